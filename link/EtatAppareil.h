@@ -1,0 +1,38 @@
+#pragma once
+// The connected-device state: which device the program works with, what it is,
+// whether the link has failed and how its sensor is calibrated. The main window owns
+// the one instance; the device list, the device-type selection, parameter reading,
+// the calibration dialog and the link write it, every window reads it.
+#include <QString>
+#include <cstdint>
+
+namespace link {
+
+struct EtatAppareil {
+    int32_t UsbID = 0;      // unique identifier of the chosen device; 0 = none chosen
+    bool TimeOut = false;   // the last read got no reply: link closed, reads short-circuited
+    int32_t TypeTavro = 0;  // device-type code
+    QString NomTavro;       // product name
+    bool Connected = false; // a device was chosen in the device list during this run
+
+    // Calibration, in raw sensor points.
+    double valeur_etalonnage_bas = 0;
+    double mesure_etalonnage_bas = 0;
+    double valeur_etalonnage_haut = 0; // 0 = no second point
+    double mesure_etalonnage_haut = 0; // 0 = no second point
+    double correction_etalonnage = 0;
+    double pente_etalonnage = 0;
+    double offset_etalonnage = 0;
+
+    double VersionAppareil = 0; // firmware version number, e.g. 2.098; 0 before the first identity reply
+};
+
+// The main window's current list selections that the conversions and texts read.
+struct Selections {
+    QString Langue;             // text of the language list
+    int32_t FacteurUnite = 10000; // item data of the selected pressure unit: factor x 10000
+    double EchelleMini = 0;     // limits of the selected sensor scale, base unit
+    double EchelleMaxi = 0;
+};
+
+} // namespace link

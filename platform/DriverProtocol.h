@@ -1,0 +1,42 @@
+#pragma once
+// Wire format between the device I/O layer and the driver daemon (tavro-sim today,
+// a USB bridge tomorrow). Every device path \\.\NAME is a SOCK_SEQPACKET Unix socket
+// NAME in the device folder; one connection is one handle. Each message is one
+// packet: a Header followed by its payload. Integers are in host byte order (both
+// ends run on the same machine). docs/driver-protocol.md describes the exchanges.
+#include <cstdint>
+
+namespace driver {
+
+enum class Op : uint32_t {
+    Open = 1,         // client -> driver: first packet of a connection; answered by OpenReply
+    OpenReply = 2,    // driver -> client: arg = 0 (opened) or a Win32 error code
+    Ioctl = 3,        // client -> driver: arg = control code, payload = input bytes
+    IoctlReply = 4,   // driver -> client: arg = 0 or a Win32 error code, payload = output bytes
+    Write = 5,        // client -> driver: payload = the bytes written; never answered
+    Read = 6,         // client -> driver: arg = sequence number, payload = ReadRequest
+    ReadReply = 7,    // driver -> client: arg = the request's sequence number, payload = bytes read (may be empty)
+    Cancel = 8,       // client -> driver: drop the pending read of this connection; never answered
+    Control = 9,      // client -> driver: arg = 0, payload = a text command (simulator control)
+    ControlReply = 10 // driver -> client: arg = 0 (done) or 1 (refused), payload = a text answer
+};
+
+struct Header {
+    Op op;
+    uint32_t arg;
+};
+
+struct ReadRequest {
+    uint32_t count;     // bytes asked for
+    uint32_t timeoutMs; // the client stops waiting after this long; the driver may answer empty sooner
+};
+
+inline constexpr uint32_t kMaxPayload = 4096;
+inline constexpr const char* kControlDeviceName = "NORVNUSBCTRL";
+inline constexpr const char* kDevicePrefix = "NRVN_DEV_";
+
+// I/O control codes of the control device.
+inline constexpr uint32_t kIoctlDeviceCount = 0x220000;
+inline constexpr uint32_t kIoctlDeviceUniqueId = 0x220004;
+
+} // namespace driver

@@ -1,0 +1,59 @@
+#pragma once
+// The services every window uses in place of the platform's message boxes, common
+// dialogs, mouse pointer, DoEvents, Sleep and Now. The program installs the Qt form at
+// start; tests install ScriptedUi (ScriptedUi.h), which records what was shown and
+// answers as told, so that nothing ever blocks on a real dialog.
+#include <QColor>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QWidget;
+
+namespace ui {
+
+// Button sets and icons keep the old program's values so that call sites read alike.
+enum class Boutons { OK = 0, OKAnnuler = 1, AbandonReessayerIgnorer = 2, OuiNonAnnuler = 3, OuiNon = 4, ReessayerAnnuler = 5 };
+enum class Icone { Aucune = 0, Critique = 16, Question = 32, Exclamation = 48, Information = 64 };
+enum class Reponse { OK = 1, Annuler = 2, Abandon = 3, Reessayer = 4, Ignorer = 5, Oui = 6, Non = 7 };
+enum class Pointeur { Defaut, Sablier };
+
+struct FiltreFichiers {
+    QString titre;
+    QString dossier;   // folder the dialog opens in
+    QString nom;       // proposed file name
+    QString filtre;    // Qt filter text, e.g. "Text (*.txt);;All (*)"
+};
+
+class Services {
+public:
+    virtual ~Services() = default;
+
+    // An empty title stands for the program's title.
+    virtual Reponse MsgBox(const QString& texte, Boutons boutons = Boutons::OK, Icone icone = Icone::Aucune,
+                           const QString& titre = QString()) = 0;
+    // Empty list: cancelled.
+    virtual QStringList FichiersAOuvrir(const FiltreFichiers& f, bool plusieurs) = 0;
+    // Empty text: cancelled.
+    virtual QString FichierAEnregistrer(const FiltreFichiers& f) = 0;
+    // No value: cancelled.
+    virtual std::optional<QColor> Couleur(const QColor& initiale) = 0;
+
+    virtual void ChangePointeur(Pointeur p) = 0;
+    virtual Pointeur PointeurActuel() const = 0;
+
+    virtual void Cede() = 0;              // let the event loop run once
+    virtual void Attend(int millisecondes) = 0; // blocking pause
+    virtual QDateTime Maintenant() const = 0;
+
+    // The window that owns the dialogs these services show (may be null).
+    virtual void ChangeProprietaire(QWidget* proprietaire) = 0;
+};
+
+// The services in force; QtUi until a test installs another.
+Services& Ui();
+// Installs s (not owned) and returns the previous services; nullptr restores the Qt form.
+Services* InstalleUi(Services* s);
+
+} // namespace ui
