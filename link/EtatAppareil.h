@@ -29,9 +29,9 @@ struct EtatAppareil {
 
 // The main window's current list selections that the conversions and texts read.
 struct Selections {
-    QString Langue;             // text of the language list
+    QString Langue;               // text of the language list
     int32_t FacteurUnite = 10000; // item data of the selected pressure unit: factor x 10000
-    double EchelleMini = 0;     // limits of the selected sensor scale, base unit
+    double EchelleMini = 0;       // limits of the selected sensor scale, base unit
     double EchelleMaxi = 0;
 };
 

@@ -14,16 +14,23 @@ class QWidget;
 namespace ui {
 
 // Button sets and icons keep the old program's values so that call sites read alike.
-enum class Boutons { OK = 0, OKAnnuler = 1, AbandonReessayerIgnorer = 2, OuiNonAnnuler = 3, OuiNon = 4, ReessayerAnnuler = 5 };
+enum class Boutons {
+    OK = 0,
+    OKAnnuler = 1,
+    AbandonReessayerIgnorer = 2,
+    OuiNonAnnuler = 3,
+    OuiNon = 4,
+    ReessayerAnnuler = 5
+};
 enum class Icone { Aucune = 0, Critique = 16, Question = 32, Exclamation = 48, Information = 64 };
 enum class Reponse { OK = 1, Annuler = 2, Abandon = 3, Reessayer = 4, Ignorer = 5, Oui = 6, Non = 7 };
 enum class Pointeur { Defaut, Sablier };
 
 struct FiltreFichiers {
     QString titre;
-    QString dossier;   // folder the dialog opens in
-    QString nom;       // proposed file name
-    QString filtre;    // Qt filter text, e.g. "Text (*.txt);;All (*)"
+    QString dossier; // folder the dialog opens in
+    QString nom;     // proposed file name
+    QString filtre;  // Qt filter text, e.g. "Text (*.txt);;All (*)"
 };
 
 class Services {
@@ -43,7 +50,7 @@ public:
     virtual void ChangePointeur(Pointeur p) = 0;
     virtual Pointeur PointeurActuel() const = 0;
 
-    virtual void Cede() = 0;              // let the event loop run once
+    virtual void Cede() = 0;                    // let the event loop run once
     virtual void Attend(int millisecondes) = 0; // blocking pause
     virtual QDateTime Maintenant() const = 0;
 
