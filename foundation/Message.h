@@ -1,0 +1,13 @@
+#pragma once
+// The texts of the windows: the message of a key in the chosen language, with the
+// product word put for the connected device.
+#include <QString>
+#include <cstdint>
+
+namespace Message {
+
+// XML::LitMessage, then for device types 1, 19 and 20 every "Tavro" (letter case
+// included) becomes that type's product name in this edition (General.h).
+QString TexteTraduit(const QString& langue, const QString& cle, int16_t typeAppareil, const QString& defaut);
+
+} // namespace Message

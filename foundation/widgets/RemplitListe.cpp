@@ -1,0 +1,34 @@
+#include "foundation/widgets/RemplitListe.h"
+
+#include "foundation/XML.h"
+
+#include <QComboBox>
+#include <QSignalBlocker>
+#include <algorithm>
+
+namespace XML {
+
+void RemplitListe(const QString& langue, const QString& nomListe, QComboBox& liste)
+{
+    const std::optional<QList<EntreeListe>> entrees = LitListe(langue, nomListe);
+    if (!entrees) {
+        return;
+    }
+    const QSignalBlocker bloque(liste);
+    liste.clear();
+    for (const EntreeListe& e : *entrees) {
+        // An Index beyond the list (a hand-edited file) still keeps label and value together.
+        const int position = std::clamp(e.position, 0, liste.count());
+        liste.insertItem(position, e.libelle, e.valeur);
+    }
+}
+
+void RemplitListeLangues(QComboBox& liste, const QString& langue)
+{
+    const QSignalBlocker bloque(liste);
+    liste.clear();
+    liste.addItems(LitLangues());
+    liste.setCurrentIndex(liste.findText(langue, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+} // namespace XML

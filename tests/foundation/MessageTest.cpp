@@ -1,0 +1,50 @@
+#include "foundation/Message.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray config = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Configuration>
+  <MESSAGES>
+    <Langue NOM="Français">
+      <Message><Cle>Tavro Absent</Cle><Texte>Tavro Absent</Texte></Message>
+      <Message><Cle>Deux</Cle><Texte>Tavro ou tavro, Tavro</Texte></Message>
+    </Langue>
+  </MESSAGES>
+</Configuration>
+)";
+
+TEST(TexteTraduit, ProductWordFollowsTheDeviceTypeAndTheEdition)
+{
+    const struct {
+        const char* folder;
+        int16_t type;
+        const char* key;
+        const char* text;
+    } cases[] = {
+        {"K508-XXXXXX", 20, "Tavro Absent", "K508FPT Absent"},
+        {"K508-XXXXXX", 19, "Tavro Absent", "K508FPT Absent"},
+        {"K508-XXXXXX", 1, "Tavro Absent", "K508PT Absent"},
+        {"K508-XXXXXX", 5, "Tavro Absent", "Tavro Absent"},
+        {"tavro-XXXXXX", 19, "Tavro Absent", "Tavro 33 Absent"},
+        {"tavro-XXXXXX", 1, "Tavro Absent", "Tavro Absent"},
+        {"k508-XXXXXX", 20, "Tavro Absent", "Tavro 33 Absent"}, // the edition word is case-sensitive
+        {"tavro-XXXXXX", 0, "Tavro Absent", "Tavro Absent"},
+        // Every occurrence, letter case included, and the new name is not searched again.
+        {"tavro-XXXXXX", 20, "deux", "Tavro 33 ou tavro, Tavro 33"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const TemporaryProgramFolder folder{QString::fromUtf8(c.folder)};
+        folder.writeConfig(config);
+        EXPECT_EQ(
+            Message::TexteTraduit(QStringLiteral("Français"), QString::fromUtf8(c.key), c.type, QString()),
+            QString::fromUtf8(c.text))
+            << c.type;
+    }
+}
+
+} // namespace

@@ -1,0 +1,27 @@
+#include "foundation/NumberText.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(NumberText, LeadingNumberWithPointAndBlanksIgnored)
+{
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"12.5", 12.5},    {" 1 0 000 ", 10000},
+        {"-3.5e2x", -350}, {"1d2", 100},
+        {"+7", 7},         {".5", 0.5},
+        {"1,5", 1},        {"1e", 1},
+        {"abc", 0},        {"", 0},
+        {"-", 0},          {"10.24", 10.24},
+        {"1.2.3", 1.2},    {"\t-1.024\n", -1.024},
+        {"5€", 5},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(numbertext::leadingNumber(QString::fromUtf8(c.text)), c.value) << c.text;
+    }
+}
+
+} // namespace

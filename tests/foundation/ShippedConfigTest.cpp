@@ -1,0 +1,120 @@
+// The config.xml shipped beside the program: what start-up and the windows expect of it.
+#include "foundation/XML.h"
+
+#include "TestSupport.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace XML;
+
+namespace {
+
+class ShippedConfig : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QFile f(QStringLiteral(TAVRO_SHIPPED_CONFIG));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        shipped = f.readAll();
+        folder.writeConfig(shipped);
+    }
+    QList<EntreeListe> list(const QString& language, const char* name) const
+    {
+        const std::optional<QList<EntreeListe>> l = LitListe(language, QString::fromUtf8(name));
+        EXPECT_TRUE(l.has_value()) << name;
+        return l.value_or(QList<EntreeListe>());
+    }
+    static QList<int32_t> values(const QList<EntreeListe>& entries)
+    {
+        QList<int32_t> out;
+        for (const EntreeListe& e : entries) {
+            out.append(e.valeur);
+        }
+        return out;
+    }
+
+    TemporaryProgramFolder folder;
+    QByteArray shipped;
+    const QStringList languages{QStringLiteral("Français"), QStringLiteral("English")};
+};
+
+TEST_F(ShippedConfig, SettingsHaveTheirDefaults)
+{
+    EXPECT_EQ(LitConfig(QStringLiteral("Langue")), QStringLiteral("Français"));
+    EXPECT_EQ(LitConfig(QStringLiteral("Taille")), QStringLiteral("4"));
+    EXPECT_EQ(LitConfig(QStringLiteral("Charge_Rapide")), QStringLiteral("0"));
+    EXPECT_TRUE(LitSplash());
+    EXPECT_FALSE(LitMaintenance());
+    for (const char* key :
+         {"CoefImpulsion", "UniteImpulsion", "IndexListeTemps", "valeur_impulsion", "unite_impulsion"}) {
+        EXPECT_TRUE(LitConfig(QString::fromUtf8(key)).has_value()) << key;
+    }
+    const int32_t custom = LitPeriode(0);
+    EXPECT_GE(custom, 1);
+    EXPECT_LE(custom, 3600);
+}
+
+TEST_F(ShippedConfig, BothLanguagesHaveTheFirstMessages)
+{
+    EXPECT_EQ(LitLangues(), languages);
+    for (const QString& language : languages) {
+        for (const char* key : {"Tavro Absent", "Jour(s)", "Records"}) {
+            EXPECT_FALSE(LitMessage(language, QString::fromUtf8(key), QString()).isEmpty()) << key;
+        }
+    }
+    EXPECT_EQ(folder.readConfig(), shipped); // nothing was missing, nothing was added
+}
+
+TEST_F(ShippedConfig, ListsAreCompleteAndAlikeInBothLanguages)
+{
+    for (const char* name : {"ListePeriode", "ListeEchelles", "ListeUnites", "ListeTemps"}) {
+        const QList<EntreeListe> french = list(languages[0], name);
+        const QList<EntreeListe> english = list(languages[1], name);
+        EXPECT_EQ(values(french), values(english)) << name;
+        for (qsizetype i = 0; i < french.size(); ++i) {
+            EXPECT_EQ(french[i].position, i) << name; // inserted at their Index
+            EXPECT_FALSE(french[i].libelle.isEmpty() || english[i].libelle.isEmpty()) << name << i;
+        }
+    }
+}
+
+TEST_F(ShippedConfig, PeriodsRunInEighthsFromAnEighthToAnHourAndMore)
+{
+    const QList<EntreeListe> periods = list(languages[0], "ListePeriode");
+    ASSERT_GE(periods.size(), 16); // start-up selects entries 15 and 14
+    EXPECT_EQ(periods[1].valeur, 1);
+    for (qsizetype i = 2; i < periods.size(); ++i) {
+        EXPECT_GT(periods[i].valeur, periods[i - 1].valeur) << i;
+    }
+    EXPECT_GE(periods.back().valeur, 3600 * 8);
+    EXPECT_LE(periods.back().valeur, 65535); // the logger takes 16 bits
+}
+
+TEST_F(ShippedConfig, ScalesUnitsAndTimeUnits)
+{
+    const QList<EntreeListe> scales = list(languages[0], "ListeEchelles");
+    ASSERT_FALSE(scales.isEmpty());
+    for (qsizetype i = 0; i < scales.size(); ++i) {
+        const std::optional<LimitesEchelle> limits = LitLimitesEchelle(languages[0], static_cast<int16_t>(i));
+        ASSERT_TRUE(limits.has_value());
+        EXPECT_LT(limits->bas, limits->haut) << i;
+    }
+    const QList<EntreeListe> units = list(languages[0], "ListeUnites");
+    ASSERT_GE(units.size(), 2);
+    EXPECT_EQ(units[1].valeur, 10000); // the usual unit is the base unit
+    for (const EntreeListe& u : units) {
+        EXPECT_GT(u.valeur, 0) << u.libelle.toStdString();
+    }
+    const QList<EntreeListe> times = list(languages[0], "ListeTemps");
+    EXPECT_EQ(values(times), (QList<int32_t>{1, 60, 3600, 86400}));
+}
+
+TEST_F(ShippedConfig, IsStoredAsSavesWriteIt)
+{
+    // So that a save changes only what it stores.
+    ASSERT_TRUE(EcritConfig(QStringLiteral("Langue"), QStringLiteral("Français")));
+    EXPECT_EQ(folder.readConfig(), shipped);
+}
+
+} // namespace

@@ -1,0 +1,63 @@
+#pragma once
+// Test helpers: environment settings undone at the end of a test, and a program folder
+// of the test's own holding the config.xml it is given.
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+#include <optional>
+
+// Sets (or, without a value, unsets) an environment variable until destruction.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, std::optional<QByteArray> value)
+        : name_(name),
+          previous_(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt)
+    {
+        set(value);
+    }
+    ~ScopedEnv() { set(previous_); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    void set(const std::optional<QByteArray>& value)
+    {
+        if (value) {
+            qputenv(name_, *value);
+        } else {
+            qunsetenv(name_);
+        }
+    }
+    const char* name_;
+    std::optional<QByteArray> previous_;
+};
+
+// A temporary folder that TAVRO_PROGRAM_DIR names while the object lives.
+class TemporaryProgramFolder {
+public:
+    explicit TemporaryProgramFolder(const QString& nameTemplate = QStringLiteral("tavro-XXXXXX"))
+        : dir_(QDir::tempPath() + u'/' + nameTemplate), env_("TAVRO_PROGRAM_DIR", dir_.path().toUtf8())
+    {
+    }
+    QString path() const { return dir_.path(); }
+    QString configPath() const { return dir_.filePath(QStringLiteral("config.xml")); }
+
+    void writeConfig(const QByteArray& bytes) const
+    {
+        QFile f(configPath());
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            f.write(bytes);
+        }
+    }
+    QByteArray readConfig() const
+    {
+        QFile f(configPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+private:
+    QTemporaryDir dir_;
+    ScopedEnv env_;
+};

@@ -1,0 +1,362 @@
+#include "foundation/XML.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+#include <sys/stat.h>
+
+using namespace XML;
+
+namespace {
+
+const QByteArray config = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Configuration>
+  <!-- kept through saves -->
+  <Splash>False</Splash>
+  <Taille>2</Taille>
+  <UniteImpulsion> </UniteImpulsion>
+  <MESSAGES>
+    <Langue NOM="ENGLISH">
+      <Message kind="caption"><Cle>Hello</Cle><Texte>Hello there</Texte></Message>
+      <Message><Cle>Spaced</Cle><Texte>  kept as stored </Texte></Message>
+    </Langue>
+    <Langue nom="Français">
+      <Message><Cle>Bonjour</Cle><Texte>Salut</Texte></Message>
+    </Langue>
+  </MESSAGES>
+  <Listes>
+    <Langue NOM="English">
+      <ListePeriode>
+        <Ligne><Texte>Custom</Texte><Index>0</Index><Valeur>600</Valeur></Ligne>
+        <Ligne><Texte>1 s</Texte><Index>1</Index><Valeur>8</Valeur></Ligne>
+        <Ligne><Texte>no value</Texte><Index>2</Index></Ligne>
+      </ListePeriode>
+      <listeechelles>
+        <Ligne><Texte>0-10 bar</Texte><Index>0</Index><Mini>0</Mini><Maxi>10.24</Maxi></Ligne>
+        <Ligne><Texte>-1-9 bar</Texte><Index>1</Index><Mini>-1.024</Mini><Maxi>9.216</Maxi></Ligne>
+      </listeechelles>
+      <ListeUnites>
+        <Ligne><Texte>half down</Texte><Index>0</Index><Valeur>12.5</Valeur></Ligne>
+        <Ligne><Texte>half up</Texte><Index>1</Index><Valeur>13.5</Valeur></Ligne>
+        <Ligne><Texte>blanks</Texte><Index>2</Index><Valeur> 1 0 000 </Valeur></Ligne>
+        <Ligne><Texte>no number</Texte><Index>3</Index><Valeur>abc</Valeur></Ligne>
+        <Ligne><Texte>too big</Texte><Index>4</Index><Valeur>1e12</Valeur></Ligne>
+      </ListeUnites>
+    </Langue>
+    <Langue NOM="Français">
+      <ListePeriode>
+        <Ligne><Texte>Perso</Texte><Index>0</Index><Valeur>900</Valeur></Ligne>
+      </ListePeriode>
+    </Langue>
+  </Listes>
+</Configuration>
+)";
+
+class XmlTest : public ::testing::Test {
+protected:
+    void SetUp() override { folder.writeConfig(config); }
+
+    pugi::xml_document saved() const
+    {
+        pugi::xml_document doc;
+        const QByteArray bytes = folder.readConfig();
+        EXPECT_TRUE(doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size())));
+        return doc;
+    }
+    std::vector<pugi::xml_node> messages(const pugi::xml_document& doc, const char* language) const
+    {
+        std::vector<pugi::xml_node> out;
+        for (const pugi::xpath_node& n :
+             doc.select_nodes((std::string("//MESSAGES/Langue[@*='") + language + "']/*").c_str())) {
+            out.push_back(n.node());
+        }
+        return out;
+    }
+
+    TemporaryProgramFolder folder;
+};
+
+TEST_F(XmlTest, LanguageAndKeyMatchWithoutCaseOrBlanksAndNothingIsSaved)
+{
+    const struct {
+        const char* language;
+        const char* key;
+        const char* text;
+    } cases[] = {
+        {"english", "  hello ", "Hello there"},
+        {"English", "HELLO", "Hello there"},
+        {"FRANÇAIS", "bonjour", "Salut"},
+        {"english", "spaced", "  kept as stored "},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LitMessage(QString::fromUtf8(c.language), QString::fromUtf8(c.key), QStringLiteral("x")),
+                  QString::fromUtf8(c.text))
+            << c.language << '/' << c.key;
+    }
+    EXPECT_EQ(folder.readConfig(), config);
+}
+
+TEST_F(XmlTest, MissingKeyIsAddedOnceAsACopyOfTheFirstMessage)
+{
+    const struct {
+        const char* key;
+        const char* defaut;
+        const char* stored;
+    } cases[] = {
+        {"Goodbye", "Bye now", "Bye now"},
+        {"Goodbye", "", "Goodbye"},
+        // Summary fragments keep their blanks in the key and must be found again.
+        {" Acquisition toutes les", "", " Acquisition toutes les"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        folder.writeConfig(config);
+        const QString key = QString::fromUtf8(c.key);
+        EXPECT_EQ(LitMessage(QStringLiteral("english"), key, QString::fromUtf8(c.defaut)), QString());
+        EXPECT_EQ(LitMessage(QStringLiteral("english"), key, QString::fromUtf8(c.defaut)),
+                  QString::fromUtf8(c.stored));
+        EXPECT_EQ(LitMessage(QStringLiteral("ENGLISH"), key, QStringLiteral("other")),
+                  QString::fromUtf8(c.stored));
+
+        const pugi::xml_document doc = saved();
+        const std::vector<pugi::xml_node> english = messages(doc, "ENGLISH");
+        ASSERT_EQ(english.size(), 3u);
+        const pugi::xml_node added = english.back();
+        EXPECT_STREQ(added.attribute("kind").value(), "caption");
+        EXPECT_STREQ(added.child_value("Cle"), c.key);
+        EXPECT_STREQ(added.child_value("Texte"), c.stored);
+        EXPECT_EQ(messages(doc, "Français").size(), 1u);
+    }
+}
+
+TEST_F(XmlTest, LanguageTheFileLacksReadsEmptyEveryTimeAndAddsNothing)
+{
+    EXPECT_EQ(LitMessage(QStringLiteral("Deutsch"), QStringLiteral("Hello"), QStringLiteral("Hallo")),
+              QString());
+    EXPECT_EQ(LitMessage(QStringLiteral("Deutsch"), QStringLiteral("Hello"), QStringLiteral("Hallo")),
+              QString());
+    const pugi::xml_document doc = saved();
+    EXPECT_EQ(messages(doc, "ENGLISH").size(), 2u);
+    EXPECT_EQ(messages(doc, "Français").size(), 1u);
+    EXPECT_TRUE(doc.select_node("//*[text()='Hallo']").node().empty());
+}
+
+TEST_F(XmlTest, SaveRenamesANewFileOverTheOldAndKeepsWhatItDoesNotChange)
+{
+    struct stat before {};
+    ASSERT_EQ(stat(folder.configPath().toLocal8Bit().constData(), &before), 0);
+    EXPECT_TRUE(EcritConfig(QStringLiteral("Taille"), QStringLiteral("4")));
+    struct stat after {};
+    ASSERT_EQ(stat(folder.configPath().toLocal8Bit().constData(), &after), 0);
+    EXPECT_NE(before.st_ino, after.st_ino);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("config.xml")});
+
+    EXPECT_EQ(LitConfig(QStringLiteral("Taille")), QStringLiteral("4"));
+    EXPECT_EQ(LitConfig(QStringLiteral("UniteImpulsion")), QStringLiteral(" "));
+    EXPECT_TRUE(folder.readConfig().contains("<!-- kept through saves -->"));
+    EXPECT_TRUE(folder.readConfig().startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    EXPECT_EQ(LitMessage(QStringLiteral("Français"), QStringLiteral("Bonjour"), QString()),
+              QStringLiteral("Salut"));
+}
+
+TEST_F(XmlTest, SettingsAreReadAndWrittenOnlyWhereTheyExist)
+{
+    EXPECT_EQ(LitConfig(QStringLiteral("Taille")), QStringLiteral("2"));
+    EXPECT_FALSE(EcritConfig(QStringLiteral("Langue"), QStringLiteral("English")));
+    EXPECT_EQ(folder.readConfig(), config);
+    EXPECT_EQ(LitConfig(QStringLiteral("Langue")), std::nullopt);
+    EXPECT_EQ(LitConfig(QStringLiteral("Taille[")), std::nullopt); // not a path: missing, not a throw
+
+    // The file argument names another config file; the program's stays as it is.
+    const QString other = QDir(folder.path()).filePath(QStringLiteral("other.xml"));
+    QFile f(other);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<Configuration><Taille>1</Taille></Configuration>");
+    f.close();
+    EXPECT_EQ(LitConfig(QStringLiteral("Taille"), other), QStringLiteral("1"));
+    EXPECT_TRUE(EcritConfig(QStringLiteral("Taille"), QStringLiteral("4"), other));
+    EXPECT_EQ(LitConfig(QStringLiteral("Taille"), other), QStringLiteral("4"));
+    EXPECT_EQ(folder.readConfig(), config);
+}
+
+TEST_F(XmlTest, BooleanSettings)
+{
+    const struct {
+        const char* settings;
+        bool splash;
+        bool maintenance;
+    } cases[] = {
+        {"<Splash>True</Splash>", true, false},
+        {"<Splash>FALSE</Splash><Maintenance>true</Maintenance>", false, true},
+        {"<Splash>0</Splash><Maintenance>-1</Maintenance>", false, true},
+        {"<Splash> 2 </Splash><Maintenance>0</Maintenance>", true, false},
+        {"<Splash>oui</Splash><Maintenance>oui</Maintenance>", true, false}, // not a Boolean: as missing
+        {"", true, false},
+    };
+    for (const auto& c : cases) {
+        folder.writeConfig(QByteArray("<Configuration>") + c.settings + "</Configuration>");
+        EXPECT_EQ(LitSplash(), c.splash) << c.settings;
+        EXPECT_EQ(LitMaintenance(), c.maintenance) << c.settings;
+    }
+    // The last file has no Splash: writing it creates nothing.
+    const QByteArray without = folder.readConfig();
+    EXPECT_FALSE(EcritSplash(false));
+    EXPECT_EQ(folder.readConfig(), without);
+
+    folder.writeConfig(config);
+    EXPECT_TRUE(EcritSplash(true));
+    EXPECT_EQ(LitConfig(QStringLiteral("Splash")), QStringLiteral("True"));
+    EXPECT_TRUE(EcritSplash(false));
+    EXPECT_FALSE(LitSplash());
+}
+
+TEST_F(XmlTest, SamplingPeriodIsStoredTimesTen)
+{
+    EXPECT_EQ(LitPeriode(0), 60);
+    EXPECT_TRUE(EcritPeriode(0, 30));
+    const pugi::xml_document doc = saved();
+    // The first line with Index 0 in the file, whatever its language.
+    EXPECT_STREQ(
+        doc.select_node("//Langue[@NOM='English']/ListePeriode/Ligne[Index='0']/Valeur").node().child_value(),
+        "300");
+    EXPECT_STREQ(doc.select_node("//Langue[@NOM='Français']/ListePeriode/Ligne[Index='0']/Valeur")
+                     .node()
+                     .child_value(),
+                 "900");
+    EXPECT_EQ(LitPeriode(0), 30);
+
+    EXPECT_TRUE(EcritPeriode(0, 214748364));
+    EXPECT_EQ(LitPeriode(0), 214748364);
+}
+
+TEST_F(XmlTest, PeriodsThatCanNotBeStoredLeaveTheFileAlone)
+{
+    const struct {
+        int16_t index;
+        int32_t value;
+    } refused[] = {
+        {0, 214748365}, // x 10 beyond 32 bits
+        {0, -214748365},
+        {5, 10}, // no such line
+        {2, 10}, // a line without a value
+    };
+    for (const auto& r : refused) {
+        EXPECT_FALSE(EcritPeriode(r.index, r.value)) << r.index << ' ' << r.value;
+        EXPECT_EQ(folder.readConfig(), config);
+    }
+    EXPECT_EQ(LitPeriode(5), 1);
+    EXPECT_EQ(LitPeriode(2), 1);
+}
+
+TEST_F(XmlTest, StoredPeriodIsReadBackRoundedHalfToEven)
+{
+    const struct {
+        const char* stored;
+        int32_t value;
+    } cases[] = {{"25", 2}, {"35", 4}, {"-25", -2}, {"34", 3}, {"36", 4}, {"1e12", 1}};
+    for (const auto& c : cases) {
+        folder.writeConfig(QByteArray("<Configuration><Listes><Langue NOM='x'><ListePeriode><Ligne><Texte/>"
+                                      "<Index>0</Index><Valeur>") +
+                           c.stored + "</Valeur></Ligne></ListePeriode></Langue></Listes></Configuration>");
+        EXPECT_EQ(LitPeriode(0), c.value) << c.stored;
+    }
+}
+
+TEST_F(XmlTest, ListsGiveLabelsPositionsAndWholeValues)
+{
+    const std::optional<QList<EntreeListe>> units =
+        LitListe(QStringLiteral("english"), QStringLiteral(" listeunites "));
+    ASSERT_TRUE(units.has_value());
+    const int32_t values[] = {12, 14, 10000, 0, 0};
+    ASSERT_EQ(units->size(), 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(units->at(i).position, i);
+        EXPECT_EQ(units->at(i).valeur, values[i]) << units->at(i).libelle.toStdString();
+    }
+    EXPECT_EQ(units->at(1).libelle, QStringLiteral("half up"));
+    EXPECT_EQ(LitListe(QStringLiteral("English"), QStringLiteral("ListeTemps")), std::nullopt);
+    EXPECT_EQ(LitListe(QStringLiteral("Deutsch"), QStringLiteral("ListeUnites")), std::nullopt);
+}
+
+TEST_F(XmlTest, ScaleLimitsByIndex)
+{
+    const std::optional<LimitesEchelle> second = LitLimitesEchelle(QStringLiteral("English"), 1);
+    ASSERT_TRUE(second.has_value());
+    EXPECT_DOUBLE_EQ(second->bas, -1.024);
+    EXPECT_DOUBLE_EQ(second->haut, 9.216);
+    EXPECT_EQ(LitLimitesEchelle(QStringLiteral("English"), 7).has_value(), false);
+    EXPECT_EQ(LitLimitesEchelle(QStringLiteral("Français"), 0).has_value(), false);
+}
+
+TEST_F(XmlTest, LanguagesInDocumentOrder)
+{
+    EXPECT_EQ(LitLangues(), (QStringList{QStringLiteral("ENGLISH"), QStringLiteral("Français")}));
+}
+
+TEST_F(XmlTest, Latin1FileStaysLatin1)
+{
+    const QByteArray latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<Configuration><MESSAGES>"
+                              "<Langue NOM=\"Fran\xe7"
+                              "ais\"><Message><Cle>Cl\xe9</Cle><Texte>\xe9t\xe9</Texte>"
+                              "</Message></Langue></MESSAGES></Configuration>\n";
+    folder.writeConfig(latin1);
+    EXPECT_EQ(LitMessage(QStringLiteral("Français"), QStringLiteral("clé"), QString()),
+              QStringLiteral("été"));
+    EXPECT_EQ(LitMessage(QStringLiteral("Français"), QStringLiteral("Année"), QString()), QString());
+    const QByteArray after = folder.readConfig();
+    EXPECT_TRUE(after.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"));
+    EXPECT_TRUE(after.contains("Ann\xe9"
+                               "e"));
+    EXPECT_FALSE(after.contains("\xc3"));
+    EXPECT_EQ(LitMessage(QStringLiteral("Français"), QStringLiteral("année"), QString()),
+              QStringLiteral("Année"));
+}
+
+// Never lose config.xml: what can't be read is never written, and lookups answer as
+// for missing keys.
+TEST(BrokenConfig, NothingIsSavedAndEveryLookupAnswersAsMissing)
+{
+    const struct {
+        const char* name;
+        std::optional<QByteArray> bytes;
+    } cases[] = {
+        {"truncated", QByteArray("<?xml version=\"1.0\"?>\n<Configuration><Splash>False</Splash><MESSAGES>")},
+        {"not XML", QByteArray("Langue=Français\n")},
+        {"empty", QByteArray()},
+        {"missing", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TemporaryProgramFolder folder;
+        if (c.bytes) {
+            folder.writeConfig(*c.bytes);
+        }
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(
+                LitMessage(QStringLiteral("Français"), QStringLiteral("Tavro Absent"), QStringLiteral("d")),
+                QString());
+        }
+        EXPECT_FALSE(EcritConfig(QStringLiteral("Splash"), QStringLiteral("True")));
+        EXPECT_FALSE(EcritSplash(true));
+        EXPECT_FALSE(EcritPeriode(0, 30));
+        EXPECT_EQ(LitConfig(QStringLiteral("Splash")), std::nullopt);
+        EXPECT_TRUE(LitSplash());
+        EXPECT_FALSE(LitMaintenance());
+        EXPECT_EQ(LitPeriode(0), 1);
+        EXPECT_EQ(LitListe(QStringLiteral("Français"), QStringLiteral("ListePeriode")), std::nullopt);
+        EXPECT_EQ(LitLimitesEchelle(QStringLiteral("Français"), 0).has_value(), false);
+        EXPECT_EQ(LitLangues(), QStringList());
+        if (c.bytes) {
+            EXPECT_EQ(folder.readConfig(), *c.bytes);
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(folder.configPath()));
+        }
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), c.bytes ? 1 : 0);
+    }
+}
+
+} // namespace
