@@ -6,7 +6,9 @@
 #include <QString>
 #include <cstdint>
 
-namespace link {
+// The link's namespace is liaison: a namespace named link cannot live beside POSIX
+// link() from <unistd.h>, which the standard library and Qt headers pull in.
+namespace liaison {
 
 struct EtatAppareil {
     int32_t UsbID = 0;      // unique identifier of the chosen device; 0 = none chosen
@@ -25,6 +27,10 @@ struct EtatAppareil {
     double offset_etalonnage = 0;
 
     double VersionAppareil = 0; // firmware version number, e.g. 2.098; 0 before the first identity reply
+
+    // Capacity of the measurement memory in 8-byte records: from config.xml's "Taille" at
+    // start-up, then from each identity reply (CapaciteMemoireDe in Version.h).
+    double CapaciteMemoire = 540606;
 };
 
 // The main window's current list selections that the conversions and texts read.
@@ -35,4 +41,4 @@ struct Selections {
     double EchelleMaxi = 0;
 };
 
-} // namespace link
+} // namespace liaison

@@ -5,6 +5,9 @@
 // packet: a Header followed by its payload. Integers are in host byte order (both
 // ends run on the same machine). docs/driver-protocol.md describes the exchanges.
 #include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
 
 namespace driver {
 
@@ -32,6 +35,7 @@ struct ReadRequest {
     uint32_t timeoutMs; // the client stops waiting after this long; the driver may answer empty sooner
 };
 
+// Largest payload of one packet; a read asking for more gets at most this much.
 inline constexpr uint32_t kMaxPayload = 4096;
 inline constexpr const char* kControlDeviceName = "NORVNUSBCTRL";
 inline constexpr const char* kDevicePrefix = "NRVN_DEV_";
@@ -39,5 +43,21 @@ inline constexpr const char* kDevicePrefix = "NRVN_DEV_";
 // I/O control codes of the control device.
 inline constexpr uint32_t kIoctlDeviceCount = 0x220000;
 inline constexpr uint32_t kIoctlDeviceUniqueId = 0x220004;
+
+// Settings shared by both ends.
+inline constexpr const char* kDeviceDirVariable = "NORVANE_DEVICE_DIR";
+inline constexpr const char* kReadTimeoutVariable = "NORVANE_READ_TIMEOUT_MS";
+inline constexpr uint32_t kDefaultReadTimeoutMs = 2000;
+
+// The folder that holds the driver's sockets: $NORVANE_DEVICE_DIR, else
+// $XDG_RUNTIME_DIR/norvane, else /tmp/norvane-<uid>. Empty variables count as unset.
+inline std::string DeviceFolder()
+{
+    if (const char* dir = std::getenv(kDeviceDirVariable); dir != nullptr && *dir != '\0')
+        return dir;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime != '\0')
+        return std::string(runtime) + "/norvane";
+    return "/tmp/norvane-" + std::to_string(getuid());
+}
 
 } // namespace driver

@@ -1,8 +1,12 @@
 #pragma once
 // The services every window uses in place of the platform's message boxes, common
-// dialogs, mouse pointer, DoEvents, Sleep and Now. The program installs the Qt form at
-// start; tests install ScriptedUi (ScriptedUi.h), which records what was shown and
-// answers as told, so that nothing ever blocks on a real dialog.
+// dialogs, mouse pointer, DoEvents, Sleep and Now. The program runs on the Qt form
+// (QtUi.h) unless something else is installed; tests install ScriptedUi (ScriptedUi.h),
+// which records what was shown and answers as told, so that nothing ever blocks on a
+// real dialog.
+//
+// Activation: the dialogs these services show are not windows of the program in the
+// sense of the main window's activation handler. ActivationWatcher.h filters them out.
 #include <QColor>
 #include <QDateTime>
 #include <QString>
@@ -26,11 +30,15 @@ enum class Icone { Aucune = 0, Critique = 16, Question = 32, Exclamation = 48, I
 enum class Reponse { OK = 1, Annuler = 2, Abandon = 3, Reessayer = 4, Ignorer = 5, Oui = 6, Non = 7 };
 enum class Pointeur { Defaut, Sablier };
 
+// The answer Enter gives: the first button of the set.
+Reponse PremierBouton(Boutons boutons);
+
 struct FiltreFichiers {
     QString titre;
-    QString dossier; // folder the dialog opens in
-    QString nom;     // proposed file name
-    QString filtre;  // Qt filter text, e.g. "Text (*.txt);;All (*)"
+    QString dossier;           // folder the dialog opens in
+    QString nom;               // proposed file name
+    QString filtre;            // Qt filter text, e.g. "Text (*.txt);;All (*)"
+    QString extensionDefaut{}; // added to a typed name that has none, e.g. "txt"
 };
 
 class Services {
@@ -40,25 +48,28 @@ public:
     // An empty title stands for the program's title.
     virtual Reponse MsgBox(const QString& texte, Boutons boutons = Boutons::OK, Icone icone = Icone::Aucune,
                            const QString& titre = QString()) = 0;
-    // Empty list: cancelled.
+    // Full paths; empty list: cancelled.
     virtual QStringList FichiersAOuvrir(const FiltreFichiers& f, bool plusieurs) = 0;
-    // Empty text: cancelled.
+    // Full path; empty text: cancelled. An existing file is taken without asking, as the
+    // old dialogs did: some callers append to it.
     virtual QString FichierAEnregistrer(const FiltreFichiers& f) = 0;
     // No value: cancelled.
     virtual std::optional<QColor> Couleur(const QColor& initiale) = 0;
 
+    // The pointer is a state, not a stack: setting the hourglass twice needs one reset.
     virtual void ChangePointeur(Pointeur p) = 0;
     virtual Pointeur PointeurActuel() const = 0;
 
     virtual void Cede() = 0;                    // let the event loop run once
-    virtual void Attend(int millisecondes) = 0; // blocking pause
+    virtual void Attend(int millisecondes) = 0; // blocking pause: the window does not respond meanwhile
     virtual QDateTime Maintenant() const = 0;
 
-    // The window that owns the dialogs these services show (may be null).
+    // The window that owns the dialogs these services show (may be null: then the
+    // active window owns them).
     virtual void ChangeProprietaire(QWidget* proprietaire) = 0;
 };
 
-// The services in force; QtUi until a test installs another.
+// The services in force; the Qt form until something else is installed.
 Services& Ui();
 // Installs s (not owned) and returns the previous services; nullptr restores the Qt form.
 Services* InstalleUi(Services* s);

@@ -1,0 +1,239 @@
+#include "link/CommandesTavro.h"
+
+#include "link/Reponses.h"
+#include "link/TrameCommande.h"
+#include "link/Version.h"
+
+#include "foundation/General.h"
+#include "foundation/Message.h"
+#include "foundation/ProgramFolder.h"
+#include "platform/ui/UiServices.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace liaison {
+
+namespace {
+
+constexpr int kAttenteEEprom = 50;
+constexpr int kAttenteContexte = 1000;
+
+} // namespace
+
+Traducteur TraductionPrincipale(const EtatAppareil& etat, const Selections& selections)
+{
+    return [&etat, &selections](const QString& cle) {
+        return Message::TexteTraduit(selections.Langue, cle, static_cast<int16_t>(etat.TypeTavro), QString());
+    };
+}
+
+CommandesTavro::CommandesTavro(Multiusb& usb, EtatAppareil& etat, Traducteur T)
+    : usb_(usb), etat_(etat), T_(std::move(T))
+{
+}
+
+QString CommandesTavro::Absent() const
+{
+    return T_(QStringLiteral("Tavro Absent"));
+}
+
+std::vector<uint8_t> CommandesTavro::Echange(std::span<const uint8_t> trame, int longueur, bool show,
+                                             int attente)
+{
+    usb_.UsbWrite(trame);
+    if (attente > 0)
+        ui::Ui().Attend(attente);
+    // T("Tavro Absent") is looked up for every read, shown or not.
+    return usb_.UsbRead(longueur, Absent(), show);
+}
+
+bool CommandesTavro::Envoi_Entete(uint8_t code, TamponEntete& buffer, int combien, bool erreur,
+                                  uint8_t extracode)
+{
+    const std::vector<uint8_t> reponse = Echange(TrameEntete(code, extracode), combien, erreur);
+    if (etat_.TimeOut)
+        return false;
+    std::copy_n(reponse.begin(), std::min<std::size_t>(reponse.size(), buffer.size() - 1),
+                buffer.begin() + 1);
+    return true;
+}
+
+std::optional<TamponEntete> CommandesTavro::LitIdentite(uint8_t code, int longueur)
+{
+    TamponEntete tampon{};
+    usb_.UsbOpen(etat_.UsbID);
+    Envoi_Entete(code, tampon, longueur, false);
+    usb_.UsbClose();
+    if (!Echo(ReponseDe(tampon), code))
+        return std::nullopt;
+    return tampon;
+}
+
+QString CommandesTavro::LitNumeroSerieTavro()
+{
+    const auto tampon = LitIdentite(CmdLitNumeroSerie, LongueurReponse(CmdLitNumeroSerie));
+    if (!tampon)
+        return QString();
+    return QString::number(DecodeNumeroSerie(ReponseDe(*tampon)));
+}
+
+QString CommandesTavro::LitVersionTavro(bool& ELocal)
+{
+    etat_.TimeOut = false;
+    const auto tampon = LitIdentite(CmdLitIdentite, LongueurReponse(CmdLitIdentite));
+    if (!tampon)
+        return QString();
+    const ReponseIdentite id = DecodeIdentite(ReponseDe(*tampon));
+    const QString texte =
+        TexteVersion(General::NomTypeAppareil(id.typeAppareil, programfolder::isK508Edition()), id);
+    ELocal = true;
+    etat_.VersionAppareil = VersionAppareilDe(id);
+    return texte;
+}
+
+QString CommandesTavro::LitTypeTavro()
+{
+    etat_.TimeOut = false;
+    const auto tampon = LitIdentite(CmdLitIdentite, LongueurReponse(CmdLitIdentite));
+    if (!tampon)
+        return QString();
+    return QString::number(DecodeIdentite(ReponseDe(*tampon)).typeAppareil);
+}
+
+std::optional<HuitOctets> CommandesTavro::LitEEpromInterne(uint16_t offset, bool init)
+{
+    if (init)
+        usb_.UsbOpen(etat_.UsbID);
+    const std::vector<uint8_t> reponse = Echange(TrameLitEEprom(offset), LongueurReponse(CmdLitEEprom));
+    if (etat_.TimeOut) {
+        usb_.UsbClose();
+        return std::nullopt;
+    }
+    if (init)
+        usb_.UsbClose();
+    return DecodeHuitOctets(reponse);
+}
+
+uint8_t CommandesTavro::EcritEEpromInterne(uint16_t offset, uint8_t Valeur)
+{
+    return DecodeEcritEEprom(
+        Echange(TrameEcritEEprom(offset, Valeur), LongueurReponse(CmdEcritEEprom), true, kAttenteEEprom));
+}
+
+void CommandesTavro::ForceContexte()
+{
+    Echange(TrameForceContexte(), LongueurReponse(CmdForceContexte), true, kAttenteContexte);
+}
+
+float CommandesTavro::LitReel(uint16_t adresse)
+{
+    const auto octets = LitEEpromInterne(adresse, false);
+    if (!octets)
+        return 0;
+    // The cells hold the plain IEEE 754 bytes, least significant first.
+    uint32_t bits = 0;
+    for (int i = 3; i >= 0; --i)
+        bits = (bits << 8) | (*octets)[i];
+    return std::bit_cast<float>(bits);
+}
+
+void CommandesTavro::EcritReel(uint16_t adresse, float Valeur)
+{
+    const auto bits = std::bit_cast<uint32_t>(Valeur);
+    for (int i = 0; i < 4; ++i)
+        EcritEEpromInterne(static_cast<uint16_t>(adresse + i), static_cast<uint8_t>(bits >> (8 * i)));
+}
+
+float CommandesTavro::LitPoidsImpulsion()
+{
+    return LitReel(kAdressePoidsImpulsion);
+}
+
+void CommandesTavro::EcritPoidsImpulsion(float Valeur)
+{
+    EcritReel(kAdressePoidsImpulsion, Valeur);
+}
+
+float CommandesTavro::LitTempsDebit()
+{
+    return LitReel(kAdresseTempsDebit);
+}
+
+void CommandesTavro::EcritTempsDebit(float Valeur)
+{
+    EcritReel(kAdresseTempsDebit, Valeur);
+}
+
+std::optional<ReponsePointeur> CommandesTavro::LitPointeur(Commande code, double& position)
+{
+    TamponEntete tampon{};
+    if (!Envoi_Entete(code, tampon, LongueurReponse(code), true))
+        return std::nullopt;
+    const ReponsePointeur pointeur = DecodePointeur(ReponseDe(tampon));
+    if (Echo(ReponseDe(tampon), code))
+        position = PositionFlash(pointeur.page, pointeur.offset);
+    return pointeur;
+}
+
+void CommandesTavro::Lecture_Pointeurs(ControlesPointeurs& controles)
+{
+    usb_.UsbOpen(etat_.UsbID);
+    const auto ecriture = LitPointeur(CmdLitPointeurEcriture, positionEcriture_);
+    if (!ecriture) {
+        usb_.UsbClose();
+        return;
+    }
+    controles.AffichePointeurEcriture(QString::number(ecriture->page), QString::number(ecriture->offset));
+    const auto lecture = LitPointeur(CmdLitPointeurLecture, positionLecture_);
+    if (!lecture) {
+        usb_.UsbClose();
+        return;
+    }
+    controles.AffichePointeurLecture(QString::number(lecture->page), QString::number(lecture->offset));
+
+    bool lu = true;
+    LitVersionTavro(lu);
+    const bool depuis211 = AuMoins(etat_.VersionAppareil, kVersion211);
+
+    const Remplissage r =
+        CalculeRemplissage(positionEcriture_, positionLecture_, lecture->memoireVide, etat_.CapaciteMemoire,
+                           controles.MaximumProgressBar1(), depuis211);
+    if (depuis211) {
+        controles.MontreFrame2(false);
+        controles.LegendeCapacite(T_(QStringLiteral("Records")));
+    } else if (controles.Check_advanced()) {
+        controles.MontreFrame2(true);
+    }
+    controles.LegendeValeurCapacite(r.valeurCapacite);
+    controles.ValeurProgressBar1(r.enregistrements);
+    controles.BornesProgressBar2(0, r.enregistrements);
+    usb_.UsbClose();
+}
+
+std::optional<HuitOctets> CommandesTavro::Memoire_Flash(uint16_t page, uint16_t offset)
+{
+    usb_.UsbOpen(etat_.UsbID);
+    const std::vector<uint8_t> reponse = Echange(TrameLitFlash(page, offset), LongueurReponse(CmdLitFlash));
+    std::optional<HuitOctets> resultat;
+    if (!etat_.TimeOut)
+        resultat = DecodeHuitOctets(reponse);
+    usb_.UsbClose();
+    return resultat;
+}
+
+bool CommandesTavro::Memoire_Flash(uint16_t page, uint16_t offset, std::span<const uint8_t, 8> Valeurs)
+{
+    usb_.UsbOpen(etat_.UsbID);
+    Echange(TrameEcritFlashDonnees(Valeurs.first<7>()), LongueurReponse(CmdEcritFlashDonnees));
+    if (etat_.TimeOut) {
+        usb_.UsbClose();
+        return false;
+    }
+    Echange(TrameEcritFlashAdresse(page, offset), LongueurReponse(CmdEcritFlashAdresse));
+    const bool ecrit = !etat_.TimeOut;
+    usb_.UsbClose();
+    return ecrit;
+}
+
+} // namespace liaison

@@ -1,0 +1,92 @@
+#pragma once
+// The logger commands shared by the windows: the header exchange Envoi_Entete, the
+// identity readers, the internal EEPROM and its two floating-point cells, the context
+// command, the memory pointers and single flash records. Each builds its frames with
+// TrameCommande.h and reads its replies with Reponses.h over the one Multiusb.
+#include "link/EtatAppareil.h"
+#include "link/Multiusb.h"
+#include "link/Octets.h"
+#include "link/Pointeurs.h"
+#include "link/Reponses.h"
+#include "link/TrameCommande.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+
+namespace liaison {
+
+// T(key): the key's text in the main window's language for the connected device type.
+using Traducteur = std::function<QString(const QString& cle)>;
+// The program's T: TexteTraduit with the language and device type current at each call.
+Traducteur TraductionPrincipale(const EtatAppareil& etat, const Selections& selections);
+
+using HuitOctets = std::array<uint8_t, 8>;
+
+// EEPROM cells of the two values kept as single-precision numbers, LSB first.
+inline constexpr uint16_t kAdressePoidsImpulsion = 112;
+inline constexpr uint16_t kAdresseTempsDebit = 125;
+
+class CommandesTavro {
+public:
+    CommandesTavro(Multiusb& usb, EtatAppareil& etat, Traducteur T);
+
+    // Writes [code, extracode, 0 x 6] and reads combien bytes into buffer elements 1 to
+    // combien (r0 in element 1, see Octets.h). No reply: false, buffer untouched.
+    // Neither opens nor closes the link.
+    bool Envoi_Entete(uint8_t code, TamponEntete& buffer, int combien, bool erreur, uint8_t extracode = 0);
+
+    // Identity readers: each opens and closes the link; "" when the logger did not
+    // answer with the echo, and no message.
+    QString LitNumeroSerieTavro();
+    // Clears TimeOut first. On a reply: ELocal := true and VersionAppareil updated.
+    QString LitVersionTavro(bool& ELocal);
+    QString LitTypeTavro();
+
+    // The 8 EEPROM bytes at offset to offset + 7; no value when the link failed (the link
+    // is then closed). init: open and close the link here, else the caller holds it.
+    std::optional<HuitOctets> LitEEpromInterne(uint16_t offset, bool init);
+
+    // The caller holds the link for these.
+    uint8_t EcritEEpromInterne(uint16_t offset, uint8_t Valeur);
+    void ForceContexte();
+    float LitPoidsImpulsion();
+    void EcritPoidsImpulsion(float Valeur);
+    float LitTempsDebit();
+    void EcritTempsDebit(float Valeur);
+
+    // Reads both pointers, fills the controls, then re-reads the version on an opening
+    // of its own. Does not clear TimeOut first.
+    void Lecture_Pointeurs(ControlesPointeurs& controles);
+
+    // One flash record: the read gives the 8 bytes at page and offset; the write sends
+    // Valeurs 0 to 6 and then the address (Valeurs 7 travels in neither frame) and is
+    // false when the logger stopped answering. No value / false: the link failed.
+    std::optional<HuitOctets> Memoire_Flash(uint16_t page, uint16_t offset);
+    bool Memoire_Flash(uint16_t page, uint16_t offset, std::span<const uint8_t, 8> Valeurs);
+
+private:
+    QString Absent() const;
+    // Writes trame, waits attente ms when asked, reads longueur bytes; the caller holds
+    // the link.
+    std::vector<uint8_t> Echange(std::span<const uint8_t> trame, int longueur, bool show = true,
+                                 int attente = 0);
+    // Single exchange on its own opening; the reply, or nothing without the echo.
+    std::optional<TamponEntete> LitIdentite(uint8_t code, int longueur);
+    // One pointer exchange: the boxes take the reply whatever r0 was, position only
+    // follows a reply with its echo. No value: no reply.
+    std::optional<ReponsePointeur> LitPointeur(Commande code, double& position);
+    float LitReel(uint16_t adresse);
+    void EcritReel(uint16_t adresse, float Valeur);
+
+    Multiusb& usb_;
+    EtatAppareil& etat_;
+    Traducteur T_;
+    double positionEcriture_ = 0; // last pointer positions that came with their echo
+    double positionLecture_ = 0;
+};
+
+} // namespace liaison

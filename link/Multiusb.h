@@ -1,0 +1,56 @@
+#pragma once
+// MULTIUSB, the program's one link to a logger: two handles on the chosen device, one
+// for writing frames and one for reading replies, and the link-failure flag TimeOut in
+// the connected-device state. A read that gets nothing closes both handles and sets
+// TimeOut; while it is set every read returns zeros without touching the device.
+// The main window owns the one instance.
+#include "link/AccesUsb.h"
+#include "link/EtatAppareil.h"
+
+#include <QString>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace liaison {
+
+class Multiusb {
+public:
+    explicit Multiusb(EtatAppareil& etat, AccesUsb& acces = AccesSysteme());
+    ~Multiusb();
+    Multiusb(const Multiusb&) = delete;
+    Multiusb& operator=(const Multiusb&) = delete;
+
+    // Closes whatever was open, then opens the device twice, write handle first. True
+    // when both opens succeeded; a failed open shows itself at the first read.
+    bool UsbOpen(int32_t id);
+    // Safe to call when nothing is open.
+    void UsbClose();
+    // Up to three back-to-back attempts; a refused write shows at the next read.
+    void UsbWrite(std::span<const uint8_t> data);
+    // count bytes, zeros beyond a short reply. No reply: both handles closed, TimeOut
+    // set, and message shown when show is true (an empty title is the program's).
+    std::vector<uint8_t> UsbRead(int count, const QString& message, bool show,
+                                 const QString& title = QString());
+
+    // The system text of a Win32 error code without its CR LF; empty when it has none.
+    QString TexteErreurSysteme(uint32_t code);
+    // Looks at the last system error after a write or read; a real error's text is
+    // kept in DerniereErreur, nothing is shown.
+    void VerifieErreurDll(const QString& name);
+
+    platform::Handle HandleEcriture() const { return handleEcriture_; }
+    platform::Handle HandleLecture() const { return handleLecture_; }
+    const QString& DerniereErreur() const { return derniereErreur_; }
+
+private:
+    void FermeHandles();
+
+    EtatAppareil& etat_;
+    AccesUsb& acces_;
+    platform::Handle handleEcriture_ = 0; // 0 when closed
+    platform::Handle handleLecture_ = 0;
+    QString derniereErreur_;
+};
+
+} // namespace liaison

@@ -1,0 +1,47 @@
+#include "link/Octets.h"
+
+#include "foundation/Rounding.h"
+
+#include <algorithm>
+
+namespace liaison {
+
+namespace {
+
+uint16_t Entier16(double Valeur)
+{
+    // Written so that NaN lands on 0 too.
+    const double v = rounding::halfToEven(Valeur);
+    if (!(v > 0))
+        return 0;
+    return static_cast<uint16_t>(std::min(v, 65535.0));
+}
+
+} // namespace
+
+uint8_t MSB(double Valeur)
+{
+    return static_cast<uint8_t>(Entier16(Valeur) / 256);
+}
+
+uint8_t LSB(double Valeur)
+{
+    return static_cast<uint8_t>(Entier16(Valeur) % 256);
+}
+
+uint16_t BE16(Reponse r, std::size_t k)
+{
+    return static_cast<uint16_t>(r[k] * 256 + r[k + 1]);
+}
+
+uint32_t BE32(Reponse r, std::size_t k)
+{
+    return (uint32_t{r[k]} << 24) | (uint32_t{r[k + 1]} << 16) | (uint32_t{r[k + 2]} << 8) | r[k + 3];
+}
+
+uint16_t LE16(Reponse r, std::size_t k)
+{
+    return static_cast<uint16_t>(r[k] + 256 * r[k + 1]);
+}
+
+} // namespace liaison

@@ -1,0 +1,36 @@
+#pragma once
+// Byte-level helpers shared by the frame builders and the reply decoders.
+//
+// How reply bytes are indexed, once for the whole link: r0 is the first byte the
+// logger sent. Every decoder takes a Reponse whose element k is rk. Envoi_Entete keeps
+// the old program's buffer, which holds r0 in element 1; ReponseDe() turns such a
+// buffer into a Reponse, so no decoder ever sees the shifted index.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace liaison {
+
+using Reponse = std::span<const uint8_t>;
+
+// The buffer Envoi_Entete fills: element 0 untouched, r0 in element 1, up to r15.
+using TamponEntete = std::array<uint8_t, 17>;
+inline Reponse ReponseDe(const TamponEntete& tampon)
+{
+    return Reponse(tampon).subspan(1);
+}
+
+// High and low byte of a 16-bit value, rounded to a whole number first (halves to
+// even: 2.5 gives 2, 3.5 gives 4). Values outside 0 to 65535 are taken to the nearest
+// limit instead of wrapping into a wrong address.
+uint8_t MSB(double Valeur);
+uint8_t LSB(double Valeur);
+
+// Unsigned big-endian fields of a reply, at rk.
+uint16_t BE16(Reponse r, std::size_t k);
+uint32_t BE32(Reponse r, std::size_t k);
+// The little-endian exception (sensor detection, EEPROM cells).
+uint16_t LE16(Reponse r, std::size_t k);
+
+} // namespace liaison

@@ -1,0 +1,35 @@
+#pragma once
+// The firmware version rule and the memory capacity, both from the identity reply.
+#include "link/Reponses.h"
+
+#include <QString>
+
+namespace liaison {
+
+// The decimal text of r2 followed by that of r4, read as a whole number and divided by
+// 1000: r2 = 20, r4 = 98 give 2.098; r2 = 2, r4 = 112 give 2.112; r2 = 2, r4 = 5 give
+// 0.025 (r4 is not padded).
+double VersionAppareilDe(const ReponseIdentite& id);
+
+// Feature thresholds are compared in whole thousandths, so that no binary fraction
+// moves 2.11 or 2.112 to the wrong side.
+int VersionMillièmes(double version);
+inline bool AuMoins(double version, int millièmes)
+{
+    return VersionMillièmes(version) >= millièmes;
+}
+inline constexpr int kVersion2089 = 2089;
+inline constexpr int kVersion2096 = 2096;
+inline constexpr int kVersion2098 = 2098;
+inline constexpr int kVersion211 = 2110;
+inline constexpr int kVersion2112 = 2112;
+inline constexpr int kVersion212 = 2120;
+
+// "<product> = r1 r2-r4", as the device list and the Version label show it.
+QString TexteVersion(const QString& nomProduit, const ReponseIdentite& id);
+
+// Records of 8 bytes for memory-size codes 1, 2 and 4; any other code keeps actuelle.
+double CapaciteMemoireDe(int codeTaille, double actuelle);
+inline constexpr double kCapaciteParDefaut = 540606;
+
+} // namespace liaison

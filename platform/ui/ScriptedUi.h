@@ -1,0 +1,74 @@
+#pragma once
+// The UI services for tests: nothing is shown and nothing blocks. Every message box and
+// dialog request is recorded, and answered from the queues the test fills; an empty
+// queue answers as Enter would (the first button of a message box) and cancels a file
+// or colour dialog. Sleeps are added up without sleeping and move the clock.
+//
+// Constructing a ScriptedUi installs it; destroying it puts back what was installed.
+#include "platform/ui/UiServices.h"
+
+#include <deque>
+#include <vector>
+
+namespace ui {
+
+struct MessageAffiche {
+    QString texte;
+    Boutons boutons;
+    Icone icone;
+    QString titre;
+};
+
+struct DemandeFichier {
+    enum class Genre { Ouvrir, Enregistrer };
+    Genre genre;
+    FiltreFichiers filtre;
+    bool plusieurs; // multi-selection asked (open only)
+};
+
+class ScriptedUi : public Services {
+public:
+    ScriptedUi();
+    ~ScriptedUi() override;
+    ScriptedUi(const ScriptedUi&) = delete;
+    ScriptedUi& operator=(const ScriptedUi&) = delete;
+
+    Reponse MsgBox(const QString& texte, Boutons boutons, Icone icone, const QString& titre) override;
+    QStringList FichiersAOuvrir(const FiltreFichiers& f, bool plusieurs) override;
+    QString FichierAEnregistrer(const FiltreFichiers& f) override;
+    std::optional<QColor> Couleur(const QColor& initiale) override;
+
+    void ChangePointeur(Pointeur p) override;
+    Pointeur PointeurActuel() const override { return pointeur; }
+
+    void Cede() override { ++cessions; }
+    void Attend(int millisecondes) override;
+    QDateTime Maintenant() const override;
+
+    void ChangeProprietaire(QWidget* p) override { proprietaire = p; }
+
+    // Answers, taken from the front.
+    std::deque<Reponse> reponses;
+    std::deque<QStringList> fichiersAOuvrir;
+    std::deque<QString> fichiersAEnregistrer;
+    std::deque<std::optional<QColor>> couleurs;
+
+    // What was asked, in order.
+    std::vector<MessageAffiche> messages;
+    std::vector<DemandeFichier> demandesFichier;
+    std::vector<QColor> demandesCouleur; // the initial colour of each request
+    std::vector<int> attentes;           // each sleep, in ms
+    long long attenteTotale = 0;
+    std::vector<Pointeur> changementsPointeur; // every call, also those that change nothing
+    Pointeur pointeur = Pointeur::Defaut;
+    int cessions = 0;
+    QWidget* proprietaire = nullptr;
+
+    // The clock: the real one unless set; sleeps move a set clock on.
+    QDateTime heure;
+
+private:
+    Services* precedent_;
+};
+
+} // namespace ui

@@ -1,0 +1,369 @@
+// Envoi_Entete and the identity, EEPROM, pointer and flash commands against the simulator.
+#include "LinkHarness.h"
+
+#include "link/CommandesTavro.h"
+#include "link/TrameCommande.h"
+
+#include <ostream>
+
+namespace linktest {
+namespace {
+
+using Octets = std::vector<uint8_t>;
+constexpr uint8_t E = 0x20;
+
+class Commandes : public LinkTest {
+protected:
+    void configure(sim::LoggerConfig& c) override
+    {
+        c.versionHigh = versionHigh;
+        c.versionLow = versionLow;
+        c.records.assign(records, {0, 0, 0, 0, 0, 0, 0, 0});
+    }
+    std::vector<std::string> ecritures() { return Ecritures(simulateur.exchangeLog(kId)); }
+
+    uint8_t versionHigh = 20;
+    uint8_t versionLow = 98;
+    std::size_t records = 0;
+    liaison::CommandesTavro cmd{usb, etat, [](const QString& cle) { return "T:" + cle; }};
+};
+
+TEST_F(Commandes, EnvoiEnteteWritesTheHeaderAndShiftsTheReplyByOne)
+{
+    usb.UsbOpen(etat.UsbID);
+    liaison::TamponEntete b;
+    b.fill(0xAB);
+    ASSERT_TRUE(cmd.Envoi_Entete(9, b, 9, false, 0));
+    EXPECT_EQ(b[0], 0xAB);
+    EXPECT_EQ(b[1], 9);     // r0
+    EXPECT_EQ(b[2], 1);     // r1, device type
+    EXPECT_EQ(b[3], 20);    // r2
+    EXPECT_EQ(b[5], 98);    // r4
+    EXPECT_EQ(b[10], 0xAB); // past combien
+    ASSERT_TRUE(cmd.Envoi_Entete(26, b, 8, false, 2));
+    EXPECT_EQ(ecritures(), (std::vector<std::string>{Ligne('W', {9, 0, 0, 0, 0, 0, 0, 0}),
+                                                     Ligne('W', {0x1A, 2, 0, 0, 0, 0, 0, 0})}));
+}
+
+TEST_F(Commandes, EnvoiEnteteWithoutReplyLeavesTheBufferAlone)
+{
+    faute(sim::FaultKind::NoReply, liaison::CmdLitIdentite);
+    usb.UsbOpen(etat.UsbID);
+    liaison::TamponEntete b;
+    b.fill(0xAB);
+    EXPECT_FALSE(cmd.Envoi_Entete(9, b, 9, true, 0));
+    liaison::TamponEntete attendu;
+    attendu.fill(0xAB);
+    EXPECT_EQ(b, attendu);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].texte, "T:Tavro Absent");
+    // Short-circuited from now on: no message, still false.
+    EXPECT_FALSE(cmd.Envoi_Entete(6, b, 8, true, 0));
+    EXPECT_EQ(ui.messages.size(), 1u);
+}
+
+struct CasVersion {
+    uint8_t r2, r4;
+    double version;
+    const char* texte;
+};
+
+void PrintTo(const CasVersion& c, std::ostream* os)
+{
+    *os << int(c.r2) << "-" << int(c.r4);
+}
+
+class Versions : public Commandes, public ::testing::WithParamInterface<CasVersion> {
+protected:
+    void configure(sim::LoggerConfig& c) override
+    {
+        versionHigh = GetParam().r2;
+        versionLow = GetParam().r4;
+        Commandes::configure(c);
+    }
+};
+
+TEST_P(Versions, VersionReaderBuildsNumberAndText)
+{
+    bool lu = false;
+    etat.TimeOut = true; // cleared by the reader
+    EXPECT_EQ(cmd.LitVersionTavro(lu), GetParam().texte);
+    EXPECT_TRUE(lu);
+    EXPECT_DOUBLE_EQ(etat.VersionAppareil, GetParam().version);
+    EXPECT_EQ(usb.HandleLecture(), 0); // closed again
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Versions,
+                         ::testing::Values(CasVersion{20, 98, 2.098, "Tavro = 1 20-98"},
+                                           CasVersion{21, 12, 2.112, "Tavro = 1 21-12"},
+                                           CasVersion{2, 112, 2.112, "Tavro = 1 2-112"},
+                                           CasVersion{2, 5, 0.025, "Tavro = 1 2-5"},
+                                           CasVersion{21, 20, 2.12, "Tavro = 1 21-20"}));
+
+TEST_F(Commandes, IdentityWithoutEchoOrReplyChangesNothing)
+{
+    etat.VersionAppareil = 1.5;
+    for (const auto genre : {sim::FaultKind::WrongEcho, sim::FaultKind::NoReply}) {
+        simulateur.clearFaults(kId);
+        faute(genre, liaison::CmdLitIdentite);
+        bool lu = false;
+        EXPECT_EQ(cmd.LitVersionTavro(lu), "");
+        EXPECT_FALSE(lu);
+        EXPECT_EQ(etat.VersionAppareil, 1.5);
+        EXPECT_EQ(cmd.LitTypeTavro(), "");
+    }
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(Commandes, TypeReaderGivesTheCode)
+{
+    EXPECT_EQ(cmd.LitTypeTavro(), "1");
+}
+
+class Serie : public Commandes {
+protected:
+    void configure(sim::LoggerConfig& c) override
+    {
+        Commandes::configure(c);
+        c.serial = 0x80000001;
+    }
+};
+
+TEST_F(Serie, SerialIsUnsignedDecimal)
+{
+    EXPECT_EQ(cmd.LitNumeroSerieTavro(), "2147483649");
+    EXPECT_EQ(ecritures(), std::vector<std::string>{Ligne('W', {6, 0, 0, 0, 0, 0, 0, 0})});
+}
+
+TEST_F(Serie, SerialReaderInheritsAnEarlierFailure)
+{
+    etat.TimeOut = true;
+    EXPECT_EQ(cmd.LitNumeroSerieTavro(), "");
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(Commandes, PulseWeightWritesFourBytesWithTheirWaitsAndReadsBack)
+{
+    usb.UsbOpen(etat.UsbID);
+    cmd.EcritPoidsImpulsion(1.0f);
+    EXPECT_EQ(ecritures(), (std::vector<std::string>{
+                               Ligne('W', {30, 0, 112, 0x00, E, E, E, E}),
+                               Ligne('W', {30, 0, 113, 0x00, E, E, E, E}),
+                               Ligne('W', {30, 0, 114, 0x80, E, E, E, E}),
+                               Ligne('W', {30, 0, 115, 0x3F, E, E, E, E}),
+                           }));
+    EXPECT_EQ(ui.attentes, (std::vector<int>{50, 50, 50, 50}));
+    const auto eeprom = simulateur.state(kId).eeprom;
+    EXPECT_EQ(Octets(eeprom.begin() + 112, eeprom.begin() + 116), (Octets{0, 0, 0x80, 0x3F}));
+
+    EXPECT_EQ(cmd.LitPoidsImpulsion(), 1.0f);
+    cmd.EcritTempsDebit(86400.0f);
+    EXPECT_EQ(cmd.LitTempsDebit(), 86400.0f);
+    EXPECT_GT(usb.HandleLecture(), 0); // the caller's opening is kept
+}
+
+TEST_F(Commandes, FloatReadersGiveZeroWhenTheLinkFailed)
+{
+    faute(sim::FaultKind::NoReply, liaison::CmdLitEEprom);
+    usb.UsbOpen(etat.UsbID);
+    EXPECT_EQ(cmd.LitPoidsImpulsion(), 0.0f);
+    EXPECT_EQ(cmd.LitTempsDebit(), 0.0f);
+    EXPECT_EQ(ui.messages.size(), 1u); // once
+}
+
+TEST_F(Commandes, EepromReadWithInitOpensAndCloses)
+{
+    const auto v = cmd.LitEEpromInterne(112, true);
+    ASSERT_TRUE(v.has_value());
+    EXPECT_EQ(acces.ouvertures, 2);
+    EXPECT_EQ(usb.HandleLecture(), 0);
+    EXPECT_EQ(ecritures(), std::vector<std::string>{Ligne('W', {29, 0, 112, E, E, E, E, E})});
+    const auto eeprom = simulateur.state(kId).eeprom;
+    EXPECT_EQ(Octets(v->begin(), v->end()), Octets(eeprom.begin() + 112, eeprom.begin() + 120));
+}
+
+TEST_F(Commandes, EepromReadWithoutInitUsesTheCallersLink)
+{
+    usb.UsbOpen(etat.UsbID);
+    const platform::Handle l = usb.HandleLecture();
+    acces.ouvertures = 0;
+    ASSERT_TRUE(cmd.LitEEpromInterne(300, false).has_value());
+    EXPECT_EQ(acces.ouvertures, 0);
+    EXPECT_EQ(usb.HandleLecture(), l);
+    EXPECT_EQ(ecritures().back(), Ligne('W', {0x1D, 0x01, 0x2C, E, E, E, E, E}));
+}
+
+TEST_F(Commandes, EepromReadWithoutInitOnAClosedLinkFails)
+{
+    EXPECT_FALSE(cmd.LitEEpromInterne(112, false).has_value());
+    EXPECT_EQ(acces.ouvertures, 0);
+    EXPECT_TRUE(etat.TimeOut);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].texte, "T:Tavro Absent");
+    EXPECT_TRUE(ecritures().empty());
+    // Later reads fail at once, without a message.
+    EXPECT_FALSE(cmd.LitEEpromInterne(112, true).has_value());
+    EXPECT_EQ(ui.messages.size(), 1u);
+}
+
+TEST_F(Commandes, ForceContexteWaitsASecondBeforeItsRead)
+{
+    usb.UsbOpen(etat.UsbID);
+    cmd.ForceContexte();
+    EXPECT_EQ(ecritures(), std::vector<std::string>{Ligne('W', {99, E, E, E, E, E, E, E})});
+    EXPECT_EQ(ui.attentes, std::vector<int>{1000});
+    EXPECT_FALSE(etat.TimeOut);
+}
+
+TEST_F(Commandes, FlashReadGivesTheRecordBytes)
+{
+    const Octets donnees{1, 2, 3, 4, 5, 6, 7, 8};
+    ASSERT_TRUE(cmd.Memoire_Flash(3, 16, std::span<const uint8_t, 8>(donnees.data(), 8)));
+    const auto lu = cmd.Memoire_Flash(3, 16);
+    ASSERT_TRUE(lu.has_value());
+    EXPECT_EQ(Octets(lu->begin(), lu->begin() + 7), Octets(donnees.begin(), donnees.begin() + 7));
+    EXPECT_EQ(usb.HandleLecture(), 0);
+    EXPECT_EQ(ecritures().back(), Ligne('W', {20, 0, 3, 0, 16, E, E, E}));
+}
+
+TEST_F(Commandes, FlashWriteSendsDataThenAddressOnOneOpening)
+{
+    const Octets valeurs{1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_TRUE(cmd.Memoire_Flash(3, 16, std::span<const uint8_t, 8>(valeurs.data(), 8)));
+    EXPECT_EQ(ecritures(), (std::vector<std::string>{Ligne('W', {18, 1, 2, 3, 4, 5, 6, 7}),
+                                                     Ligne('W', {19, 0, 3, 0, 16, E, E, E})}));
+    EXPECT_EQ(acces.ouvertures, 2);
+    EXPECT_EQ(usb.HandleLecture(), 0);
+}
+
+TEST_F(Commandes, FlashWriteStopsWhenTheFirstStepGetsNoReply)
+{
+    faute(sim::FaultKind::NoReply, liaison::CmdEcritFlashDonnees);
+    const Octets valeurs{1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_FALSE(cmd.Memoire_Flash(3, 16, std::span<const uint8_t, 8>(valeurs.data(), 8)));
+    EXPECT_EQ(ecritures(), std::vector<std::string>{Ligne('W', {18, 1, 2, 3, 4, 5, 6, 7})});
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(usb.HandleLecture(), 0);
+}
+
+TEST_F(Commandes, FlashReadWithoutReplyIsEmpty)
+{
+    faute(sim::FaultKind::NoReply, liaison::CmdLitFlash);
+    EXPECT_FALSE(cmd.Memoire_Flash(1000, 264).has_value());
+    EXPECT_EQ(ecritures(), std::vector<std::string>{Ligne('W', {0x14, 0x03, 0xE8, 0x01, 0x08, E, E, E})});
+    EXPECT_EQ(ui.messages.size(), 1u);
+}
+
+// The main window's controls, as the pointer display leaves them.
+class ControlesEnregistres : public liaison::ControlesPointeurs {
+public:
+    void AffichePointeurEcriture(const QString& p, const QString& b) override { ecriture = {p, b}; }
+    void AffichePointeurLecture(const QString& p, const QString& b) override { lecture = {p, b}; }
+    double MaximumProgressBar1() const override { return maximum; }
+    void ValeurProgressBar1(int v) override { barre1 = v; }
+    void BornesProgressBar2(int mini, int maxi) override { barre2 = {mini, maxi}; }
+    void LegendeCapacite(const QString& t) override { capacite = t; }
+    void LegendeValeurCapacite(const QString& t) override { valeurCapacite = t; }
+    void MontreFrame2(bool v) override { frame2 = v; }
+    bool Check_advanced() const override { return avance; }
+
+    std::pair<QString, QString> ecriture, lecture;
+    double maximum = 540606;
+    std::optional<int> barre1;
+    std::optional<std::pair<int, int>> barre2;
+    QString capacite = "Remplissage mémoire";
+    std::optional<QString> valeurCapacite;
+    std::optional<bool> frame2;
+    bool avance = true;
+};
+
+struct CasPointeurs {
+    uint8_t r2, r4;
+    std::size_t records;
+    int n;
+    const char* legende;
+    bool frame2;
+    const char* capacite;
+};
+
+void PrintTo(const CasPointeurs& c, std::ostream* os)
+{
+    *os << int(c.r2) << "-" << int(c.r4) << " with " << c.records << " records";
+}
+
+class Pointeurs : public Commandes, public ::testing::WithParamInterface<CasPointeurs> {
+protected:
+    void configure(sim::LoggerConfig& c) override
+    {
+        versionHigh = GetParam().r2;
+        versionLow = GetParam().r4;
+        records = GetParam().records;
+        Commandes::configure(c);
+    }
+    ControlesEnregistres c;
+};
+
+TEST_P(Pointeurs, FillShowsRecordsByFirmware)
+{
+    cmd.Lecture_Pointeurs(c);
+    const auto s = simulateur.state(kId);
+    EXPECT_EQ(c.ecriture,
+              std::make_pair(QString::number(s.writePointer.page), QString::number(s.writePointer.offset)));
+    EXPECT_EQ(c.lecture,
+              std::make_pair(QString::number(s.readPointer.page), QString::number(s.readPointer.offset)));
+    EXPECT_EQ(c.barre1, GetParam().n);
+    EXPECT_EQ(c.barre2, std::make_pair(0, GetParam().n));
+    EXPECT_EQ(c.valeurCapacite, GetParam().legende);
+    EXPECT_EQ(c.frame2, GetParam().frame2);
+    EXPECT_EQ(c.capacite, GetParam().capacite);
+    EXPECT_EQ(usb.HandleLecture(), 0);
+    // Both pointers, then the version on its own opening.
+    EXPECT_EQ(ecritures(), (std::vector<std::string>{Ligne('W', {21, 0, 0, 0, 0, 0, 0, 0}),
+                                                     Ligne('W', {22, 0, 0, 0, 0, 0, 0, 0}),
+                                                     Ligne('W', {9, 0, 0, 0, 0, 0, 0, 0})}));
+}
+
+// 66 records fill one page of 528 bytes: the pointers are 526 bytes apart.
+INSTANTIATE_TEST_SUITE_P(
+    Table, Pointeurs,
+    ::testing::Values(CasPointeurs{20, 98, 0, 0, "0 / 540606", true, "Remplissage mémoire"},
+                      CasPointeurs{21, 12, 0, 0, "0", false, "T:Records"},
+                      CasPointeurs{21, 10, 66, 66, "66", false, "T:Records"},
+                      CasPointeurs{2, 100, 66, 74, "74 / 540606", true, "Remplissage mémoire"}));
+
+TEST_F(Commandes, PointerDisplayStopsAtAMissingReadPointer)
+{
+    faute(sim::FaultKind::NoReply, liaison::CmdLitPointeurLecture);
+    ControlesEnregistres c;
+    cmd.Lecture_Pointeurs(c);
+    EXPECT_FALSE(c.ecriture.first.isEmpty()); // already updated
+    EXPECT_TRUE(c.lecture.first.isEmpty());
+    EXPECT_FALSE(c.barre1.has_value());
+    EXPECT_FALSE(c.valeurCapacite.has_value());
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(usb.HandleLecture(), 0);
+}
+
+class PointeursPleins : public Commandes {
+protected:
+    void configure(sim::LoggerConfig& c) override
+    {
+        records = 66;
+        Commandes::configure(c);
+    }
+};
+
+TEST_F(PointeursPleins, PointerRepliesWithoutEchoStillFillTheBoxes)
+{
+    faute(sim::FaultKind::WrongEcho, liaison::CmdLitPointeurEcriture);
+    ControlesEnregistres c;
+    cmd.Lecture_Pointeurs(c);
+    EXPECT_EQ(c.ecriture, std::make_pair(QString("1"), QString("0")));
+    // The write position kept its start value 0, equal to the read position of a memory
+    // that is not empty: it reads as full, capped at the gauge's maximum.
+    EXPECT_EQ(c.barre1, 540606);
+    EXPECT_EQ(c.valeurCapacite, "540606 / 540606");
+}
+
+} // namespace
+} // namespace linktest

@@ -1,0 +1,108 @@
+// Raw points to pressures and back.
+#include "link/ConversionPression.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+liaison::Selections Echelle(double mini, double maxi, int32_t facteur = 10000)
+{
+    liaison::Selections s;
+    s.EchelleMini = mini;
+    s.EchelleMaxi = maxi;
+    s.FacteurUnite = facteur;
+    return s;
+}
+
+liaison::EtatAppareil UnPoint(double reference, double mesure)
+{
+    liaison::EtatAppareil e;
+    e.valeur_etalonnage_bas = reference;
+    e.mesure_etalonnage_bas = mesure;
+    return e;
+}
+
+liaison::EtatAppareil DeuxPoints(double pente, double offset)
+{
+    liaison::EtatAppareil e;
+    e.valeur_etalonnage_bas = 100;
+    e.mesure_etalonnage_bas = 90;
+    e.valeur_etalonnage_haut = 900;
+    e.mesure_etalonnage_haut = 880;
+    e.pente_etalonnage = pente;
+    e.offset_etalonnage = offset;
+    return e;
+}
+
+TEST(Pressure, PointsToPressure)
+{
+    struct Cas {
+        const char* nom;
+        liaison::EtatAppareil etat;
+        liaison::Selections sel;
+        double points;
+        bool correction, absolue;
+        double attendu;
+    };
+    const auto base = Echelle(0, 10.24);
+    const std::vector<Cas> cas = {
+        {"mid scale", {}, base, 512, false, false, 5.12},
+        {"absolute offset", {}, base, 512, false, true, 4.096},
+        {"top point is one step below the limit", {}, base, 1023, false, false, 10.23},
+        {"zero", {}, base, 0, false, false, 0},
+        {"one-point calibration", UnPoint(520, 512), base, 512, true, false, 5.2},
+        {"calibration ignored without correction", UnPoint(520, 512), base, 512, false, false, 5.12},
+        {"two-point calibration", DeuxPoints(1.01, -2), base, 200, true, false, 2},
+        {"slope 0 gives the offset", DeuxPoints(0, 300), base, 700, true, false, 3},
+        {"unit factor 14.5", {}, Echelle(0, 10.24, 145000), 512, false, false, 74.24},
+        {"scale not from zero", {}, Echelle(-1.024, 9.216), 512, false, false, 4.096},
+        // 1 x 625 / 10000 = 0.0625 exactly: halves go away from zero, not to even.
+        {"exact half thousandth", {}, Echelle(0, 1024, 625), 1, false, false, 0.063},
+        {"exact negative half thousandth", {}, Echelle(-1024, 0, 625), 1023, false, false, -0.063},
+    };
+    for (const auto& c : cas)
+        EXPECT_DOUBLE_EQ(liaison::Donne_Pression(c.etat, c.sel, c.points, c.correction, c.absolue), c.attendu)
+            << c.nom;
+}
+
+TEST(Pressure, PressureToPoints)
+{
+    struct Cas {
+        const char* nom;
+        liaison::Selections sel;
+        double valeur;
+        bool absolue;
+        double points;
+        double valeurApres;
+    };
+    const auto base = Echelle(0, 10.24);
+    const std::vector<Cas> cas = {
+        {"mid scale", base, 5.12, false, 512, 5.12},
+        {"above the scale stops at 1024", base, 20, false, 1024, 10.24},
+        {"below the scale stops at 0", base, -1, false, 0, 0},
+        {"absolute offset added", base, 4.096, true, 512, 5.12},
+        {"unit factor 14.5", Echelle(0, 10.24, 145000), 74.24, false, 512, 5.12},
+        // 0.0625 / 1 = 0.0625 points on a scale of 1024 base units per 1024 points.
+        {"exact half thousandth", Echelle(0, 1024), 0.0625, false, 0.063, 0.0625},
+    };
+    for (const auto& c : cas) {
+        double v = c.valeur;
+        EXPECT_DOUBLE_EQ(liaison::Donne_Points(c.sel, v, c.absolue), c.points) << c.nom;
+        EXPECT_DOUBLE_EQ(v, c.valeurApres) << c.nom;
+    }
+}
+
+TEST(Pressure, NoDivisionByAZeroFactorOrAnEmptyScale)
+{
+    const liaison::EtatAppareil etat = DeuxPoints(1.01, -2);
+    for (const auto& sel : {Echelle(0, 10.24, 0), Echelle(5, 5)}) {
+        EXPECT_EQ(liaison::Donne_Pression(etat, sel, 512, true, true), 0);
+        double v = 3.5;
+        EXPECT_EQ(liaison::Donne_Points(sel, v, true), 0);
+        EXPECT_EQ(v, 3.5);
+    }
+}
+
+} // namespace

@@ -1,0 +1,74 @@
+// The version rule, the thresholds in thousandths and the memory capacity.
+#include "link/Version.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+liaison::ReponseIdentite Identite(uint8_t type, uint8_t v1, uint8_t v2)
+{
+    return {type, v1, v2, 0, 4};
+}
+
+TEST(Version, NumberJoinsTheDigitTextsOfR2AndR4)
+{
+    struct Cas {
+        uint8_t r2, r4;
+        double version;
+        int milliemes;
+    };
+    const std::vector<Cas> cas = {
+        {20, 98, 2.098, 2098}, {2, 112, 2.112, 2112}, {21, 12, 2.112, 2112}, {2, 5, 0.025, 25},
+        {2, 11, 0.211, 211},   {21, 1, 0.211, 211},   {21, 10, 2.11, 2110},  {2, 12, 0.212, 212},
+        {21, 20, 2.12, 2120},  {20, 89, 2.089, 2089}, {0, 0, 0, 0},          {255, 255, 255.255, 255255},
+    };
+    for (const auto& c : cas) {
+        const double v = liaison::VersionAppareilDe(Identite(1, c.r2, c.r4));
+        EXPECT_DOUBLE_EQ(v, c.version) << int(c.r2) << " " << int(c.r4);
+        EXPECT_EQ(liaison::VersionMillièmes(v), c.milliemes) << int(c.r2) << " " << int(c.r4);
+    }
+}
+
+TEST(Version, ThresholdsHoldAtTheirExactValue)
+{
+    struct Cas {
+        uint8_t r2, r4;
+        int seuil;
+        bool auMoins;
+    };
+    const std::vector<Cas> cas = {
+        {20, 89, liaison::kVersion2089, true},  {20, 88, liaison::kVersion2089, false},
+        {20, 96, liaison::kVersion2096, true},  {20, 98, liaison::kVersion2098, true},
+        {20, 97, liaison::kVersion2098, false}, {21, 10, liaison::kVersion211, true},
+        {21, 9, liaison::kVersion211, false},   {21, 12, liaison::kVersion2112, true},
+        {21, 11, liaison::kVersion2112, false}, {21, 20, liaison::kVersion212, true},
+        {21, 19, liaison::kVersion212, false},  {2, 12, liaison::kVersion212, false},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(liaison::AuMoins(liaison::VersionAppareilDe(Identite(1, c.r2, c.r4)), c.seuil), c.auMoins)
+            << int(c.r2) << " " << int(c.r4) << " vs " << c.seuil;
+    // A version computed another way but meaning 2.11 still counts as 2.11.
+    EXPECT_TRUE(liaison::AuMoins(2.109 + 0.001, liaison::kVersion211));
+}
+
+TEST(Version, TextNamesProductTypeAndBothParts)
+{
+    EXPECT_EQ(liaison::TexteVersion("Tavro", Identite(1, 20, 98)), "Tavro = 1 20-98");
+    EXPECT_EQ(liaison::TexteVersion("Tavro", Identite(1, 21, 12)), "Tavro = 1 21-12");
+    EXPECT_EQ(liaison::TexteVersion("Generic Quenta", Identite(0, 2, 5)), "Generic Quenta = 0 2-5");
+    // A product name is taken as it stands, placeholders included.
+    EXPECT_EQ(liaison::TexteVersion("%2", Identite(5, 1, 2)), "%2 = 5 1-2");
+}
+
+TEST(Version, CapacityByMemorySizeCode)
+{
+    EXPECT_EQ(liaison::CapaciteMemoireDe(1, 7), 135135);
+    EXPECT_EQ(liaison::CapaciteMemoireDe(2, 7), 270270);
+    EXPECT_EQ(liaison::CapaciteMemoireDe(4, 7), 540606);
+    EXPECT_EQ(liaison::CapaciteMemoireDe(3, 7), 7);
+    EXPECT_EQ(liaison::CapaciteMemoireDe(0, 270270), 270270);
+}
+
+} // namespace

@@ -1,0 +1,169 @@
+#include "platform/ui/QtUi.h"
+#include "platform/ui/ActivationWatcher.h"
+#include "tests/platform/ui/ModalDriver.h"
+
+#include <QAbstractButton>
+#include <QColorDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_ui::WhenModal;
+using ui::Boutons;
+using ui::Icone;
+using ui::Reponse;
+
+struct CasBouton {
+    Boutons boutons;
+    QMessageBox::StandardButton clic;
+    Reponse attendue;
+};
+
+void PrintTo(const CasBouton& c, std::ostream* os)
+{
+    *os << "set " << static_cast<int>(c.boutons) << " answer " << static_cast<int>(c.attendue);
+}
+
+class QtUiMessageBox : public ::testing::TestWithParam<CasBouton> {};
+
+TEST_P(QtUiMessageBox, EachButtonGivesItsAnswer)
+{
+    const CasBouton c = GetParam();
+    ui::QtUi qt;
+    QString texte, titre;
+    QMessageBox::Icon icone = QMessageBox::NoIcon;
+    WhenModal([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        texte = box->text();
+        titre = box->windowTitle();
+        icone = box->icon();
+        EXPECT_TRUE(ui::isServiceDialog(box));
+        box->button(c.clic)->click();
+    });
+    EXPECT_EQ(qt.MsgBox("Tavro Absent", c.boutons, Icone::Exclamation, "Titre"), c.attendue);
+    EXPECT_EQ(texte, "Tavro Absent");
+    EXPECT_EQ(titre, "Titre");
+    EXPECT_EQ(icone, QMessageBox::Warning);
+}
+
+using B = QMessageBox;
+INSTANTIATE_TEST_SUITE_P(
+    Sets, QtUiMessageBox,
+    ::testing::Values(CasBouton{Boutons::OK, B::Ok, Reponse::OK},
+                      CasBouton{Boutons::OKAnnuler, B::Ok, Reponse::OK},
+                      CasBouton{Boutons::OKAnnuler, B::Cancel, Reponse::Annuler},
+                      CasBouton{Boutons::AbandonReessayerIgnorer, B::Abort, Reponse::Abandon},
+                      CasBouton{Boutons::AbandonReessayerIgnorer, B::Retry, Reponse::Reessayer},
+                      CasBouton{Boutons::AbandonReessayerIgnorer, B::Ignore, Reponse::Ignorer},
+                      CasBouton{Boutons::OuiNonAnnuler, B::Yes, Reponse::Oui},
+                      CasBouton{Boutons::OuiNonAnnuler, B::No, Reponse::Non},
+                      CasBouton{Boutons::OuiNonAnnuler, B::Cancel, Reponse::Annuler},
+                      CasBouton{Boutons::OuiNon, B::No, Reponse::Non},
+                      CasBouton{Boutons::ReessayerAnnuler, B::Retry, Reponse::Reessayer},
+                      CasBouton{Boutons::ReessayerAnnuler, B::Cancel, Reponse::Annuler}));
+
+TEST(QtUi, EmptyTitleStandsForTheProgramsTitleAndEnterPressesTheFirstButton)
+{
+    QGuiApplication::setApplicationDisplayName("Tavro");
+    ui::QtUi qt;
+    QString titre;
+    WhenModal([&](QWidget* w) {
+        titre = w->windowTitle();
+        QTest::keyClick(w, Qt::Key_Return);
+    });
+    EXPECT_EQ(qt.MsgBox("?", Boutons::OuiNon, Icone::Question, QString()), Reponse::Oui);
+    EXPECT_EQ(titre, "Tavro");
+}
+
+TEST(QtUi, EscapeCancelsOrAnswersNo)
+{
+    ui::QtUi qt;
+    const auto echap = [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); };
+    WhenModal(echap);
+    EXPECT_EQ(qt.MsgBox("?", Boutons::OuiNon, Icone::Aucune, "t"), Reponse::Non);
+    WhenModal(echap);
+    EXPECT_EQ(qt.MsgBox("?", Boutons::OKAnnuler, Icone::Aucune, "t"), Reponse::Annuler);
+    WhenModal(echap);
+    EXPECT_EQ(qt.MsgBox("?", Boutons::OK, Icone::Aucune, "t"), Reponse::OK);
+}
+
+class QtUiFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        for (const char* n : {"a.txt", "b.txt"}) {
+            QFile f(dir.filePath(n));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+    }
+    QTemporaryDir dir;
+    ui::QtUi qt;
+};
+
+TEST_F(QtUiFiles, OpenReturnsEveryChosenFileAsAFullPath)
+{
+    WhenModal([&](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->fileMode(), QFileDialog::ExistingFiles);
+        EXPECT_EQ(d->windowTitle(), "Ouvrir");
+        d->selectFile("\"a.txt\" \"b.txt\"");
+        static_cast<QDialog*>(d)->accept();
+    });
+    const QStringList choisis = qt.FichiersAOuvrir({"Ouvrir", dir.path(), "", "txt (*.txt)"}, true);
+    EXPECT_EQ(choisis, QStringList({dir.filePath("a.txt"), dir.filePath("b.txt")}));
+}
+
+TEST_F(QtUiFiles, OpenCancelledGivesNothing)
+{
+    WhenModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    EXPECT_TRUE(qt.FichiersAOuvrir({"", dir.path(), "a.txt", "txt (*.txt)"}, false).isEmpty());
+}
+
+TEST_F(QtUiFiles, SaveTakesAnExistingFileWithoutAskingAndAddsTheDefaultExtension)
+{
+    // A second modal (an overwrite question) would be ended unanswered and fail the check.
+    WhenModal([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
+    EXPECT_EQ(qt.FichierAEnregistrer({"", dir.path(), "a.txt", "txt (*.txt)"}), dir.filePath("a.txt"));
+
+    WhenModal([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
+    EXPECT_EQ(qt.FichierAEnregistrer({"", dir.path(), "rapport", "Log Files (*.LOG)", "LOG"}),
+              dir.filePath("rapport.LOG"));
+}
+
+TEST(QtUi, ColourChosenOrCancelled)
+{
+    ui::QtUi qt;
+    WhenModal([](QWidget* w) {
+        auto* d = qobject_cast<QColorDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        d->setCurrentColor(Qt::green);
+        static_cast<QDialog*>(d)->accept();
+    });
+    EXPECT_EQ(qt.Couleur(Qt::red), QColor(Qt::green));
+    WhenModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    EXPECT_FALSE(qt.Couleur(Qt::red).has_value());
+}
+
+TEST(QtUi, HourglassIsAStateNotAStack)
+{
+    ui::QtUi qt;
+    qt.ChangePointeur(ui::Pointeur::Sablier);
+    qt.ChangePointeur(ui::Pointeur::Sablier);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    qt.ChangePointeur(ui::Pointeur::Defaut);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    qt.ChangePointeur(ui::Pointeur::Defaut); // must not pop a cursor someone else set
+    EXPECT_EQ(qt.PointeurActuel(), ui::Pointeur::Defaut);
+}
+
+} // namespace

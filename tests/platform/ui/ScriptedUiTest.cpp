@@ -1,0 +1,106 @@
+#include "platform/ui/ScriptedUi.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ui::Boutons;
+using ui::Icone;
+using ui::Reponse;
+
+TEST(ScriptedUi, InstallsItselfAndPutsBackWhatWasInstalled)
+{
+    ui::Services* avant = &ui::Ui();
+    {
+        ui::ScriptedUi exterieur;
+        EXPECT_EQ(&ui::Ui(), &exterieur);
+        {
+            ui::ScriptedUi interieur;
+            EXPECT_EQ(&ui::Ui(), &interieur);
+        }
+        EXPECT_EQ(&ui::Ui(), &exterieur);
+    }
+    EXPECT_EQ(&ui::Ui(), avant);
+}
+
+TEST(ScriptedUi, EmptyQueueAnswersTheFirstButtonOfEachSet)
+{
+    const struct {
+        Boutons boutons;
+        Reponse attendue;
+    } cas[] = {{Boutons::OK, Reponse::OK},
+               {Boutons::OKAnnuler, Reponse::OK},
+               {Boutons::AbandonReessayerIgnorer, Reponse::Abandon},
+               {Boutons::OuiNonAnnuler, Reponse::Oui},
+               {Boutons::OuiNon, Reponse::Oui},
+               {Boutons::ReessayerAnnuler, Reponse::Reessayer}};
+    ui::ScriptedUi s;
+    for (const auto& c : cas)
+        EXPECT_EQ(ui::Ui().MsgBox("?", c.boutons), c.attendue) << static_cast<int>(c.boutons);
+}
+
+TEST(ScriptedUi, RecordsEveryMessageAndAnswersFromTheQueueInOrder)
+{
+    ui::ScriptedUi s;
+    s.reponses = {Reponse::Non, Reponse::Annuler};
+    EXPECT_EQ(ui::Ui().MsgBox("un", Boutons::OuiNon, Icone::Question, "Tavro"), Reponse::Non);
+    EXPECT_EQ(ui::Ui().MsgBox("deux", Boutons::OKAnnuler), Reponse::Annuler);
+    EXPECT_EQ(ui::Ui().MsgBox("trois"), Reponse::OK);
+    ASSERT_EQ(s.messages.size(), 3u);
+    EXPECT_EQ(s.messages[0].texte, "un");
+    EXPECT_EQ(s.messages[0].boutons, Boutons::OuiNon);
+    EXPECT_EQ(s.messages[0].icone, Icone::Question);
+    EXPECT_EQ(s.messages[0].titre, "Tavro");
+    EXPECT_EQ(s.messages[2].icone, Icone::Aucune);
+    EXPECT_TRUE(s.messages[2].titre.isEmpty());
+}
+
+TEST(ScriptedUi, FileAndColourDialogsCancelUnlessAnswered)
+{
+    ui::ScriptedUi s;
+    const ui::FiltreFichiers f{"Ouvrir", "/tmp", "a.txt", "txt (*.txt)"};
+    EXPECT_TRUE(ui::Ui().FichiersAOuvrir(f, true).isEmpty());
+    EXPECT_TRUE(ui::Ui().FichierAEnregistrer(f).isEmpty());
+    EXPECT_FALSE(ui::Ui().Couleur(Qt::red).has_value());
+
+    s.fichiersAOuvrir.push_back({"/tmp/a.txt", "/tmp/b.txt"});
+    s.fichiersAEnregistrer.push_back("/tmp/c.csv");
+    s.couleurs.push_back(QColor(Qt::blue));
+    EXPECT_EQ(ui::Ui().FichiersAOuvrir(f, false), QStringList({"/tmp/a.txt", "/tmp/b.txt"}));
+    EXPECT_EQ(ui::Ui().FichierAEnregistrer(f), "/tmp/c.csv");
+    EXPECT_EQ(ui::Ui().Couleur(Qt::red), QColor(Qt::blue));
+
+    using G = ui::DemandeFichier::Genre;
+    ASSERT_EQ(s.demandesFichier.size(), 4u);
+    EXPECT_EQ(s.demandesFichier[0].genre, G::Ouvrir);
+    EXPECT_TRUE(s.demandesFichier[0].plusieurs);
+    EXPECT_EQ(s.demandesFichier[1].genre, G::Enregistrer);
+    EXPECT_EQ(s.demandesFichier[2].plusieurs, false);
+    EXPECT_EQ(s.demandesFichier[1].filtre.dossier, "/tmp");
+    EXPECT_EQ(s.demandesCouleur, std::vector<QColor>({Qt::red, Qt::red}));
+}
+
+TEST(ScriptedUi, SleepsAddUpWithoutSleepingAndMoveASetClock)
+{
+    ui::ScriptedUi s;
+    const QDateTime debut(QDate(2024, 2, 29), QTime(23, 59, 0));
+    s.heure = debut;
+    ui::Ui().Attend(50);
+    ui::Ui().Attend(3'600'000); // an hour: the test would time out if this slept
+    EXPECT_EQ(s.attentes, std::vector<int>({50, 3'600'000}));
+    EXPECT_EQ(s.attenteTotale, 3'600'050);
+    EXPECT_EQ(ui::Ui().Maintenant(), debut.addMSecs(3'600'050));
+}
+
+TEST(ScriptedUi, PointerIsAStateAndEveryChangeIsRecorded)
+{
+    ui::ScriptedUi s;
+    ui::Ui().ChangePointeur(ui::Pointeur::Sablier);
+    ui::Ui().ChangePointeur(ui::Pointeur::Sablier);
+    EXPECT_EQ(ui::Ui().PointeurActuel(), ui::Pointeur::Sablier);
+    ui::Ui().ChangePointeur(ui::Pointeur::Defaut);
+    EXPECT_EQ(ui::Ui().PointeurActuel(), ui::Pointeur::Defaut);
+    EXPECT_EQ(s.changementsPointeur.size(), 3u);
+}
+
+} // namespace
