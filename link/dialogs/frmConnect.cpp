@@ -1,0 +1,185 @@
+#include "link/dialogs/frmConnect.h"
+
+#include "foundation/General.h"
+#include "foundation/Message.h"
+#include "foundation/ProgramFolder.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/UiServices.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace liaison {
+
+namespace {
+constexpr int kItemData = Qt::UserRole;
+} // namespace
+
+frmConnect::frmConnect(EtatAppareil& etat, CommandesTavro& commandes, QLabel& Version, const QString& langue,
+                       BibliothequeOstrel& ostrel)
+    : QDialog(nullptr), ListeQuenta(new QListWidget(this)), ViewAll(new QCheckBox("View All", this)),
+      ExitEtalonnage(new QPushButton("Cancel", this)), etat_(etat), commandes_(commandes), Version_(Version),
+      langue_(langue), ostrel_(ostrel), avantSonde_(Sauvegarde())
+{
+    setObjectName("frmConnect");
+    setWindowTitle("Quenta list");
+    ListeQuenta->setObjectName("ListeQuenta");
+    ViewAll->setObjectName("ViewAll");
+    ExitEtalonnage->setObjectName("ExitEtalonnage");
+    ExitEtalonnage->setAutoDefault(false);
+
+    auto* bas = new QHBoxLayout;
+    bas->addWidget(ViewAll);
+    bas->addStretch();
+    bas->addWidget(ExitEtalonnage);
+    auto* colonne = new QVBoxLayout(this);
+    colonne->addWidget(ListeQuenta);
+    colonne->addLayout(bas);
+    resize(ui::twipsToPixels(6000), ui::twipsToPixels(3600));
+    setTabOrder(ExitEtalonnage, ListeQuenta);
+    setTabOrder(ListeQuenta, ViewAll);
+
+    connect(ExitEtalonnage, &QPushButton::clicked, this, [this] { ExitEtalonnage_Click(); });
+    connect(ViewAll, &QCheckBox::toggled, this, [this] { ViewAll_Click(); });
+    connect(ListeQuenta, &QListWidget::currentRowChanged, this, [this] { ListeQuenta_Click(); });
+    // A click on the line already selected connects too; a click that changes the line
+    // is handled by currentRowChanged alone.
+    ListeQuenta->viewport()->installEventFilter(this);
+
+    Form_Load();
+}
+
+QString frmConnect::T(const QString& cle, const QString& defaut) const
+{
+    return Message::TexteTraduit(langue_, cle, static_cast<int16_t>(etat_.TypeTavro), defaut);
+}
+
+void frmConnect::Form_Load()
+{
+    RemplissageEnCours = true;
+    ViewAll->setText(T(ViewAll->text(), "View All"));
+    ExitEtalonnage->setText(T(ExitEtalonnage->text(), "Cancel"));
+    {
+        const QSignalBlocker bloque(ViewAll);
+        ViewAll->setChecked(false);
+    }
+    RemplitListeAppareils(false);
+    RemplissageEnCours = false;
+}
+
+void frmConnect::RemplitListeAppareils(bool tous)
+{
+    ListeQuenta->clear();
+    const ui::Pointeur pointeur = ui::Ui().PointeurActuel();
+    ui::Ui().ChangePointeur(ui::Pointeur::Sablier);
+    const int32_t usbIdSauve = etat_.UsbID;
+
+    const int32_t n = ostrel_.USB_GetDeviceCount();
+    for (int32_t i = 0; i < n; ++i) {
+        etat_.UsbID = ostrel_.USB_GetDeviceUniqueID(i);
+        etat_.TimeOut = false;
+        Version_.clear();
+        QString serie;
+        bool logger = false;
+        Version_.setText(commandes_.LitVersionTavro(logger));
+        etat_.TypeTavro = commandes_.LitTypeTavro().toInt();
+        if (!etat_.TimeOut)
+            serie = logger ? commandes_.LitNumeroSerieTavro() : NumeroSerieVide();
+        if (!etat_.TimeOut && (tous || logger)) {
+            QString ligne = Version_.text();
+            if (!serie.isEmpty())
+                ligne += "-->" + serie;
+            auto* item = new QListWidgetItem(ligne, ListeQuenta);
+            const int32_t id = ostrel_.USB_GetDeviceUniqueID(i);
+            item->setData(kItemData, id);
+            if (id == usbIdSauve)
+                ListeQuenta->setCurrentItem(item);
+        }
+    }
+    if (usbIdSauve != 0)
+        etat_.UsbID = usbIdSauve;
+    ui::Ui().ChangePointeur(pointeur);
+}
+
+void frmConnect::ViewAll_Click()
+{
+    RemplissageEnCours = true;
+    RemplitListeAppareils(ViewAll->isChecked());
+    RemplissageEnCours = false;
+}
+
+void frmConnect::ListeQuenta_Click()
+{
+    if (ViewAll->isChecked() || RemplissageEnCours)
+        return;
+    const QListWidgetItem* ligne = ListeQuenta->currentItem();
+    const int32_t id = ligne ? ligne->data(kItemData).toInt() : 0;
+    if (id == 0)
+        return;
+    const EtatSonde avant = Sauvegarde();
+    etat_.UsbID = id;
+    bool logger = false;
+    const QString version = commandes_.LitVersionTavro(logger);
+    // The type reader clears TimeOut: it must not hide a version read that got nothing.
+    const QString type = etat_.TimeOut ? QString() : commandes_.LitTypeTavro();
+    if (etat_.TimeOut) {
+        Restaure(avant);
+        etat_.TimeOut = true;
+        ui::Ui().MsgBox(T("Tavro Absent"));
+        return;
+    }
+    Version_.setText(version);
+    etat_.TypeTavro = type.toInt();
+    etat_.NomTavro = General::NomTypeAppareil(etat_.TypeTavro, programfolder::isK508Edition());
+    etat_.Connected = true;
+    accept();
+}
+
+void frmConnect::ExitEtalonnage_Click()
+{
+    reject();
+}
+
+void frmConnect::done(int r)
+{
+    if (r != QDialog::Accepted)
+        Restaure(avantSonde_);
+    QDialog::done(r);
+}
+
+bool frmConnect::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ListeQuenta->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            ligneAvantClic_ = ListeQuenta->currentRow();
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            const auto* souris = static_cast<QMouseEvent*>(event);
+            const int ligne = ListeQuenta->indexAt(souris->position().toPoint()).row();
+            if (souris->button() == Qt::LeftButton && ligne >= 0 && ligne == ligneAvantClic_ &&
+                ligne == ListeQuenta->currentRow())
+                ListeQuenta_Click();
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+frmConnect::EtatSonde frmConnect::Sauvegarde() const
+{
+    return {etat_.UsbID, etat_.TypeTavro, etat_.VersionAppareil, etat_.TimeOut, Version_.text()};
+}
+
+void frmConnect::Restaure(const EtatSonde& e)
+{
+    etat_.UsbID = e.UsbID;
+    etat_.TypeTavro = e.TypeTavro;
+    etat_.VersionAppareil = e.VersionAppareil;
+    etat_.TimeOut = e.TimeOut;
+    Version_.setText(e.Version);
+}
+
+} // namespace liaison

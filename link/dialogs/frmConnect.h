@@ -1,0 +1,73 @@
+#pragma once
+// The device list "Quenta list": probes every attached device, lists those that answer
+// as loggers (every device that answers with View All ticked) and connects to the line
+// the technician clicks. Shown modally without owner; loaded afresh at each display
+// (the constructor runs Form_Load, probe included).
+//
+// Leaving without a connection (Cancel, Escape, the close box) puts back the device,
+// its type, firmware version, link flag and the Version caption as they were before the
+// probing: the probe of the last device must not point later operations at a device
+// nobody chose. A clicked device that does not answer its identity reads connects
+// nothing: the absent message shows, the state stays as it was (TimeOut aside, which
+// tells the link failed) and the list stays open.
+#include "link/CommandesTavro.h"
+#include "link/EtatAppareil.h"
+#include "link/ostrel/BibliothequeOstrel.h"
+
+#include <QDialog>
+#include <QString>
+
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace liaison {
+
+class frmConnect : public QDialog {
+public:
+    // Version: the main window's Version label; langue: the text of its language list.
+    frmConnect(EtatAppareil& etat, CommandesTavro& commandes, QLabel& Version, const QString& langue,
+               BibliothequeOstrel& ostrel = Ostrel());
+
+    QListWidget* ListeQuenta;
+    QCheckBox* ViewAll;
+    QPushButton* ExitEtalonnage;
+
+    bool RemplissageEnCours = false; // clicks on the list are ignored while it refills
+
+    void Form_Load();
+    void RemplitListeAppareils(bool tous);
+    void ViewAll_Click();
+    void ListeQuenta_Click();
+    void ExitEtalonnage_Click();
+
+    // The serial text of a device that isn't a logger.
+    static QString NumeroSerieVide() { return QString(); }
+
+protected:
+    void done(int r) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct EtatSonde {
+        int32_t UsbID;
+        int32_t TypeTavro;
+        double VersionAppareil;
+        bool TimeOut;
+        QString Version;
+    };
+    EtatSonde Sauvegarde() const;
+    void Restaure(const EtatSonde& e);
+    QString T(const QString& cle, const QString& defaut = QString()) const;
+
+    EtatAppareil& etat_;
+    CommandesTavro& commandes_;
+    QLabel& Version_;
+    QString langue_;
+    BibliothequeOstrel& ostrel_;
+    EtatSonde avantSonde_;
+    int ligneAvantClic_ = -1;
+};
+
+} // namespace liaison

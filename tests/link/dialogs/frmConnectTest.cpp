@@ -1,0 +1,266 @@
+// The device list against the in-process simulator, through the real Ostrel library
+// and link.
+#include "link/dialogs/frmConnect.h"
+#include "platform/ui/ScriptedUi.h"
+#include "simulator/InProcessSimulator.h"
+#include "tests/platform/ui/ProgramFolderFixture.h"
+#include "tests/platform/ui/QtPrinters.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+constexpr uint32_t kLogger1 = 0x1001;
+constexpr uint32_t kLogger2 = 0x1002;
+constexpr uint32_t kAutre = 0x2001;
+constexpr uint32_t kMuet = 0x3001;
+
+const QString kConfig = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Configuration>
+  <MESSAGES>
+    <Langue NOM="Français">
+      <Message><Cle>View All</Cle><Texte>Voir tout</Texte></Message>
+      <Message><Cle>Cancel</Cle><Texte>Annuler</Texte></Message>
+      <Message><Cle>Tavro Absent</Cle><Texte>Tavro ne répond pas</Texte></Message>
+    </Langue>
+  </MESSAGES>
+</Configuration>
+)";
+
+sim::LoggerConfig Appareil(uint32_t id, uint8_t type, uint8_t v1, uint8_t v2, uint32_t serie)
+{
+    sim::LoggerConfig c;
+    c.uniqueId = id;
+    c.deviceType = type;
+    c.versionHigh = v1;
+    c.versionLow = v2;
+    c.serial = serie;
+    return c;
+}
+
+sim::FaultRule Regle(sim::FaultKind genre, std::optional<uint8_t> commande = std::nullopt)
+{
+    sim::FaultRule r;
+    r.kind = genre;
+    r.command = commande;
+    return r;
+}
+
+class FrmConnectTest : public ::testing::Test {
+protected:
+    FrmConnectTest() { Version.setText("--"); }
+
+    // A device answering command 9 without its echo: not a logger.
+    void AjouteAutre()
+    {
+        simulateur.addLogger(Appareil(kAutre, 5, 1, 2, 0));
+        simulateur.addFault(kAutre, Regle(sim::FaultKind::WrongEcho, 9));
+    }
+    void AjouteMuet()
+    {
+        simulateur.addLogger(Appareil(kMuet, 1, 20, 98, 999));
+        simulateur.addFault(kMuet, Regle(sim::FaultKind::NoReply));
+    }
+    void AjouteDeuxLoggers()
+    {
+        simulateur.addLogger(Appareil(kLogger1, 1, 20, 98, 111));
+        simulateur.addLogger(Appareil(kLogger2, 20, 21, 12, 0x80000001u));
+    }
+
+    std::unique_ptr<liaison::frmConnect> Ouvre()
+    {
+        return std::make_unique<liaison::frmConnect>(etat, commandes, Version, "Français");
+    }
+
+    QStringList Lignes(const liaison::frmConnect& f) const
+    {
+        QStringList l;
+        for (int i = 0; i < f.ListeQuenta->count(); ++i)
+            l << f.ListeQuenta->item(i)->text();
+        return l;
+    }
+
+    testing_ui::ProgramFolder dossier{kConfig};
+    sim::InProcessSimulator simulateur;
+    ui::ScriptedUi scripte;
+    liaison::EtatAppareil etat;
+    liaison::Multiusb usb{etat};
+    liaison::CommandesTavro commandes{usb, etat, [](const QString& cle) { return cle; }};
+    QLabel Version;
+};
+
+const QString kLigne1 = "Tavro = 1 20-98-->111";
+const QString kLigne2 = "Tavro 33 = 20 21-12-->2147483649";
+
+TEST_F(FrmConnectTest, ListsBothLoggersAndSelectsTheOneConnectedBefore)
+{
+    AjouteDeuxLoggers();
+    etat.UsbID = kLogger2;
+    auto f = Ouvre();
+    EXPECT_EQ(Lignes(*f), QStringList({kLigne1, kLigne2}));
+    EXPECT_EQ(f->ListeQuenta->currentRow(), 1);
+    EXPECT_EQ(etat.UsbID, static_cast<int32_t>(kLogger2));
+    EXPECT_EQ(f->windowTitle(), "Quenta list");
+    EXPECT_EQ(f->ViewAll->text(), "Voir tout");
+    EXPECT_EQ(f->ExitEtalonnage->text(), "Annuler");
+    EXPECT_FALSE(f->ViewAll->isChecked());
+    EXPECT_EQ(f->parentWidget(), nullptr);
+    // The hourglass during the probe, the earlier pointer after it.
+    EXPECT_EQ(scripte.changementsPointeur,
+              std::vector<ui::Pointeur>({ui::Pointeur::Sablier, ui::Pointeur::Defaut}));
+    EXPECT_TRUE(scripte.messages.empty());
+}
+
+TEST_F(FrmConnectTest, ClickingALineConnectsToItsDevice)
+{
+    AjouteDeuxLoggers();
+    auto f = Ouvre();
+    f->ListeQuenta->setCurrentRow(0);
+    EXPECT_EQ(f->result(), QDialog::Accepted);
+    EXPECT_TRUE(etat.Connected);
+    EXPECT_EQ(etat.UsbID, static_cast<int32_t>(kLogger1));
+    EXPECT_EQ(etat.TypeTavro, 1);
+    EXPECT_EQ(etat.NomTavro, "Tavro");
+    EXPECT_EQ(Version.text(), "Tavro = 1 20-98");
+    EXPECT_DOUBLE_EQ(etat.VersionAppareil, 2.098);
+}
+
+TEST_F(FrmConnectTest, ClickingTheLineAlreadySelectedConnectsToo)
+{
+    AjouteDeuxLoggers();
+    etat.UsbID = kLogger2;
+    auto f = Ouvre();
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get(), 2000));
+    const QRect ligne = f->ListeQuenta->visualItemRect(f->ListeQuenta->item(1));
+    QTest::mouseClick(f->ListeQuenta->viewport(), Qt::LeftButton, {}, ligne.center());
+    EXPECT_EQ(f->result(), QDialog::Accepted);
+    EXPECT_TRUE(etat.Connected);
+    EXPECT_EQ(etat.TypeTavro, 20);
+    EXPECT_EQ(etat.NomTavro, "Tavro 33");
+}
+
+TEST_F(FrmConnectTest, ANonLoggerIsListedOnlyWithViewAllAndConnectsNothing)
+{
+    AjouteAutre(); // probed before a logger: each is judged on its own reply
+    simulateur.addLogger(Appareil(kLogger1, 1, 20, 98, 111));
+    auto f = Ouvre();
+    EXPECT_EQ(Lignes(*f), QStringList({kLigne1}));
+
+    f->ViewAll->setChecked(true);
+    EXPECT_EQ(Lignes(*f), QStringList({"", kLigne1}));
+    EXPECT_FALSE(f->RemplissageEnCours);
+    for (int ligne : {0, 1})
+        f->ListeQuenta->setCurrentRow(ligne);
+    EXPECT_FALSE(etat.Connected);
+    EXPECT_NE(f->result(), QDialog::Accepted);
+
+    f->ViewAll->setChecked(false);
+    EXPECT_EQ(Lignes(*f), QStringList({kLigne1}));
+}
+
+TEST_F(FrmConnectTest, ASilentDeviceIsLeftOutWithoutAMessage)
+{
+    AjouteMuet();
+    simulateur.addLogger(Appareil(kLogger1, 1, 20, 98, 111));
+    auto f = Ouvre();
+    EXPECT_EQ(Lignes(*f), QStringList({kLigne1}));
+    f->ViewAll->setChecked(true);
+    EXPECT_EQ(Lignes(*f), QStringList({kLigne1}));
+    EXPECT_TRUE(scripte.messages.empty());
+}
+
+// Every way out without a connection puts back what the probe changed.
+class FrmConnectLeaving : public FrmConnectTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FrmConnectLeaving, PutsBackTheStateOfBeforeTheProbe)
+{
+    etat.TypeTavro = 19;
+    AjouteDeuxLoggers();
+    AjouteMuet(); // probed last: leaves TimeOut set and type 0
+    auto f = Ouvre();
+    ASSERT_TRUE(etat.TimeOut);
+    ASSERT_EQ(etat.UsbID, static_cast<int32_t>(kMuet));
+    ASSERT_DOUBLE_EQ(etat.VersionAppareil, 2.112);
+    f->show();
+    switch (GetParam()) {
+    case 0:
+        f->ExitEtalonnage->click();
+        break;
+    case 1:
+        QTest::keyClick(f.get(), Qt::Key_Escape);
+        break;
+    case 2:
+        f->close();
+        break;
+    }
+    EXPECT_EQ(f->result(), QDialog::Rejected);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(etat.UsbID, 0);
+    EXPECT_EQ(etat.TypeTavro, 19);
+    EXPECT_EQ(etat.VersionAppareil, 0);
+    EXPECT_FALSE(etat.TimeOut);
+    EXPECT_FALSE(etat.Connected);
+    EXPECT_TRUE(etat.NomTavro.isEmpty());
+    EXPECT_EQ(Version.text(), "--");
+}
+
+INSTANTIATE_TEST_SUITE_P(CancelEscapeCloseBox, FrmConnectLeaving, ::testing::Values(0, 1, 2));
+
+// The probe makes three exchanges with a logger (version, type, serial); the click's
+// version read is its fourth, the type read its fifth.
+sim::FaultRule MuetAPartirDe(uint64_t echange)
+{
+    sim::FaultRule r = Regle(sim::FaultKind::NoReply);
+    r.exchange = echange;
+    return r;
+}
+
+class FrmConnectSilentClick : public FrmConnectTest, public ::testing::WithParamInterface<uint64_t> {};
+
+TEST_P(FrmConnectSilentClick, ADeviceThatStopsAnsweringBeforeItsClickConnectsNothing)
+{
+    AjouteDeuxLoggers();
+    etat.UsbID = kLogger2; // preselected; the probe leaves logger 2's type and version in force
+    etat.NomTavro = "Tavro 33";
+    auto f = Ouvre();
+    f->show();
+    const QString versionAvant = Version.text();
+    ASSERT_EQ(etat.TypeTavro, 20);
+    ASSERT_DOUBLE_EQ(etat.VersionAppareil, 2.112);
+    simulateur.addFault(kLogger1, MuetAPartirDe(GetParam()));
+
+    f->ListeQuenta->setCurrentRow(0);
+    ASSERT_EQ(scripte.messages.size(), 1u);
+    EXPECT_EQ(scripte.messages[0].texte, "Tavro 33 ne répond pas"); // the product word of the type in force
+    EXPECT_EQ(scripte.messages[0].boutons, ui::Boutons::OK);
+    EXPECT_FALSE(etat.Connected);
+    EXPECT_EQ(etat.UsbID, static_cast<int32_t>(kLogger2));
+    EXPECT_EQ(etat.TypeTavro, 20);
+    EXPECT_EQ(etat.NomTavro, "Tavro 33");
+    EXPECT_EQ(Version.text(), versionAvant);
+    EXPECT_DOUBLE_EQ(etat.VersionAppareil, 2.112);
+    EXPECT_TRUE(f->isVisible());
+
+    // The list stays usable: the other logger still connects.
+    f->ListeQuenta->setCurrentRow(1);
+    EXPECT_TRUE(etat.Connected);
+    EXPECT_EQ(etat.UsbID, static_cast<int32_t>(kLogger2));
+}
+
+INSTANTIATE_TEST_SUITE_P(VersionReadOrTypeRead, FrmConnectSilentClick, ::testing::Values(4u, 5u));
+
+TEST_F(FrmConnectTest, NoDeviceGivesAnEmptyList)
+{
+    auto f = Ouvre();
+    EXPECT_EQ(f->ListeQuenta->count(), 0);
+    EXPECT_EQ(etat.UsbID, 0);
+}
+
+} // namespace
