@@ -1,0 +1,126 @@
+#include "mainwindow/dialogs/GSM.h"
+#include "platform/ui/ScriptedUi.h"
+#include "tests/platform/ui/ProgramFolderFixture.h"
+#include "tests/platform/ui/QtPrinters.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kConfig = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Configuration>
+  <valeur_impulsion>2.5</valeur_impulsion>
+  <unite_impulsion>1</unite_impulsion>
+  <GSM_PIN>4817</GSM_PIN>
+  <MESSAGES>
+    <Langue NOM="English">
+      <Message><Cle>Valider</Cle><Texte>Confirm</Texte></Message>
+      <Message><Cle>Sortir</Cle><Texte>Quit</Texte></Message>
+      <Message><Cle>Presence</Cle><Texte>Presence signal every </Texte></Message>
+      <Message><Cle>LabelPIN</Cle><Texte>PIN</Texte></Message>
+      <Message><Cle>LabelCentre</Cle><Texte>Call centre number</Texte></Message>
+      <Message><Cle>LabelNumero1</Cle><Texte>Number 1</Texte></Message>
+      <Message><Cle>LabelNumero2</Cle><Texte>Number 2</Texte></Message>
+      <Message><Cle>LabelHeures</Cle><Texte>hours</Texte></Message>
+      <Message><Cle>LabelImpulsion</Cle><Texte>Pulse value</Texte></Message>
+      <Message><Cle>La valeur de l'impulsion est incorrecte</Cle><Texte>The pulse value is wrong</Texte></Message>
+    </Langue>
+  </MESSAGES>
+  <Listes>
+    <Langue NOM="English">
+      <ListeUnitesImpulsion>
+        <Ligne><Libelle>L</Libelle><Index>0</Index><Valeur>0</Valeur></Ligne>
+        <Ligne><Libelle>m3</Libelle><Index>1</Index><Valeur>1</Valeur></Ligne>
+        <Ligne><Libelle>pulse</Libelle><Index>2</Index><Valeur>2</Valeur></Ligne>
+      </ListeUnitesImpulsion>
+    </Langue>
+  </Listes>
+</Configuration>
+)";
+
+class GSMTest : public ::testing::Test {
+protected:
+    GSMTest() { etat.NomTavro = "Tavro"; }
+    testing_ui::ProgramFolder dossier{kConfig};
+    ui::ScriptedUi scripte;
+    liaison::EtatAppareil etat;
+};
+
+TEST_F(GSMTest, LoadsThePulseSettingsAndTranslatesByControlName)
+{
+    mainwindow::GSM f(etat, "English");
+    EXPECT_EQ(f.windowTitle(), "Paramètres GSM");
+    EXPECT_EQ(f.ValeurImpulsion->text(), "2.5");
+    EXPECT_EQ(f.ListeUnitesImpulsion->count(), 3);
+    EXPECT_EQ(f.ListeUnitesImpulsion->currentIndex(), 1);
+    EXPECT_EQ(f.Valider->text(), "Confirm");
+    EXPECT_EQ(f.Sortir->text(), "Quit");
+    EXPECT_EQ(f.Presence->text(), "Presence signal every ");
+    EXPECT_EQ(f.LabelCentre->text(), "Call centre number");
+    EXPECT_EQ(f.LabelImpulsion->text(), "Pulse value");
+    for (QLabel* l : {f.LabelPIN, f.LabelCentre, f.LabelNumero1, f.LabelNumero2, f.LabelHeures})
+        EXPECT_TRUE(l->isHidden()) << l->objectName().toStdString();
+    // The default PIN comes from the settings and is not shown in the clear.
+    EXPECT_EQ(f.PIN->text(), "4817");
+    EXPECT_EQ(f.PIN->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(dossier.config(), kConfig.toUtf8()); // every key was there
+}
+
+TEST_F(GSMTest, UntickingPresenceHidesTheHoursAndResetsThemToZero)
+{
+    mainwindow::GSM f(etat, "English");
+    f.Presence->setChecked(true);
+    EXPECT_FALSE(f.Valeurheures->isHidden());
+    EXPECT_FALSE(f.LabelHeures->isHidden());
+    f.Valeurheures->setText("6");
+    f.Presence->setChecked(false);
+    EXPECT_TRUE(f.Valeurheures->isHidden());
+    EXPECT_TRUE(f.LabelHeures->isHidden());
+    EXPECT_EQ(f.Valeurheures->text(), "0");
+}
+
+TEST_F(GSMTest, ANumericValueIsStoredAsTypedWithTheUnitsItemData)
+{
+    mainwindow::GSM f(etat, "English");
+    f.ValeurImpulsion->setText(" 10.25 ");
+    f.ListeUnitesImpulsion->setCurrentIndex(2);
+    f.Valider->click();
+    EXPECT_TRUE(scripte.messages.empty());
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    const QString stocke = QString::fromUtf8(dossier.config());
+    EXPECT_TRUE(stocke.contains("<valeur_impulsion> 10.25 </valeur_impulsion>")) << stocke.toStdString();
+    EXPECT_TRUE(stocke.contains("<unite_impulsion>2</unite_impulsion>"));
+}
+
+struct CasRefus {
+    const char* valeur;
+    int unite; // -1: none selected
+};
+
+class GSMRefus : public GSMTest, public ::testing::WithParamInterface<CasRefus> {};
+
+TEST_P(GSMRefus, ShowsTheMessageStoresNothingAndStaysOpen)
+{
+    const CasRefus c = GetParam();
+    mainwindow::GSM f(etat, "English");
+    f.show();
+    f.ValeurImpulsion->setText(c.valeur);
+    f.ListeUnitesImpulsion->setCurrentIndex(c.unite);
+    f.Valider->click();
+    ASSERT_EQ(scripte.messages.size(), 1u);
+    EXPECT_EQ(scripte.messages[0].texte, "The pulse value is wrong");
+    EXPECT_EQ(scripte.messages[0].icone, ui::Icone::Exclamation);
+    EXPECT_EQ(scripte.messages[0].titre, "Tavro");
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(dossier.config(), kConfig.toUtf8());
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, GSMRefus,
+                         ::testing::Values(CasRefus{"abc", 1}, CasRefus{"", 1}, CasRefus{"12", -1}));
+
+} // namespace
