@@ -130,11 +130,37 @@ void DeviceServer::closeConnection(int fd)
     const auto it = connections_.find(fd);
     if (it == connections_.end())
         return;
-    if (it->second.device)
-        if (const auto d = devices_.find(*it->second.device); d != devices_.end())
-            std::erase_if(d->second.reads, [fd](const PendingRead& r) { return r.fd == fd; });
+    const std::optional<uint32_t> device = it->second.device;
     connections_.erase(it);
     close(fd);
+    if (!device)
+        return;
+    const auto d = devices_.find(*device);
+    if (d == devices_.end())
+        return;
+    std::erase_if(d->second.reads, [fd](const PendingRead& r) { return r.fd == fd; });
+    // A reply nobody waits for any more is lost with the last handle, as with a real
+    // driver; kept, it would answer the next program's first read.
+    const bool stillOpen = std::any_of(connections_.begin(), connections_.end(), [&](const auto& c) {
+        return c.second.opened && c.second.device == device;
+    });
+    if (!stillOpen)
+        d->second.outcomes.clear();
+}
+
+// A program that closes its handles and opens new ones at once can reach us before we
+// saw the old ones go; taking them now keeps a late reply from outliving them.
+void DeviceServer::closeHungUp(uint32_t device, int except)
+{
+    std::vector<int> gone;
+    for (const auto& [other, c] : connections_) {
+        uint8_t b;
+        // 0 with nothing left to read: the peer has closed; unread packets are served first.
+        if (other != except && c.device == device && recv(other, &b, 1, MSG_PEEK | MSG_DONTWAIT) == 0)
+            gone.push_back(other);
+    }
+    for (int other : gone)
+        closeConnection(other);
 }
 
 void DeviceServer::stop()
@@ -269,6 +295,8 @@ void DeviceServer::handle(int fd, Connection& c, uint32_t o, uint32_t arg, const
             closeConnection(fd);
             return;
         }
+        if (c.device)
+            closeHungUp(*c.device, fd);
         c.opened = true;
         send(fd, op(driver::Op::OpenReply), 0);
         return;

@@ -68,6 +68,7 @@ private:
     void reconcile();
     void closeDevice(uint32_t id);
     void closeConnection(int fd);
+    void closeHungUp(uint32_t device, int except);
     void accept(int listener, std::optional<uint32_t> device);
     void receive(int fd);
     void handle(int fd, Connection& c, uint32_t op, uint32_t arg, const uint8_t* payload, std::size_t size);

@@ -26,6 +26,7 @@ using test::Op;
 
 const Bytes kIdentity{9, 0, 0, 0, 0, 0, 0, 0};
 const Bytes kIdentityReply{9, 1, 20, 0, 98, 0, 135, 4, 0};
+const Bytes kClockRequest{8, 0, 0, 0, 0, 0, 0, 0};
 
 class ServerTest : public ::testing::Test {
 protected:
@@ -175,6 +176,25 @@ TEST_F(ServerTest, LatencyHoldsTheReplyBack)
     d.write(kIdentity);
     EXPECT_EQ(d.read(9, 20, 1), Bytes{}); // gave up before the reply came
     EXPECT_EQ(d.read(9, 3000, 2), kIdentityReply);
+}
+
+TEST_F(ServerTest, LateReplyIsLostWhenTheLastHandleCloses)
+{
+    simulator.control("fault 1A2B kind=latency ms=300 times=1");
+    {
+        Client d = device();
+        d.open();
+        d.write(kIdentity);
+        EXPECT_EQ(d.read(9, 20, 1), Bytes{});
+    }
+    // The link closes both handles after a silent read; its next exchange must get its
+    // own reply, not the late one.
+    Client d = device();
+    d.open();
+    d.write(kClockRequest);
+    const std::optional<Bytes> reply = d.read(8, 3000, 2);
+    ASSERT_TRUE(reply && !reply->empty());
+    EXPECT_EQ(reply->front(), 8);
 }
 
 TEST_F(ServerTest, OpenRefusedAnswersAccessDenied)
