@@ -46,9 +46,11 @@ frmConnect::frmConnect(EtatAppareil& etat, CommandesTavro& commandes, QLabel& Ve
 
     connect(ExitEtalonnage, &QPushButton::clicked, this, [this] { ExitEtalonnage_Click(); });
     connect(ViewAll, &QCheckBox::toggled, this, [this] { ViewAll_Click(); });
-    connect(ListeQuenta, &QListWidget::currentRowChanged, this, [this] { ListeQuenta_Click(); });
+    // The selection, not the current row: focus alone makes the first row current
+    // without selecting it, and must connect nothing.
+    connect(ListeQuenta, &QListWidget::itemSelectionChanged, this, [this] { ListeQuenta_Click(); });
     // A click on the line already selected connects too; a click that changes the line
-    // is handled by currentRowChanged alone.
+    // is handled by itemSelectionChanged alone.
     ListeQuenta->viewport()->installEventFilter(this);
 
     Form_Load();
@@ -117,7 +119,8 @@ void frmConnect::ListeQuenta_Click()
 {
     if (ViewAll->isChecked() || RemplissageEnCours)
         return;
-    const QListWidgetItem* ligne = ListeQuenta->currentItem();
+    const QList<QListWidgetItem*> choisies = ListeQuenta->selectedItems();
+    const QListWidgetItem* ligne = choisies.isEmpty() ? nullptr : choisies.front();
     const int32_t id = ligne ? ligne->data(kItemData).toInt() : 0;
     if (id == 0)
         return;
@@ -156,12 +159,12 @@ bool frmConnect::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ListeQuenta->viewport()) {
         if (event->type() == QEvent::MouseButtonPress) {
-            ligneAvantClic_ = ListeQuenta->currentRow();
+            const QModelIndexList choisies = ListeQuenta->selectionModel()->selectedRows();
+            ligneAvantClic_ = choisies.isEmpty() ? -1 : choisies.front().row();
         } else if (event->type() == QEvent::MouseButtonRelease) {
             const auto* souris = static_cast<QMouseEvent*>(event);
             const int ligne = ListeQuenta->indexAt(souris->position().toPoint()).row();
-            if (souris->button() == Qt::LeftButton && ligne >= 0 && ligne == ligneAvantClic_ &&
-                ligne == ListeQuenta->currentRow())
+            if (souris->button() == Qt::LeftButton && ligne >= 0 && ligne == ligneAvantClic_)
                 ListeQuenta_Click();
         }
     }

@@ -56,12 +56,8 @@ class FrmConnectTest : public ::testing::Test {
 protected:
     FrmConnectTest() { Version.setText("--"); }
 
-    // A device answering command 9 without its echo: not a logger.
-    void AjouteAutre()
-    {
-        simulateur.addLogger(Appareil(kAutre, 5, 1, 2, 0));
-        simulateur.addFault(kAutre, Regle(sim::FaultKind::WrongEcho, 9));
-    }
+    // A device of the family that is not a logger answers command 9 without its echo.
+    void AjouteAutre() { simulateur.addLogger(Appareil(kAutre, 5, 1, 2, 0)); }
     void AjouteMuet()
     {
         simulateur.addLogger(Appareil(kMuet, 1, 20, 98, 999));
@@ -129,6 +125,26 @@ TEST_F(FrmConnectTest, ClickingALineConnectsToItsDevice)
     EXPECT_EQ(etat.NomTavro, "Tavro");
     EXPECT_EQ(Version.text(), "Tavro = 1 20-98");
     EXPECT_DOUBLE_EQ(etat.VersionAppareil, 2.098);
+}
+
+TEST_F(FrmConnectTest, FocusOnTheListConnectsNothingAndAClickThenConnectsOnce)
+{
+    AjouteDeuxLoggers();
+    auto f = Ouvre();
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get(), 2000));
+    f->ListeQuenta->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(etat.Connected);
+    EXPECT_TRUE(f->isVisible());
+
+    simulateur.clearExchangeLog(kLogger1);
+    const QRect ligne = f->ListeQuenta->visualItemRect(f->ListeQuenta->item(0));
+    QTest::mouseClick(f->ListeQuenta->viewport(), Qt::LeftButton, {}, ligne.center());
+    EXPECT_EQ(f->result(), QDialog::Accepted);
+    EXPECT_EQ(etat.UsbID, static_cast<int32_t>(kLogger1));
+    // One version read and one type read: the press and the release connect once.
+    EXPECT_EQ(simulateur.exchangeLog(kLogger1).size(), 4u);
 }
 
 TEST_F(FrmConnectTest, ClickingTheLineAlreadySelectedConnectsToo)
