@@ -1,0 +1,98 @@
+#include "mainwindow/MainScreen.h"
+
+#include "foundation/Message.h"
+#include "mainwindow/dialogs/Pictures.h"
+#include "platform/ui/ActivationWatcher.h"
+#include "platform/ui/Twips.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QPointer>
+
+namespace mainwindow {
+
+MainScreen::MainScreen(MainScreenDialogs& dialogues, liaison::AccesUsb& usb)
+    : Usb(Etat, usb), Commandes(Usb, Etat, [this](const QString& cle) { return T(cle); }),
+      dialogues_(dialogues)
+{
+    setWindowTitle(QStringLiteral("Norvane K508FPT Tavro"));
+    setWindowIcon(QIcon(ImageSplash()));
+    // Fixed single border with a minimise box and no maximise box.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    auto* zone = new QWidget(this);
+    CreeControles(zone);
+    Image1->setPixmap(ImageSplash());
+    setCentralWidget(zone);
+    CreeMenus();
+    ConnecteControles();
+    setFixedHeight(menuBar()->sizeHint().height() + zone->height());
+    AppliqueLargeur(kLargeurNormaleTwips);
+    activation_ = std::make_unique<ui::ActivationWatcher>(this, [this] { Form_Activate(); });
+}
+
+MainScreen::~MainScreen() = default;
+
+QString MainScreen::T(const QString& cle, const QString& defaut) const
+{
+    return TexteEn(ListeLangues->currentText(), cle, defaut);
+}
+
+QString MainScreen::TexteEn(const QString& langue, const QString& cle, const QString& defaut) const
+{
+    return Message::TexteTraduit(langue, cle, static_cast<int16_t>(Etat.TypeTavro), defaut);
+}
+
+void MainScreen::ConnecteControles()
+{
+    // The selections that the link and the other windows read follow the lists; this
+    // runs before the lists' own handlers.
+    connect(ListeLangues, &QComboBox::currentIndexChanged, this, [this] { SuitSelections(); });
+    connect(ListeUnites, &QComboBox::currentIndexChanged, this, [this] { SuitSelections(); });
+
+    connect(ListeLangues, &QComboBox::currentIndexChanged, this, [this] { ListeLangues_Click(); });
+    connect(Sortir, &QPushButton::clicked, this, [this] { Sortir_Click(); });
+}
+
+void MainScreen::SuitSelections()
+{
+    Selections.Langue = ListeLangues->currentText();
+    Selections.FacteurUnite = ListeUnites->currentData().toInt();
+}
+
+void MainScreen::Form_Unload()
+{
+    Usb.UsbClose();
+}
+
+void MainScreen::Sortir_Click()
+{
+    Usb.UsbClose();
+    close();
+}
+
+void MainScreen::closeEvent(QCloseEvent* event)
+{
+    Form_Unload();
+    event->accept();
+    // The program ends with its main window, whatever else is still open (a chart
+    // window opened without blocking, for one).
+    QList<QPointer<QWidget>> autres;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != this && w->isVisible())
+            autres.append(w);
+    }
+    for (const QPointer<QWidget>& w : autres) {
+        if (w) // closing one window may have taken others with it
+            w->close();
+    }
+}
+
+void MainScreen::AppliqueLargeur(int largeurTwips)
+{
+    const int decoration = frameGeometry().width() - width();
+    setFixedWidth(ui::twipsToPixels(largeurTwips) - decoration);
+}
+
+} // namespace mainwindow

@@ -1,0 +1,124 @@
+#pragma once
+// MainScreen, the start-up window and the only one that stays open for the whole run.
+// It owns the connected-device state, the list selections, the one USB link and the
+// logger commands, and shares them with the other windows through its public members.
+//
+// Its work is split by concern: the design table of its controls (MainScreenControls),
+// start-up and activation (MainScreenStartup.cpp), the menus (MainScreenMenus.cpp),
+// captions and help tips (MainScreenTextes.cpp), the pointer display (MainScreenPointeurs).
+#include "link/CommandesTavro.h"
+#include "link/EtatAppareil.h"
+#include "link/Multiusb.h"
+#include "mainwindow/MainScreenControls.h"
+#include "mainwindow/MainScreenDialogs.h"
+#include "mainwindow/MainScreenPointeurs.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <cstdint>
+#include <memory>
+
+namespace ui {
+class ActivationWatcher;
+}
+
+namespace mainwindow {
+
+class MainScreen : public QMainWindow, public MainScreenControls {
+public:
+    // dialogues: how the windows that MainScreen opens are shown (the real ones unless a
+    // test scripts them); not owned, must outlive the window. usb: the platform access
+    // of the link.
+    explicit MainScreen(MainScreenDialogs& dialogues, liaison::AccesUsb& usb = liaison::AccesSysteme());
+    ~MainScreen() override;
+
+    // Window handlers.
+    void Form_Load();
+    void Form_Activate();
+    void Form_Unload();
+    void Sortir_Click();
+    void ListeLangues_Click();
+    void mnuApropos_Click();
+    void mnuChargeRapide_Click();
+    void mnuconnect_Click();
+    void MnuModeAide_Click();
+    void MnuSplash_Click();
+
+    // Captions, lists, message texts (init: also fills the language list) and help tips.
+    void ChangeTextes(const QString& langue, bool init);
+
+    // T(key): the key's text in the current language for the connected device type.
+    QString T(const QString& cle, const QString& defaut = QString()) const;
+    // The same in the given language.
+    QString TexteEn(const QString& langue, const QString& cle, const QString& defaut = QString()) const;
+
+    // Connected-device state and the list selections that the other windows read.
+    liaison::EtatAppareil Etat;
+    liaison::Selections Selections;
+    liaison::Multiusb Usb;
+    liaison::CommandesTavro Commandes;
+
+    bool AideValide = false;
+    QString Nom_Fichier;
+    int16_t CodePays = 0;
+    QString TexteParametres;
+    bool LectureEnCours = false;
+    bool SplashAffiche = false;
+    bool ModeAvance = false;
+
+    QString TexteValeursStockees;
+    QString TexteEcritureTerminee;
+    QString TexteLectureTerminee;
+    QString TexteAbsent;
+    QString TexteValeurSeuil;
+    QString TexteLimiteBasse;
+    QString TexteLimiteHaute;
+    QString TexteAuDessus;
+    QString TexteAuDessous;
+    QString TexteEnDehors;
+    QString TexteEnDedans;
+
+    // Menus.
+    QMenu* MnuMode = nullptr;
+    QAction* MnuSplash = nullptr;
+    QAction* MnuModeAide = nullptr;
+    QAction* mnuModeAvance = nullptr;
+    QAction* mnuChargeRapide = nullptr;
+    QAction* mnuEtalonnage = nullptr;
+    QAction* mnurapport = nullptr;
+    QAction* MnuFlowTest = nullptr;
+    QAction* nmuBootLoad = nullptr;
+    QAction* mnuconnect = nullptr;
+    QMenu* mnuAide = nullptr;
+    QAction* mnuApropos = nullptr;
+
+    // The outer widths of the window, in twips: without and with the service strip.
+    static constexpr int kLargeurNormaleTwips = 9300;
+    static constexpr int kLargeurMaintenanceTwips = 14355;
+
+    // The controls that Lecture_Pointeurs fills.
+    PointeursFenetre Pointeurs{*this};
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreeMenus();
+    void ConnecteControles();
+    // Selections follows the language and unit lists.
+    void SuitSelections();
+    void ChangeAides(const QString& langue, bool aide);
+    // Caption "Norvane " & NomTavro and the layout of the device type.
+    void MontreAppareil();
+    void DispositionTypeAppareil();
+    void AppliqueLargeur(int largeurTwips);
+    // Fills a list of the language from config.xml, then selects index (-1: none) so
+    // that the list's handler runs even when the index is unchanged.
+    void RemplitEtSelectionne(const QString& langue, const QString& nomListe, QComboBox& liste, int index);
+
+    MainScreenDialogs& dialogues_;
+    std::unique_ptr<ui::ActivationWatcher> activation_;
+};
+
+} // namespace mainwindow

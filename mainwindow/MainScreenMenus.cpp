@@ -1,0 +1,86 @@
+// The menus of the main window and their commands.
+#include "mainwindow/MainScreen.h"
+
+#include "foundation/XML.h"
+
+#include <QMenuBar>
+
+namespace mainwindow {
+
+namespace {
+
+QAction* Entree(QMenu* menu, const char* nom, const char* titre, bool coche)
+{
+    QAction* a = menu->addAction(QString::fromUtf8(titre));
+    a->setObjectName(QString::fromLatin1(nom));
+    a->setCheckable(coche);
+    a->setChecked(coche);
+    return a;
+}
+
+QMenu* Menu(QMenuBar* barre, const char* nom, const char* titre)
+{
+    QMenu* m = barre->addMenu(QString::fromUtf8(titre));
+    m->setObjectName(QString::fromLatin1(nom));
+    m->menuAction()->setObjectName(QString::fromLatin1(nom));
+    return m;
+}
+
+} // namespace
+
+void MainScreen::CreeMenus()
+{
+    QMenuBar* barre = menuBar();
+    MnuMode = Menu(barre, "MnuMode", "Paramètres");
+    MnuSplash = Entree(MnuMode, "MnuSplash", "Ecran au départ", true);
+    MnuModeAide = Entree(MnuMode, "MnuModeAide", "Aide Active", true);
+    mnuModeAvance = Entree(MnuMode, "mnuModeAvance", "Mode Avancé", true);
+    mnuChargeRapide = Entree(MnuMode, "mnuChargeRapide", "Charge Rapide", true);
+    mnuEtalonnage = Entree(MnuMode, "mnuEtalonnage", "Etalonnage", false);
+    mnurapport = Entree(MnuMode, "mnurapport", "Rapport", false);
+    MnuFlowTest = Entree(MnuMode, "MnuFlowTest", "Flow Test", false);
+    nmuBootLoad = Entree(MnuMode, "nmuBootLoad", "Changer de version", false);
+    mnuconnect = barre->addAction(QStringLiteral("Connect"));
+    mnuconnect->setObjectName(QStringLiteral("mnuconnect"));
+    mnuAide = Menu(barre, "mnuAide", "?");
+    mnuApropos = Entree(mnuAide, "mnuApropos", "A propos", false);
+
+    for (QAction* a :
+         {MnuMode->menuAction(), MnuSplash, MnuModeAide, mnuModeAvance, mnuChargeRapide, mnuEtalonnage,
+          mnurapport, MnuFlowTest, nmuBootLoad, mnuconnect, mnuAide->menuAction(), mnuApropos})
+        Registre.add(a->objectName(), a, ControlKind::Menu);
+
+    // A checkable entry inverts its own check mark before triggered() reaches the command.
+    connect(MnuSplash, &QAction::triggered, this, [this] { MnuSplash_Click(); });
+    connect(MnuModeAide, &QAction::triggered, this, [this] { MnuModeAide_Click(); });
+    // This entry has no command: its check mark only shows ModeAvance.
+    connect(mnuModeAvance, &QAction::triggered, this, [this] { mnuModeAvance->setChecked(ModeAvance); });
+    connect(mnuChargeRapide, &QAction::triggered, this, [this] { mnuChargeRapide_Click(); });
+    connect(mnuconnect, &QAction::triggered, this, [this] { mnuconnect_Click(); });
+    connect(mnuApropos, &QAction::triggered, this, [this] { mnuApropos_Click(); });
+}
+
+void MainScreen::MnuSplash_Click()
+{
+    XML::EcritSplash(MnuSplash->isChecked());
+}
+
+void MainScreen::MnuModeAide_Click()
+{
+    AideValide = !AideValide;
+    MnuModeAide->setChecked(AideValide);
+    ChangeAides(ListeLangues->currentText(), AideValide);
+}
+
+void MainScreen::mnuChargeRapide_Click()
+{
+    XML::EcritConfig(QStringLiteral("Charge_Rapide"),
+                     mnuChargeRapide->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void MainScreen::mnuApropos_Click()
+{
+    dialogues_.frmAbout(*this);
+}
+
+} // namespace mainwindow

@@ -1,0 +1,124 @@
+// Start-up, activation and the device choice of the main window.
+#include "mainwindow/MainScreen.h"
+
+#include "foundation/XML.h"
+#include "foundation/widgets/RemplitListe.h"
+#include "platform/ui/UiServices.h"
+
+#include <optional>
+
+namespace mainwindow {
+
+namespace {
+
+constexpr double kCapaciteParDefaut = 540606;
+constexpr int kDureeSplashMs = 2000;
+
+// A numeric setting of config.xml; no value when it is missing or not a number.
+std::optional<double> NombreConfig(const QString& cle)
+{
+    const std::optional<QString> texte = XML::LitConfig(cle);
+    if (!texte)
+        return std::nullopt;
+    bool ok = false;
+    const double v = texte->trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+double CapaciteDeTaille(std::optional<double> taille)
+{
+    if (taille == 1.0)
+        return 135135;
+    if (taille == 2.0)
+        return 270270;
+    return kCapaciteParDefaut;
+}
+
+} // namespace
+
+void MainScreen::Form_Load()
+{
+    Etat.correction_etalonnage = 0;
+    Etat.UsbID = 0;
+    Etat.Connected = false;
+    Etat.CapaciteMemoire = CapaciteDeTaille(NombreConfig(QStringLiteral("Taille")));
+    ProgressBar1->setRange(0, static_cast<int>(static_cast<float>(Etat.CapaciteMemoire)));
+
+    const QDateTime maintenant = ui::Ui().Maintenant();
+    DTPicker1->setDate(maintenant.date());
+    DTPicker2->setTime(maintenant.time());
+    ProgressBar2->hide();
+
+    // A missing "Langue" is the old program's Boolean false, whose text is "False".
+    ChangeTextes(XML::LitConfig(QStringLiteral("Langue")).value_or(QStringLiteral("False")), true);
+
+    MnuSplash->setChecked(XML::LitSplash());
+    AideValide = false;
+    MnuModeAide->setChecked(AideValide);
+    ChangeAides(ListeLangues->currentText(), AideValide);
+
+    ModeAvance = false;
+    mnuModeAvance->setChecked(ModeAvance);
+    Frame1->hide();
+    Frame3->hide();
+
+    BufferTournant->setChecked(true);
+    Label5->setVisible(!BufferTournant->isChecked());
+    DerniereMesure->setVisible(!BufferTournant->isChecked());
+    PasDeSeuil->setChecked(true);
+    AuDessus->setChecked(true);
+    ListePeriodeEchantillonage->setCurrentIndex(15);
+    PeriodeTrigger->setCurrentIndex(ListePeriodeEchantillonage->currentIndex() - 1);
+    DureeSaisie->setText(QString::number(XML::LitPeriode(0)));
+
+    mnuChargeRapide->setChecked(NombreConfig(QStringLiteral("Charge_Rapide")) == 1.0);
+
+    dialogues_.frmConnect(*this);
+    if (!Etat.Connected)
+        dialogues_.FormSelection(*this);
+    MontreAppareil();
+
+    AMPM[0]->setText(QStringLiteral("12h"));
+    AMPM[1]->setText(QStringLiteral("24h"));
+    XML::RemplitListe(ListeLangues->currentText(), QStringLiteral("ListeTemps"), *ListeTemps);
+    ListeTemps->setCurrentIndex(1);
+}
+
+void MainScreen::Form_Activate()
+{
+    if (XML::LitSplash() && !SplashAffiche) {
+        dialogues_.frmSplash(*this, kDureeSplashMs);
+        SplashAffiche = true;
+    }
+    AppliqueLargeur(XML::LitMaintenance() ? kLargeurMaintenanceTwips : kLargeurNormaleTwips);
+    // A running read-out sees this at its next pass and ends.
+    LectureEnCours = false;
+}
+
+void MainScreen::mnuconnect_Click()
+{
+    dialogues_.frmConnect(*this);
+    MontreAppareil();
+}
+
+void MainScreen::MontreAppareil()
+{
+    setWindowTitle(QStringLiteral("Norvane ") + Etat.NomTavro);
+    DispositionTypeAppareil();
+}
+
+void MainScreen::DispositionTypeAppareil()
+{
+    const bool carteSD = Etat.TypeTavro == 19 || Etat.TypeTavro == 20;
+    if (!carteSD)
+        LireValeurs->move(LireSD->pos());
+    LireValeurs->setVisible(!carteSD);
+    LireSD->setVisible(carteSD);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Label8, DureeEnregistrement, ProgressBar1, Capacite, ValeurCapacite})
+        w->setVisible(!carteSD);
+    for (QWidget* w : std::initializer_list<QWidget*>{SDCardState, AMPM[0], AMPM[1]})
+        w->setVisible(carteSD);
+}
+
+} // namespace mainwindow

@@ -1,0 +1,78 @@
+// Captions, lists, message texts and help tips of the main window.
+#include "mainwindow/MainScreen.h"
+
+#include "foundation/XML.h"
+#include "foundation/widgets/RemplitListe.h"
+
+#include <QSignalBlocker>
+
+namespace mainwindow {
+
+void MainScreen::RemplitEtSelectionne(const QString& langue, const QString& nomListe, QComboBox& liste,
+                                      int index)
+{
+    XML::RemplitListe(langue, nomListe, liste);
+    {
+        const QSignalBlocker bloque(liste);
+        liste.setCurrentIndex(-1);
+    }
+    liste.setCurrentIndex(index);
+}
+
+void MainScreen::ChangeTextes(const QString& langue, bool init)
+{
+    const auto T = [&](const QString& cle, const QString& defaut = QString()) {
+        return TexteEn(langue, cle, defaut);
+    };
+
+    if (init) {
+        XML::RemplitListeLangues(*ListeLangues, langue);
+        SuitSelections();
+        // The selection of the language is a choice like the user's: its handler runs
+        // the whole language change once, inside this call.
+        if (ListeLangues->currentIndex() >= 0)
+            ListeLangues_Click();
+    }
+    RemplitEtSelectionne(langue, QStringLiteral("ListePeriode"), *ListePeriodeEchantillonage, 1);
+    RemplitEtSelectionne(langue, QStringLiteral("ListeEchelles"), *ListeEchelles, 0);
+    RemplitEtSelectionne(langue, QStringLiteral("ListeUnites"), *ListeUnites, CodePays >= 3 ? 0 : 1);
+
+    // DureeEnregistrement keeps the duration it shows.
+    Registre.TraduitTitres(T, QStringLiteral("DureeEnregistrement"));
+
+    TexteValeursStockees = T(QStringLiteral("Valeurs stockées dans le fichier"));
+    TexteEcritureTerminee = T(QStringLiteral("Ecriture des paramètres terminées"));
+    TexteLectureTerminee = T(QStringLiteral("Lecture des paramètres terminées"));
+    TexteAbsent = T(QStringLiteral("Tavro absent"));
+    const QString unite = QStringLiteral(" (") + ListeUnites->currentText() + QStringLiteral(")");
+    if (UnSeuil->isChecked()) {
+        TexteValeurSeuil = T(QStringLiteral("Valeur du seuil"));
+        LabelSeuil1->setText(TexteValeurSeuil + unite);
+    }
+    if (DeuxSeuils->isChecked()) {
+        TexteLimiteBasse = T(QStringLiteral("Limite basse"));
+        TexteLimiteHaute = T(QStringLiteral("Limite Haute"));
+        LabelSeuil1->setText(TexteLimiteBasse + unite);
+        LabelSeuil2->setText(TexteLimiteHaute + unite);
+    }
+    TexteAuDessus = T(QStringLiteral("Au dessus"));
+    TexteAuDessous = T(QStringLiteral("Au dessous"));
+    TexteEnDehors = T(QStringLiteral("En dehors"));
+    TexteEnDedans = T(QStringLiteral("En dedans"));
+    AMPM[0]->setText(QStringLiteral("12h"));
+    AMPM[1]->setText(QStringLiteral("24h"));
+}
+
+void MainScreen::ChangeAides(const QString& langue, bool aide)
+{
+    Registre.ChangeBulles(
+        aide, [&](const QString& cle, const QString& defaut) { return TexteEn(langue, cle, defaut); });
+}
+
+void MainScreen::ListeLangues_Click()
+{
+    ChangeTextes(ListeLangues->currentText(), false);
+    XML::EcritConfig(QStringLiteral("Langue"), ListeLangues->currentText());
+}
+
+} // namespace mainwindow

@@ -1,0 +1,84 @@
+#pragma once
+// What the main-window tests share: a program folder of their own holding a small
+// config.xml in two languages, scripted UI services, and scripted windows in place of
+// the device list, the type selection, the splash and the About box.
+#include "mainwindow/MainScreen.h"
+#include "platform/ui/ScriptedUi.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace testing_mainwindow {
+
+// The settings of the usual config.xml.
+inline const QString kReglagesUsuels = QStringLiteral("<Langue>Français</Langue><Splash>True</Splash>"
+                                                      "<Maintenance>False</Maintenance><Taille>4</Taille>"
+                                                      "<Charge_Rapide>0</Charge_Rapide>");
+
+// config.xml with the given settings (elements under the root) and messages and lists
+// for "Français" and "English"; extraFrancais adds French messages.
+QByteArray ConfigXml(const QString& reglages, const QString& extraFrancais = QString());
+
+// A message element as config.xml holds it.
+QString Message(const QString& cle, const QString& texte);
+
+// A temporary program folder (TAVRO_PROGRAM_DIR) for the life of the object.
+class DossierProgramme {
+public:
+    explicit DossierProgramme(const QByteArray& config);
+    ~DossierProgramme();
+    DossierProgramme(const DossierProgramme&) = delete;
+    DossierProgramme& operator=(const DossierProgramme&) = delete;
+
+    QString chemin() const { return dir_.path(); }
+    // Replaces config.xml, as an edit by hand while the program runs would.
+    void Ecrit(const QByteArray& config);
+    QByteArray config() const;
+    // The setting's text; a null string when the setting is missing.
+    QString reglage(const QString& cle) const;
+
+private:
+    QTemporaryDir dir_;
+    QByteArray ancien_;
+    bool avaitAncien_;
+};
+
+struct DialoguesScriptes : mainwindow::MainScreenDialogs {
+    void frmConnect(mainwindow::MainScreen& f) override;
+    void FormSelection(mainwindow::MainScreen& f) override;
+    void frmSplash(mainwindow::MainScreen& f, int dureeMs) override;
+    void frmAbout(mainwindow::MainScreen& f) override;
+
+    // What the technician does in the dialog; unset: it is closed at once.
+    std::function<void(mainwindow::MainScreen&)> choixAppareil;
+    std::function<void(mainwindow::MainScreen&)> choixType;
+    int listes = 0;
+    int selections = 0;
+    int splashs = 0;
+    int dureeSplash = 0;
+    int aPropos = 0;
+};
+
+// What a click on a logger's line of the device list sets, without a device behind it.
+std::function<void(mainwindow::MainScreen&)> Choisit(int type, const QString& nom);
+
+class MainScreenTest : public ::testing::Test {
+protected:
+    // A program folder with config (the usual one unless given) and a window, not loaded.
+    void Prepare(const QByteArray& config = ConfigXml(kReglagesUsuels));
+    // Prepare, then Form_Load.
+    void Demarre(const QByteArray& config = ConfigXml(kReglagesUsuels));
+    // The platform's activation of a window of the program.
+    static void Active(QWidget* w);
+
+    ui::ScriptedUi ui;
+    DialoguesScriptes dialogues;
+    std::unique_ptr<DossierProgramme> dossier;
+    std::unique_ptr<mainwindow::MainScreen> f;
+};
+
+} // namespace testing_mainwindow

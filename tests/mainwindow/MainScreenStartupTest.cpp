@@ -1,0 +1,322 @@
+// Start-up, activation, device-type layout, Connect and closing of the main window.
+#include "tests/mainwindow/MainScreenHarness.h"
+
+#include "platform/ui/QtUi.h"
+#include "platform/ui/Twips.h"
+#include "simulator/InProcessSimulator.h"
+#include "tests/platform/ui/ModalDriver.h"
+
+#include <QDialog>
+#include <QTest>
+#include <optional>
+
+namespace testing_mainwindow {
+namespace {
+
+using mainwindow::MainScreen;
+
+QString Reglages(const QString& cle, const std::optional<QString>& valeur)
+{
+    QString r = kReglagesUsuels;
+    r.remove(QRegularExpression(QStringLiteral("<%1>[^<]*</%1>").arg(cle)));
+    return valeur ? r + QStringLiteral("<%1>%2</%1>").arg(cle, *valeur) : r;
+}
+
+TEST_F(MainScreenTest, DeviceChosenInTheListSkipsTheTypeSelection)
+{
+    dialogues.choixAppareil = Choisit(1, QStringLiteral("Tavro"));
+    Demarre();
+    EXPECT_EQ(dialogues.listes, 1);
+    EXPECT_EQ(dialogues.selections, 0);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Norvane Tavro"));
+}
+
+TEST_F(MainScreenTest, CancelledListShowsTheTypeSelectionWhoseChoiceNamesTheWindow)
+{
+    dialogues.choixType = [](MainScreen& w) {
+        w.Etat.TypeTavro = 20;
+        w.Etat.NomTavro = QStringLiteral("Tavro 33");
+    };
+    Demarre();
+    EXPECT_EQ(dialogues.listes, 1);
+    EXPECT_EQ(dialogues.selections, 1);
+    EXPECT_FALSE(f->Etat.Connected);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Norvane Tavro 33"));
+    EXPECT_FALSE(f->LireSD->isHidden());
+    EXPECT_TRUE(f->LireValeurs->isHidden());
+}
+
+TEST_F(MainScreenTest, LoadSetsTheRecordingDefaultsAndMenuMarks)
+{
+    ui.heure = QDateTime(QDate(2024, 2, 29), QTime(13, 45, 10));
+    Demarre();
+    EXPECT_EQ(f->Etat.UsbID, 0);
+    EXPECT_EQ(f->Etat.correction_etalonnage, 0);
+    EXPECT_EQ(f->DTPicker1->date(), QDate(2024, 2, 29));
+    EXPECT_EQ(f->DTPicker2->time(), QTime(13, 45, 10));
+    EXPECT_TRUE(f->ProgressBar2->isHidden());
+    EXPECT_TRUE(f->Frame1->isHidden());
+    EXPECT_TRUE(f->Frame3->isHidden());
+    EXPECT_TRUE(f->BufferTournant->isChecked());
+    EXPECT_TRUE(f->Label5->isHidden());
+    EXPECT_TRUE(f->DerniereMesure->isHidden());
+    EXPECT_TRUE(f->PasDeSeuil->isChecked());
+    EXPECT_TRUE(f->AuDessus->isChecked());
+    EXPECT_EQ(f->ListePeriodeEchantillonage->currentIndex(), 15);
+    EXPECT_EQ(f->DureeSaisie->text(), QStringLiteral("60")); // Index 0 holds 600 tenths
+    EXPECT_EQ(f->ListeTemps->currentIndex(), 1);
+    EXPECT_EQ(f->AMPM[0]->text(), QStringLiteral("12h"));
+    EXPECT_EQ(f->AMPM[1]->text(), QStringLiteral("24h"));
+    EXPECT_TRUE(f->MnuSplash->isChecked());
+    EXPECT_FALSE(f->MnuModeAide->isChecked());
+    EXPECT_FALSE(f->AideValide);
+    EXPECT_FALSE(f->mnuModeAvance->isChecked());
+    EXPECT_FALSE(f->mnuChargeRapide->isChecked());
+}
+
+TEST_F(MainScreenTest, MemorySizeCodeGivesTheCapacityAndTheGaugeMaximum)
+{
+    const struct {
+        std::optional<QString> taille;
+        double capacite;
+    } cas[] = {{QStringLiteral("1"), 135135}, {QStringLiteral("01"), 135135}, {QStringLiteral("2"), 270270},
+               {QStringLiteral("4"), 540606}, {QStringLiteral("3"), 540606},  {QStringLiteral("abc"), 540606},
+               {std::nullopt, 540606}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.taille.value_or(QStringLiteral("(missing)")).toStdString());
+        Demarre(ConfigXml(Reglages(QStringLiteral("Taille"), c.taille)));
+        EXPECT_EQ(f->Etat.CapaciteMemoire, c.capacite);
+        EXPECT_EQ(f->ProgressBar1->maximum(), static_cast<int>(c.capacite));
+        EXPECT_EQ(f->ProgressBar1->minimum(), 0);
+    }
+}
+
+TEST_F(MainScreenTest, FastChargeMarkComesFromTheSettingComparedAsANumber)
+{
+    const struct {
+        std::optional<QString> valeur;
+        bool coche;
+    } cas[] = {{QStringLiteral("1"), true},
+               {QStringLiteral("01"), true},
+               {QStringLiteral("0"), false},
+               {QStringLiteral("x"), false},
+               {std::nullopt, false}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.valeur.value_or(QStringLiteral("(missing)")).toStdString());
+        Demarre(ConfigXml(Reglages(QStringLiteral("Charge_Rapide"), c.valeur)));
+        EXPECT_EQ(f->mnuChargeRapide->isChecked(), c.coche);
+    }
+}
+
+TEST_F(MainScreenTest, ControlsSitWhereTheDesignPutsThem)
+{
+    Demarre();
+    const struct {
+        QWidget* w;
+        int left, top, width, height;
+    } cas[] = {{f->Lire, 2190, 585, 2415, 255},           {f->Sortir, 2190, 1932, 2415, 255},
+               {f->ProgressBar1, 120, 2520, 4455, 255},   {f->Frame6, 135, 3000, 4455, 2220},
+               {f->ResumeSeuil, 120, 5760, 4455, 255},    {f->Frame1, 4680, 4368, 4455, 2100},
+               {f->TestDebitOFF, 12330, 3255, 1170, 465}, {f->Test, 1305, 1020, 2055, 150}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.w->objectName().toStdString());
+        EXPECT_EQ(c.w->geometry(), QRect(ui::twipsToPixels(c.left), ui::twipsToPixels(c.top),
+                                         ui::twipsToPixels(c.width), ui::twipsToPixels(c.height)));
+    }
+    EXPECT_EQ(f->Test->parentWidget(), f->FrameTest);
+}
+
+TEST_F(MainScreenTest, EveryNamedControlIsInTheCaptionRegistry)
+{
+    Demarre();
+    QSet<QObject*> inscrits;
+    for (const auto& e : f->Registre.entries())
+        inscrits.insert(e.object);
+    for (QWidget* w : f->centralWidget()->findChildren<QWidget*>()) {
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))) {
+            EXPECT_TRUE(inscrits.contains(w)) << w->objectName().toStdString();
+        }
+    }
+    for (QAction* a : {f->MnuMode->menuAction(), f->mnuconnect, f->mnuAide->menuAction(), f->mnuApropos})
+        EXPECT_TRUE(inscrits.contains(a)) << a->objectName().toStdString();
+}
+
+// Device-type layout, after Connect.
+TEST_F(MainScreenTest, SdCardTypesImportValuesTheOthersReadThemInTheSamePlace)
+{
+    dialogues.choixAppareil = Choisit(1, QStringLiteral("Tavro"));
+    Demarre();
+    for (int type : {19, 20, 1, 0}) {
+        SCOPED_TRACE(type);
+        dialogues.choixAppareil = Choisit(type, QStringLiteral("X"));
+        f->mnuconnect_Click();
+        const bool sd = type == 19 || type == 20;
+        EXPECT_EQ(f->LireSD->isHidden(), !sd);
+        EXPECT_EQ(f->LireValeurs->isHidden(), sd);
+        for (QWidget* w : {static_cast<QWidget*>(f->Label8), static_cast<QWidget*>(f->DureeEnregistrement),
+                           static_cast<QWidget*>(f->ProgressBar1), static_cast<QWidget*>(f->Capacite),
+                           static_cast<QWidget*>(f->ValeurCapacite)})
+            EXPECT_EQ(w->isHidden(), sd) << w->objectName().toStdString();
+        for (QWidget* w : {static_cast<QWidget*>(f->SDCardState), static_cast<QWidget*>(f->AMPM[0]),
+                           static_cast<QWidget*>(f->AMPM[1])})
+            EXPECT_EQ(w->isHidden(), !sd) << w->objectName().toStdString();
+        if (!sd) {
+            EXPECT_EQ(f->LireValeurs->pos(), QPoint(ui::twipsToPixels(2190), ui::twipsToPixels(1123)));
+        }
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("Norvane X"));
+    }
+}
+
+// Activation: width, splash, read-out flag.
+class ActivationTest : public MainScreenTest {
+protected:
+    QWidget autre; // another window of the program
+    void Revient()
+    {
+        Active(&autre);
+        Active(f.get());
+    }
+};
+
+TEST_F(ActivationTest, WidthFollowsMaintenanceAtEveryActivation)
+{
+    Demarre(ConfigXml(Reglages(QStringLiteral("Maintenance"), QStringLiteral("False"))));
+    const QRect bande = f->ValeurNumeroSerie->geometry().translated(f->centralWidget()->pos());
+    Active(f.get());
+    EXPECT_EQ(f->width(), ui::twipsToPixels(9300));
+    EXPECT_FALSE(f->rect().contains(bande));
+
+    dossier->Ecrit(ConfigXml(Reglages(QStringLiteral("Maintenance"), QStringLiteral("True"))));
+    Revient();
+    EXPECT_EQ(f->width(), ui::twipsToPixels(14355));
+    EXPECT_TRUE(f->rect().contains(bande));
+
+    dossier->Ecrit(ConfigXml(Reglages(QStringLiteral("Maintenance"), std::nullopt)));
+    Revient();
+    EXPECT_EQ(f->width(), ui::twipsToPixels(9300));
+}
+
+TEST_F(ActivationTest, SplashShowsOncePerRunAtTheFirstActivationThatAllowsIt)
+{
+    Demarre(ConfigXml(Reglages(QStringLiteral("Splash"), QStringLiteral("False"))));
+    EXPECT_FALSE(f->MnuSplash->isChecked());
+    Active(f.get());
+    EXPECT_EQ(dialogues.splashs, 0);
+
+    f->MnuSplash->trigger();
+    EXPECT_EQ(dossier->reglage(QStringLiteral("Splash")), QStringLiteral("True"));
+    Revient();
+    EXPECT_EQ(dialogues.splashs, 1);
+    EXPECT_EQ(dialogues.dureeSplash, 2000);
+    Revient();
+    Revient();
+    EXPECT_EQ(dialogues.splashs, 1);
+
+    f->MnuSplash->trigger();
+    EXPECT_EQ(dossier->reglage(QStringLiteral("Splash")), QStringLiteral("False"));
+}
+
+TEST_F(ActivationTest, ComingBackToTheWindowStopsARunningReadOut)
+{
+    Demarre();
+    Active(f.get());
+    f->LectureEnCours = true;
+    Active(f.get()); // back from another application: not an activation of the program
+    EXPECT_TRUE(f->LectureEnCours);
+    Revient();
+    EXPECT_FALSE(f->LectureEnCours);
+}
+
+// The platform's own activations: a real message box over the window does not count,
+// a dialog of the program does.
+TEST_F(ActivationTest, MessageBoxDoesNotActivateTheWindowADialogDoes)
+{
+    Demarre();
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get(), 2000));
+    const int splashs = dialogues.splashs;
+    f->LectureEnCours = true;
+
+    ui::QtUi qt;
+    qt.ChangeProprietaire(f.get());
+    testing_ui::WhenModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); });
+    qt.MsgBox(QStringLiteral("?"), ui::Boutons::OK, ui::Icone::Aucune, QStringLiteral("t"));
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get(), 2000));
+    QTest::qWait(20);
+    EXPECT_TRUE(f->LectureEnCours);
+
+    QDialog dialogue(f.get());
+    testing_ui::WhenModal([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
+    dialogue.exec();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get(), 2000));
+    QTest::qWait(20);
+    EXPECT_FALSE(f->LectureEnCours);
+    EXPECT_EQ(dialogues.splashs, splashs);
+    f->hide();
+    QTest::qWait(250); // the dialog drivers' last timers
+}
+
+// With the simulated logger behind the real library and link.
+class LoggerTest : public MainScreenTest {
+protected:
+    static constexpr uint32_t kId = 0x1A2B;
+    void SetUp() override
+    {
+        qputenv("NORVANE_READ_TIMEOUT_MS", "200");
+        simulateur.addScenarioText(
+            R"(<scenario><logger id="0x1A2B" type="1" versionHigh="20" versionLow="98"/></scenario>)");
+    }
+    void TearDown() override { qunsetenv("NORVANE_READ_TIMEOUT_MS"); }
+    sim::InProcessSimulator simulateur;
+};
+
+// What a click on the logger's line does: the version read, then the choice.
+TEST_F(LoggerTest, ConnectToALoggerThatFallsSilentReadsNoParameters)
+{
+    Demarre();
+    simulateur.addFault(kId, sim::FaultRule{});
+    simulateur.clearExchangeLog(kId);
+    dialogues.choixAppareil = [](MainScreen& w) {
+        w.Etat.UsbID = static_cast<int32_t>(kId);
+        bool logger = false;
+        w.Version->setText(w.Commandes.LitVersionTavro(logger));
+        Choisit(1, QStringLiteral("Tavro"))(w);
+    };
+    f->mnuconnect_Click();
+    EXPECT_TRUE(f->Etat.TimeOut);
+    const std::vector<std::string> echanges = simulateur.exchangeLog(kId);
+    ASSERT_FALSE(echanges.empty());
+    for (const std::string& e : echanges)
+        EXPECT_TRUE(e.rfind("W 00001A2B 09", 0) == 0 || e.rfind("R 00001A2B", 0) == 0) << e;
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Norvane Tavro"));
+}
+
+TEST_F(LoggerTest, QuittingClosesTheLinkAndEveryOtherWindow)
+{
+    Demarre();
+    ASSERT_TRUE(f->Usb.UsbOpen(static_cast<int32_t>(kId)));
+    QWidget graphique;
+    graphique.show();
+    f->show();
+    f->Sortir->click();
+    EXPECT_EQ(f->Usb.HandleEcriture(), 0);
+    EXPECT_EQ(f->Usb.HandleLecture(), 0);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_FALSE(graphique.isVisible());
+}
+
+TEST_F(LoggerTest, ClosingTheWindowClosesTheLink)
+{
+    Demarre();
+    ASSERT_TRUE(f->Usb.UsbOpen(static_cast<int32_t>(kId)));
+    f->show();
+    f->close();
+    EXPECT_EQ(f->Usb.HandleEcriture(), 0);
+    EXPECT_EQ(f->Usb.HandleLecture(), 0);
+}
+
+} // namespace
+} // namespace testing_mainwindow

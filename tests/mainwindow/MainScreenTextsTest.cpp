@@ -1,0 +1,147 @@
+// Menus, captions, lists and help tips of the main window.
+#include "tests/mainwindow/MainScreenHarness.h"
+
+namespace testing_mainwindow {
+namespace {
+
+TEST_F(MainScreenTest, FastChargeMenuInvertsTheMarkAndStoresIt)
+{
+    Demarre(ConfigXml(kReglagesUsuels));
+    EXPECT_FALSE(f->mnuChargeRapide->isChecked());
+    f->mnuChargeRapide->trigger();
+    EXPECT_TRUE(f->mnuChargeRapide->isChecked());
+    EXPECT_EQ(dossier->reglage(QStringLiteral("Charge_Rapide")), QStringLiteral("1"));
+    f->mnuChargeRapide->trigger();
+    EXPECT_FALSE(f->mnuChargeRapide->isChecked());
+    EXPECT_EQ(dossier->reglage(QStringLiteral("Charge_Rapide")), QStringLiteral("0"));
+}
+
+TEST_F(MainScreenTest, FastChargeMenuCreatesNoMissingSetting)
+{
+    Demarre(ConfigXml(QStringLiteral("<Langue>Français</Langue>")));
+    f->mnuChargeRapide->trigger();
+    EXPECT_TRUE(f->mnuChargeRapide->isChecked());
+    EXPECT_TRUE(dossier->reglage(QStringLiteral("Charge_Rapide")).isNull());
+}
+
+TEST_F(MainScreenTest, HelpModeSetsTheTipsOfInputControlsOnlyAndClearsThemAll)
+{
+    Demarre();
+    for (const auto& e : f->Registre.entries()) {
+        if (auto* w = qobject_cast<QWidget*>(e.object)) {
+            EXPECT_TRUE(w->toolTip().isEmpty()) << e.key.toStdString();
+        }
+    }
+
+    f->MnuModeAide->trigger();
+    EXPECT_TRUE(f->AideValide);
+    EXPECT_TRUE(f->MnuModeAide->isChecked());
+    EXPECT_EQ(f->Lire->toolTip(), QStringLiteral("Lit les paramètres du Tavro"));
+    EXPECT_TRUE(f->Label1->toolTip().isEmpty());
+    EXPECT_TRUE(f->Frame5->toolTip().isEmpty());
+    EXPECT_TRUE(f->ProgressBar1->toolTip().isEmpty());
+    // A tip the language lacks is empty once, then reads as the control's name.
+    EXPECT_TRUE(f->DTPicker1->toolTip().isEmpty());
+
+    f->MnuModeAide->trigger();
+    EXPECT_FALSE(f->AideValide);
+    EXPECT_FALSE(f->MnuModeAide->isChecked());
+    EXPECT_TRUE(f->Lire->toolTip().isEmpty());
+
+    f->MnuModeAide->trigger();
+    EXPECT_EQ(f->DTPicker1->toolTip(), QStringLiteral("DTPicker1"));
+    EXPECT_EQ(f->AMPM[1]->toolTip(), QStringLiteral("AMPM"));
+}
+
+TEST_F(MainScreenTest, AdvancedModeEntryOnlyShowsTheFlag)
+{
+    Demarre();
+    f->mnuModeAvance->trigger();
+    EXPECT_FALSE(f->mnuModeAvance->isChecked());
+    EXPECT_FALSE(f->ModeAvance);
+}
+
+TEST_F(MainScreenTest, AboutEntryOpensANewAboutBoxEachTime)
+{
+    Demarre();
+    f->mnuApropos->trigger();
+    f->mnuApropos->trigger();
+    EXPECT_EQ(dialogues.aPropos, 2);
+}
+
+TEST_F(MainScreenTest, ConnectEntryShowsTheDeviceListAgain)
+{
+    Demarre();
+    dialogues.choixAppareil = Choisit(20, QStringLiteral("Tavro 33"));
+    f->mnuconnect->trigger();
+    EXPECT_EQ(dialogues.listes, 2);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Norvane Tavro 33"));
+}
+
+TEST_F(MainScreenTest, LanguageChangeRefillsTheListsAndTranslatesTheWindow)
+{
+    Demarre();
+    EXPECT_EQ(f->ListeLangues->currentText(), QStringLiteral("Français"));
+    EXPECT_EQ(f->Lire->text(), QStringLiteral("Lire les paramètres"));
+    EXPECT_EQ(f->ListeUnites->currentIndex(), 1);
+    f->ListeEchelles->setCurrentIndex(1);
+    f->ListeUnites->setCurrentIndex(0);
+    f->DureeEnregistrement->setText(QStringLiteral("6 Jour(s)"));
+    f->Version->setText(QStringLiteral("(1) 20.98"));
+
+    f->ListeLangues->setCurrentIndex(f->ListeLangues->findText(QStringLiteral("English")));
+
+    EXPECT_EQ(dossier->reglage(QStringLiteral("Langue")), QStringLiteral("English"));
+    EXPECT_EQ(f->Selections.Langue, QStringLiteral("English"));
+    EXPECT_EQ(f->ListePeriodeEchantillonage->currentIndex(), 1);
+    EXPECT_EQ(f->ListePeriodeEchantillonage->currentText(), QStringLiteral("EN 1"));
+    EXPECT_EQ(f->ListeEchelles->currentIndex(), 0);
+    EXPECT_EQ(f->ListeEchelles->currentText(), QStringLiteral("EN 0-10 bar"));
+    EXPECT_EQ(f->ListeUnites->currentIndex(), 1);
+    EXPECT_EQ(f->Selections.FacteurUnite, 10000);
+    EXPECT_EQ(f->Lire->text(), QStringLiteral("Read parameters"));
+    EXPECT_EQ(f->Version->text(), QStringLiteral("n/a"));
+    EXPECT_EQ(f->DureeEnregistrement->text(), QStringLiteral("6 Jour(s)"));
+    EXPECT_EQ(f->AMPM[0]->text(), QStringLiteral("12h"));
+    EXPECT_EQ(f->AMPM[1]->text(), QStringLiteral("24h"));
+    EXPECT_EQ(f->TexteValeursStockees, QStringLiteral("Values stored in the file"));
+}
+
+TEST_F(MainScreenTest, ThresholdLabelsTakeTheTranslatedTextAndTheUnit)
+{
+    Demarre(ConfigXml(kReglagesUsuels, Message(QStringLiteral("Valeur du seuil"), QStringLiteral("Seuil")) +
+                                           Message(QStringLiteral("Limite basse"), QStringLiteral("Bas")) +
+                                           Message(QStringLiteral("Limite Haute"), QStringLiteral("Haut"))));
+    f->UnSeuil->setChecked(true);
+    f->ChangeTextes(QStringLiteral("Français"), false);
+    EXPECT_EQ(f->TexteValeurSeuil, QStringLiteral("Seuil"));
+    EXPECT_EQ(f->LabelSeuil1->text(), QStringLiteral("Seuil (FR bar)"));
+
+    f->DeuxSeuils->setChecked(true);
+    f->ChangeTextes(QStringLiteral("Français"), false);
+    EXPECT_EQ(f->LabelSeuil1->text(), QStringLiteral("Bas (FR bar)"));
+    EXPECT_EQ(f->LabelSeuil2->text(), QStringLiteral("Haut (FR bar)"));
+    // The direction options read their own names' translations until the mode is chosen again.
+    EXPECT_EQ(f->AuDessus->text(), QStringLiteral("Au dessus"));
+}
+
+// At start-up the language's selection runs a whole language change inside the first:
+// a caption the file lacks is added on the inner pass and read on the outer one.
+TEST_F(MainScreenTest, MissingCaptionIsAddedOnTheNestedPassAndReadOnTheOuterOne)
+{
+    Demarre();
+    EXPECT_EQ(f->Ecrire->text(), QStringLiteral("Ecrire les paramètres"));
+    EXPECT_TRUE(dossier->config().contains("<Cle>Ecrire</Cle>"));
+}
+
+TEST_F(MainScreenTest, LanguageTheFileLacksRunsOnePassAndLeavesCaptionsEmpty)
+{
+    Demarre(ConfigXml(QStringLiteral("<Langue>Klingon</Langue>")));
+    EXPECT_EQ(f->ListeLangues->currentIndex(), -1);
+    EXPECT_TRUE(f->Ecrire->text().isEmpty());
+    EXPECT_EQ(f->ListePeriodeEchantillonage->count(), 0);
+    EXPECT_FALSE(dossier->config().contains("<Cle>Ecrire</Cle>"));
+}
+
+} // namespace
+} // namespace testing_mainwindow
