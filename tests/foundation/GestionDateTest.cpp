@@ -1,11 +1,14 @@
 #include "foundation/Gestion_Date.h"
 
-#include "TestSupport.h"
+#include "tests/support/ProgramFolder.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 
 using namespace Gestion_Date;
+
+using testsupport::ScopedEnv;
+using testsupport::TemporaryProgramFolder;
 
 namespace {
 

@@ -1,11 +1,14 @@
 #include "foundation/ProgramFolder.h"
 
-#include "TestSupport.h"
+#include "tests/support/ProgramFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <cerrno>
 #include <gtest/gtest.h>
+
+using testsupport::ScopedEnv;
+using testsupport::TemporaryProgramFolder;
 
 namespace {
 

@@ -1,9 +1,12 @@
 #include "foundation/RegionalSettings.h"
 #include "foundation/DecimalSeparator.h"
 
-#include "TestSupport.h"
+#include "tests/support/ProgramFolder.h"
 
 #include <gtest/gtest.h>
+
+using testsupport::ScopedEnv;
+using testsupport::TemporaryProgramFolder;
 
 namespace {
 

@@ -1,11 +1,14 @@
 #include "foundation/widgets/RemplitListe.h"
 
-#include "TestSupport.h"
+#include "tests/support/ProgramFolder.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <gtest/gtest.h>
 #include <memory>
+
+using testsupport::ScopedEnv;
+using testsupport::TemporaryProgramFolder;
 
 namespace {
 

@@ -1,12 +1,15 @@
 // The config.xml shipped beside the program: what start-up and the windows expect of it.
 #include "foundation/XML.h"
 
-#include "TestSupport.h"
+#include "tests/support/ProgramFolder.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
 using namespace XML;
+
+using testsupport::ScopedEnv;
+using testsupport::TemporaryProgramFolder;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "foundation/XML.h"
 
-#include "TestSupport.h"
+#include "tests/support/ProgramFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,6 +9,9 @@
 #include <sys/stat.h>
 
 using namespace XML;
+
+using testsupport::ScopedEnv;
+using testsupport::TemporaryProgramFolder;
 
 namespace {
 

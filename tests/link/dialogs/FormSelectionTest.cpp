@@ -1,6 +1,6 @@
 #include "link/dialogs/FormSelection.h"
-#include "tests/platform/ui/ProgramFolderFixture.h"
 #include "tests/platform/ui/QtPrinters.h"
+#include "tests/support/ProgramFolder.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -28,7 +28,7 @@ class FormSelectionTest : public ::testing::TestWithParam<CasSelection> {};
 TEST_P(FormSelectionTest, ShowsTheEditionsPairAndSetsTypeAndNameOnly)
 {
     const CasSelection c = GetParam();
-    testing_ui::ProgramFolder dossier(kConfig, c.dossier);
+    testsupport::TemporaryProgramFolder dossier(kConfig, c.dossier);
     liaison::EtatAppareil etat;
     etat.UsbID = 0x1234;
     liaison::FormSelection f(etat);
@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FormSelection, EachRowKeepsItsOwnEditionAndOtherIndicesDoNothing)
 {
-    testing_ui::ProgramFolder dossier(kConfig, "K508-XXXXXX");
+    testsupport::TemporaryProgramFolder dossier(kConfig, "K508-XXXXXX");
     liaison::EtatAppareil etat;
     liaison::FormSelection f(etat);
     f.TypeTavro_Click(3);

@@ -3,8 +3,8 @@
 #include "link/dialogs/frmConnect.h"
 #include "platform/ui/ScriptedUi.h"
 #include "simulator/InProcessSimulator.h"
-#include "tests/platform/ui/ProgramFolderFixture.h"
 #include "tests/platform/ui/QtPrinters.h"
+#include "tests/support/ProgramFolder.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -82,7 +82,7 @@ protected:
         return l;
     }
 
-    testing_ui::ProgramFolder dossier{kConfig};
+    testsupport::TemporaryProgramFolder dossier{kConfig, "tavro-XXXXXX"};
     sim::InProcessSimulator simulateur;
     ui::ScriptedUi scripte;
     liaison::EtatAppareil etat;

@@ -1,7 +1,7 @@
 #include "mainwindow/dialogs/GSM.h"
 #include "platform/ui/ScriptedUi.h"
-#include "tests/platform/ui/ProgramFolderFixture.h"
 #include "tests/platform/ui/QtPrinters.h"
+#include "tests/support/ProgramFolder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,7 +46,7 @@ const QString kConfig = R"(<?xml version="1.0" encoding="UTF-8"?>
 class GSMTest : public ::testing::Test {
 protected:
     GSMTest() { etat.NomTavro = "Tavro"; }
-    testing_ui::ProgramFolder dossier{kConfig};
+    testsupport::TemporaryProgramFolder dossier{kConfig, "tavro-XXXXXX"};
     ui::ScriptedUi scripte;
     liaison::EtatAppareil etat;
 };
@@ -68,7 +68,7 @@ TEST_F(GSMTest, LoadsThePulseSettingsAndTranslatesByControlName)
     // The default PIN comes from the settings and is not shown in the clear.
     EXPECT_EQ(f.PIN->text(), "4817");
     EXPECT_EQ(f.PIN->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(dossier.config(), kConfig.toUtf8()); // every key was there
+    EXPECT_EQ(dossier.readConfig(), kConfig.toUtf8()); // every key was there
 }
 
 TEST_F(GSMTest, UntickingPresenceHidesTheHoursAndResetsThemToZero)
@@ -92,7 +92,7 @@ TEST_F(GSMTest, ANumericValueIsStoredAsTypedWithTheUnitsItemData)
     f.Valider->click();
     EXPECT_TRUE(scripte.messages.empty());
     EXPECT_EQ(f.result(), QDialog::Accepted);
-    const QString stocke = QString::fromUtf8(dossier.config());
+    const QString stocke = QString::fromUtf8(dossier.readConfig());
     EXPECT_TRUE(stocke.contains("<valeur_impulsion> 10.25 </valeur_impulsion>")) << stocke.toStdString();
     EXPECT_TRUE(stocke.contains("<unite_impulsion>2</unite_impulsion>"));
 }
@@ -117,7 +117,7 @@ TEST_P(GSMRefus, ShowsTheMessageStoresNothingAndStaysOpen)
     EXPECT_EQ(scripte.messages[0].icone, ui::Icone::Exclamation);
     EXPECT_EQ(scripte.messages[0].titre, "Tavro");
     EXPECT_TRUE(f.isVisible());
-    EXPECT_EQ(dossier.config(), kConfig.toUtf8());
+    EXPECT_EQ(dossier.readConfig(), kConfig.toUtf8());
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, GSMRefus,

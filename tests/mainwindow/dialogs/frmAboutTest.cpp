@@ -1,7 +1,7 @@
 #include "mainwindow/dialogs/frmAbout.h"
 #include "platform/ui/ScriptedUi.h"
-#include "tests/platform/ui/ProgramFolderFixture.h"
 #include "tests/platform/ui/QtPrinters.h"
+#include "tests/support/ProgramFolder.h"
 
 #include <QFile>
 #include <QLabel>
@@ -55,7 +55,7 @@ class FrmAboutSysInfo : public ::testing::TestWithParam<CasSysInfo> {};
 TEST_P(FrmAboutSysInfo, StartsTheToolOrSaysItIsUnavailable)
 {
     const CasSysInfo c = GetParam();
-    testing_ui::ScopedEnv env("TAVRO_SYSINFO", c.programme ? c.programme : "");
+    testsupport::ScopedEnv env("TAVRO_SYSINFO", c.programme ? c.programme : "");
     if (!c.programme)
         qunsetenv("TAVRO_SYSINFO");
     ui::ScriptedUi scripte;

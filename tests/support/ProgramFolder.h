@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <optional>
 
+namespace testsupport {
+
 // Sets (or, without a value, unsets) an environment variable until destruction.
 class ScopedEnv {
 public:
@@ -41,6 +43,12 @@ public:
         : dir_(QDir::tempPath() + u'/' + nameTemplate), env_("TAVRO_PROGRAM_DIR", dir_.path().toUtf8())
     {
     }
+    // namePattern: the folder's name, ending in XXXXXX (e.g. "K508-XXXXXX").
+    TemporaryProgramFolder(const QString& configXml, const QString& nameTemplate)
+        : TemporaryProgramFolder(nameTemplate)
+    {
+        writeConfig(configXml.toUtf8());
+    }
     QString path() const { return dir_.path(); }
     QString configPath() const { return dir_.filePath(QStringLiteral("config.xml")); }
 
@@ -61,3 +69,5 @@ private:
     QTemporaryDir dir_;
     ScopedEnv env_;
 };
+
+} // namespace testsupport
