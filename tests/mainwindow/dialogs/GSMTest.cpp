@@ -102,6 +102,11 @@ struct CasRefus {
     int unite; // -1: none selected
 };
 
+void PrintTo(const CasRefus& c, std::ostream* os)
+{
+    *os << '"' << c.valeur << "\" unit " << c.unite;
+}
+
 class GSMRefus : public GSMTest, public ::testing::WithParamInterface<CasRefus> {};
 
 TEST_P(GSMRefus, ShowsTheMessageStoresNothingAndStaysOpen)
