@@ -10,6 +10,9 @@
 // link() from <unistd.h>, which the standard library and Qt headers pull in.
 namespace liaison {
 
+// The capacity of memory-size code 4, taken until config.xml or a logger says otherwise.
+inline constexpr double kCapaciteParDefaut = 540606;
+
 struct EtatAppareil {
     int32_t UsbID = 0;      // unique identifier of the chosen device; 0 = none chosen
     bool TimeOut = false;   // the last read got no reply: link closed, reads short-circuited
@@ -30,7 +33,7 @@ struct EtatAppareil {
 
     // Capacity of the measurement memory in 8-byte records: from config.xml's "Taille" at
     // start-up, then from each identity reply (CapaciteMemoireDe in Version.h).
-    double CapaciteMemoire = 540606;
+    double CapaciteMemoire = kCapaciteParDefaut;
 };
 
 // The main window's current list selections that the conversions and texts read.

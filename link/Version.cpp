@@ -10,7 +10,7 @@ double VersionAppareilDe(const ReponseIdentite& id)
     return chiffres.toLongLong() / 1000.0;
 }
 
-int VersionMillièmes(double version)
+int VersionMilliemes(double version)
 {
     return static_cast<int>(std::lround(version * 1000));
 }

@@ -13,10 +13,10 @@ double VersionAppareilDe(const ReponseIdentite& id);
 
 // Feature thresholds are compared in whole thousandths, so that no binary fraction
 // moves 2.11 or 2.112 to the wrong side.
-int VersionMillièmes(double version);
-inline bool AuMoins(double version, int millièmes)
+int VersionMilliemes(double version);
+inline bool AuMoins(double version, int milliemes)
 {
-    return VersionMillièmes(version) >= millièmes;
+    return VersionMilliemes(version) >= milliemes;
 }
 inline constexpr int kVersion2089 = 2089;
 inline constexpr int kVersion2096 = 2096;
@@ -30,6 +30,5 @@ QString TexteVersion(const QString& nomProduit, const ReponseIdentite& id);
 
 // Records of 8 bytes for memory-size codes 1, 2 and 4; any other code keeps actuelle.
 double CapaciteMemoireDe(int codeTaille, double actuelle);
-inline constexpr double kCapaciteParDefaut = 540606;
 
 } // namespace liaison

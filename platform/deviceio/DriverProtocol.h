@@ -12,16 +12,15 @@
 namespace driver {
 
 enum class Op : uint32_t {
-    Open = 1,       // client -> driver: first packet of a connection; answered by OpenReply
-    OpenReply = 2,  // driver -> client: arg = 0 (opened) or a Win32 error code
-    Ioctl = 3,      // client -> driver: arg = control code, payload = input bytes
-    IoctlReply = 4, // driver -> client: arg = 0 or a Win32 error code, payload = output bytes
-    Write = 5,      // client -> driver: payload = the bytes written; never answered
-    Read = 6,       // client -> driver: arg = sequence number, payload = ReadRequest
-    ReadReply =
-        7,       // driver -> client: arg = the request's sequence number, payload = bytes read (may be empty)
-    Cancel = 8,  // client -> driver: drop the pending read of this connection; never answered
-    Control = 9, // client -> driver: arg = 0, payload = a text command (simulator control)
+    Open = 1,         // client -> driver: first packet of a connection; answered by OpenReply
+    OpenReply = 2,    // driver -> client: arg = 0 (opened) or a Win32 error code
+    Ioctl = 3,        // client -> driver: arg = control code, payload = input bytes
+    IoctlReply = 4,   // driver -> client: arg = 0 or a Win32 error code, payload = output bytes
+    Write = 5,        // client -> driver: payload = the bytes written; never answered
+    Read = 6,         // client -> driver: arg = sequence number, payload = ReadRequest
+    ReadReply = 7,    // driver -> client: arg = the read's sequence number, payload = bytes read (maybe none)
+    Cancel = 8,       // client -> driver: drop the pending read of this connection; never answered
+    Control = 9,      // client -> driver: arg = 0, payload = a text command (simulator control)
     ControlReply = 10 // driver -> client: arg = 0 (done) or 1 (refused), payload = a text answer
 };
 

@@ -4,6 +4,7 @@
 #include "link/CommandesTavro.h"
 #include "link/TrameCommande.h"
 
+#include <QStringList>
 #include <ostream>
 
 namespace linktest {
@@ -60,6 +61,27 @@ TEST_F(Commandes, EnvoiEnteteWithoutReplyLeavesTheBufferAlone)
     // Short-circuited from now on: no message, still false.
     EXPECT_FALSE(cmd.Envoi_Entete(6, b, 8, true, 0));
     EXPECT_EQ(ui.messages.size(), 1u);
+}
+
+// Looking a text up adds a missing key to config.xml, so the lookup happens whether
+// the message will be shown or not.
+TEST_F(Commandes, AbsentTextIsLookedUpForEveryReadShownOrNot)
+{
+    QStringList recherches;
+    liaison::CommandesTavro compte{usb, etat, [&](const QString& cle) {
+                                       recherches << cle;
+                                       return cle;
+                                   }};
+    usb.UsbOpen(etat.UsbID);
+    liaison::TamponEntete b{};
+    ASSERT_TRUE(compte.Envoi_Entete(9, b, 9, false));
+    EXPECT_EQ(recherches, QStringList{"Tavro Absent"});
+    etat.TimeOut = true;
+    EXPECT_FALSE(compte.Envoi_Entete(9, b, 9, true)); // short-circuited, nothing shown
+    EXPECT_EQ(recherches.size(), 2);
+    EXPECT_EQ(compte.LitTypeTavro(), "1");
+    EXPECT_EQ(recherches.size(), 3);
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 struct CasVersion {
@@ -206,6 +228,17 @@ TEST_F(Commandes, EepromReadWithoutInitOnAClosedLinkFails)
     EXPECT_EQ(ui.messages.size(), 1u);
 }
 
+TEST_F(Commandes, EepromReadAfterAnEarlierFailureClosesTheCallersLink)
+{
+    usb.UsbOpen(etat.UsbID);
+    etat.TimeOut = true;
+    EXPECT_FALSE(cmd.LitEEpromInterne(112, false).has_value());
+    EXPECT_EQ(acces.lectures, 0);
+    EXPECT_EQ(usb.HandleEcriture(), 0);
+    EXPECT_EQ(usb.HandleLecture(), 0);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST_F(Commandes, ForceContexteWaitsASecondBeforeItsRead)
 {
     usb.UsbOpen(etat.UsbID);
@@ -330,6 +363,16 @@ INSTANTIATE_TEST_SUITE_P(
                       CasPointeurs{21, 12, 0, 0, "0", false, "T:Records"},
                       CasPointeurs{21, 10, 66, 66, "66", false, "T:Records"},
                       CasPointeurs{2, 100, 66, 74, "74 / 540606", true, "Remplissage mémoire"}));
+
+TEST_F(Commandes, PointerDisplayBefore211ShowsFrame2OnlyWhenAdvancedIsTicked)
+{
+    ControlesEnregistres c;
+    c.avance = false;
+    cmd.Lecture_Pointeurs(c);
+    EXPECT_FALSE(c.frame2.has_value());
+    EXPECT_EQ(c.valeurCapacite, "0 / 540606");
+    EXPECT_EQ(c.capacite, "Remplissage mémoire");
+}
 
 TEST_F(Commandes, PointerDisplayStopsAtAMissingReadPointer)
 {

@@ -19,14 +19,16 @@
 
 namespace linktest {
 
-// Forwards every call to the real access; counts them, and can refuse writes or
-// stand in for the system's message texts.
+// Forwards every call to the real access; counts them, keeps the order of the opens,
+// cancels and closes, and can refuse writes or stand in for the system's message texts.
 class AccesCompte : public liaison::AccesUsb {
 public:
     platform::Handle USB_OpenDevice(int32_t id) override
     {
         ++ouvertures;
-        return reel_.USB_OpenDevice(id);
+        const platform::Handle h = reel_.USB_OpenDevice(id);
+        note("open", h);
+        return h;
     }
     bool WriteFile(platform::Handle h, const void* data, uint32_t size, uint32_t* written) override
     {
@@ -45,11 +47,13 @@ public:
     bool CancelIo(platform::Handle h) override
     {
         annulations.push_back(h);
+        note("cancel", h);
         return reel_.CancelIo(h);
     }
     bool CloseHandle(platform::Handle h) override
     {
         fermetures.push_back(h);
+        note("close", h);
         return reel_.CloseHandle(h);
     }
     uint32_t GetLastError() override { return reel_.GetLastError(); }
@@ -64,10 +68,13 @@ public:
     std::vector<platform::Handle> ecrituresSur;
     std::vector<platform::Handle> annulations;
     std::vector<platform::Handle> fermetures;
+    std::vector<std::string> journal; // "open 7", "cancel 8", "close 8", ...
     bool refuseEcritures = false;
     std::map<uint32_t, std::string> textes;
 
 private:
+    void note(const char* appel, platform::Handle h) { journal.push_back(appel + (" " + std::to_string(h))); }
+
     liaison::AccesUsb& reel_ = liaison::AccesSysteme();
 };
 

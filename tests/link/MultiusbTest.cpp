@@ -46,6 +46,26 @@ TEST_F(Multiusb, OpenClosesThePreviousLinkFirst)
     EXPECT_EQ(echange(liaison::CmdLitIdentite, 9)[0], 9);
 }
 
+// Journal lines of the device calls, as AccesCompte writes them.
+std::string Appel(const char* appel, platform::Handle h)
+{
+    return appel + (" " + std::to_string(h));
+}
+
+TEST_F(Multiusb, OpenClosesWhatWasThereCancellingFirstThenOpensWriteBeforeRead)
+{
+    usb.UsbOpen(etat.UsbID);
+    const platform::Handle e = usb.HandleEcriture(), l = usb.HandleLecture();
+    EXPECT_EQ(acces.journal,
+              (std::vector<std::string>{Appel("cancel", 0), Appel("close", 0), Appel("close", 0),
+                                        Appel("open", e), Appel("open", l)}));
+    acces.journal.clear();
+    usb.UsbOpen(etat.UsbID);
+    EXPECT_EQ(acces.journal, (std::vector<std::string>{Appel("cancel", l), Appel("close", l),
+                                                       Appel("close", e), Appel("open", usb.HandleEcriture()),
+                                                       Appel("open", usb.HandleLecture())}));
+}
+
 TEST_F(Multiusb, CloseTwiceIsHarmless)
 {
     usb.UsbOpen(etat.UsbID);

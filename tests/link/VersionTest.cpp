@@ -27,7 +27,7 @@ TEST(Version, NumberJoinsTheDigitTextsOfR2AndR4)
     for (const auto& c : cas) {
         const double v = liaison::VersionAppareilDe(Identite(1, c.r2, c.r4));
         EXPECT_DOUBLE_EQ(v, c.version) << int(c.r2) << " " << int(c.r4);
-        EXPECT_EQ(liaison::VersionMillièmes(v), c.milliemes) << int(c.r2) << " " << int(c.r4);
+        EXPECT_EQ(liaison::VersionMilliemes(v), c.milliemes) << int(c.r2) << " " << int(c.r4);
     }
 }
 
