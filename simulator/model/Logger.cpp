@@ -87,12 +87,27 @@ void Logger::setClock(uint32_t time)
     clockAnchor_ = now_();
 }
 
+// The programmed start while it is ahead, else one sampling period (whole seconds) on.
+uint32_t Logger::nextMeasurement() const
+{
+    const uint32_t now = clock();
+    const uint32_t step = std::max(1u, (settings_.samplingPeriod + 7u) / 8u);
+    return settings_.programmedStart > now ? settings_.programmedStart : now + step;
+}
+
+// The cells that move with the clock, which the logger keeps current between commands.
+void Logger::storeClockCells()
+{
+    eeprom_.setNumber(cell::CurrentDate, clock(), 4);
+    eeprom_.setNumber(cell::MeasurementDate, nextMeasurement(), 4);
+}
+
 void Logger::storeContext()
 {
     eeprom_.setNumber(cell::Serial, serial_, 4);
     eeprom_.setNumber(cell::Battery, fixed_.battery, 2);
     eeprom_.setNumber(cell::StartDate, settings_.programmedStart, 4);
-    eeprom_.setNumber(cell::CurrentDate, clock(), 4);
+    storeClockCells();
     eeprom_.setByte(cell::MeasurementCount, settings_.measurementCount);
     const FlashPointer write = recordSlot(recordCount_), start = recordSlot(0);
     eeprom_.setNumber(cell::WritePage, write.page, 2);
@@ -167,15 +182,12 @@ std::optional<Bytes> Logger::handle(std::span<const uint8_t> frame)
         settings_.samplingPeriod = be16(p + 5);
         storeContext();
         return answer(8, code);
-    case cmd::ReadPeriod: {
-        const uint32_t now = clock();
-        const uint32_t step = std::max(1u, (settings_.samplingPeriod + 7u) / 8u);
+    case cmd::ReadPeriod:
         r = answer(8, code);
-        putBe32(&r[1], settings_.programmedStart > now ? settings_.programmedStart : now + step);
+        putBe32(&r[1], nextMeasurement());
         putBe16(&r[5], settings_.samplingPeriod);
         r[7] = settings_.measurementCount;
         return r;
-    }
     case cmd::WriteMode:
         settings_.mode = f[1];
         settings_.threshold1 = be16(p + 2);
@@ -265,9 +277,11 @@ std::optional<Bytes> Logger::handle(std::span<const uint8_t> frame)
         return r;
     }
     case cmd::WriteCalibrationPoint:
-        // The logger measures the point itself once it sits on its sensor.
+        // The logger measures the point itself once it sits on its sensor, where the
+        // technician applies the reference pressure: it reads that with its own error.
         if (f[3] == 1 || f[3] == 2) {
-            calibration_.points[f[3] - 1] = {be16(p + 1), fixed_.sensorRaw};
+            const uint16_t reference = be16(p + 1);
+            calibration_.points[f[3] - 1] = {reference, measuredAt(reference)};
             calibrationMode_ = f[3];
             storeContext();
         }
@@ -365,6 +379,7 @@ Bytes Logger::readEepromOrSelfTest(const Frame& f)
             putBe16(&r[2], fixed_.sensorRaw);
         return r;
     }
+    storeClockCells();
     const uint16_t address = be16(&f[1]);
     for (std::size_t i = 0; i < r.size(); ++i)
         r[i] = eeprom_.byte(address + i);
@@ -380,6 +395,11 @@ Bytes Logger::readCalibration(uint8_t point) const
     putBe16(&r[3], c.measured);
     r[5] = calibrationMode_;
     return r;
+}
+
+uint16_t Logger::measuredAt(uint16_t reference) const
+{
+    return static_cast<uint16_t>(std::clamp(reference + fixed_.sensorError, 0, int{kMaxSample}));
 }
 
 bool Logger::flipRecordBit(uint32_t record, uint8_t byte, uint8_t bit)

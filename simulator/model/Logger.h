@@ -54,10 +54,13 @@ private:
     Bytes readFlashOrFlowTest(const Frame& f);
     Bytes readEepromOrSelfTest(const Frame& f);
     Bytes readCalibration(uint8_t point) const;
+    uint16_t measuredAt(uint16_t reference) const;
+    uint32_t nextMeasurement() const;
     void setClock(uint32_t time);
     FlashPointer recordSlot(uint32_t n) const { return flash_.slot(n, firstPage_); }
     // The logger saves its settings into its context, and takes them back on 99.
     void storeContext();
+    void storeClockCells();
     void loadContext();
 
     uint32_t id_;

@@ -64,7 +64,8 @@ struct LoggerConfig {
     bool sdCard = false;
     RecordingSettings settings{};
     Calibration calibration{};
-    uint16_t sensorRaw = 512;     // what the sensor reads now (calibration, self-test)
+    uint16_t sensorRaw = 512;     // what the sensor reads now (self-test)
+    int16_t sensorError = 0;      // raw points the sensor reads above the pressure applied
     uint16_t sensorDetection = 0; // the sensor-detection value (command 32)
     uint8_t selfTestCode = 2;     // r1 of the self-test reply
     ContextValues context{};

@@ -50,4 +50,14 @@ uint32_t recordTime(const Record& r)
     return be32(r.data() + 2);
 }
 
+uint16_t recordSample(const Record& r)
+{
+    return static_cast<uint16_t>((r[6] & 3) << 8 | r[7]);
+}
+
+bool isPressureRecord(const Record& r)
+{
+    return be16(r.data()) == 0;
+}
+
 } // namespace sim

@@ -26,5 +26,8 @@ Record encodePulseRecord(uint32_t time, uint8_t eighth, uint16_t sample);
 bool parityHolds(const Record& record);
 
 uint32_t recordTime(const Record& record);
+uint16_t recordSample(const Record& record);
+// A pulse field of 0 marks a pressure record.
+bool isPressureRecord(const Record& record);
 
 } // namespace sim

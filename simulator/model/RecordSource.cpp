@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 namespace sim {
 
@@ -46,11 +48,25 @@ void appendCurve(const PressureCurve& c, std::vector<Record>& out)
 
 void appendPulses(const PulseTrain& p, std::vector<Record>& out)
 {
+    std::vector<std::pair<uint32_t, uint16_t>> pressure; // time and sample, in time order
+    if (!p.sample) {
+        for (const Record& r : out)
+            if (isPressureRecord(r))
+                pressure.emplace_back(recordTime(r), recordSample(r));
+        std::stable_sort(pressure.begin(), pressure.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    const auto latestAt = [&pressure](uint32_t time) -> uint16_t {
+        const auto after = std::upper_bound(pressure.begin(), pressure.end(), time,
+                                            [](uint32_t t, const auto& entry) { return t < entry.first; });
+        return after == pressure.begin() ? 0 : std::prev(after)->second;
+    };
     out.reserve(out.size() + p.count);
     for (uint64_t k = 0; k < p.count; ++k) {
         const uint64_t eighths = k * p.interval;
-        out.push_back(encodePulseRecord(p.start + static_cast<uint32_t>(eighths / 8),
-                                        static_cast<uint8_t>(eighths % 8), p.sample));
+        const uint32_t time = p.start + static_cast<uint32_t>(eighths / 8);
+        out.push_back(encodePulseRecord(time, static_cast<uint8_t>(eighths % 8),
+                                        p.sample ? *p.sample : latestAt(time)));
     }
 }
 

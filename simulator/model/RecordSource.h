@@ -3,6 +3,7 @@
 #include "simulator/model/Record.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace sim {
@@ -23,7 +24,10 @@ struct PulseTrain {
     uint32_t start = 0;
     uint16_t interval = 8; // eighths of a second between pulses
     uint32_t count = 0;
-    uint16_t sample = 0;
+    // None: each pulse carries the sample of the last pressure record at or before its
+    // second among those already in out, as the logger stores its latest measurement
+    // with a pulse (0 before the first one).
+    std::optional<uint16_t> sample;
 };
 
 void appendCurve(const PressureCurve& curve, std::vector<Record>& out);

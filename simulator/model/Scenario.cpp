@@ -51,6 +51,18 @@ public:
         return std::string(a.value());
     }
 
+    template <typename T> void signedNumber(const char* name, T& target)
+    {
+        if (const auto value = text(name)) {
+            T v{};
+            const auto [end, ec] = std::from_chars(value->data(), value->data() + value->size(), v);
+            if (value->empty() || ec != std::errc() || end != value->data() + value->size())
+                fail(std::string(name) + "=\"" + *value + "\" is not a signed " +
+                     std::to_string(8 * sizeof(T)) + "-bit whole number");
+            target = v;
+        }
+    }
+
     void flag(const char* name, bool& target)
     {
         uint8_t v = target;
@@ -186,6 +198,7 @@ private:
                 calibration(child, c.calibration);
             else if (name == "sensor") {
                 child.number("raw", c.sensorRaw, kMaxSample);
+                child.signedNumber("error", c.sensorError);
                 child.number("detection", c.sensorDetection);
                 child.number("selfTest", c.selfTestCode);
             } else if (name == "context")
@@ -259,14 +272,7 @@ private:
                 e.fail("pulseUnit \"" + *unit + "\" is longer than 8 characters");
         }
         e.real("flowTimeBase", c.flowTimeBase);
-        if (const auto correction = e.text("clockCorrection")) {
-            int32_t v = 0;
-            const auto [end, ec] =
-                std::from_chars(correction->data(), correction->data() + correction->size(), v);
-            if (correction->empty() || ec != std::errc() || end != correction->data() + correction->size())
-                e.fail("clockCorrection=\"" + *correction + "\" is not a signed 32-bit whole number");
-            c.clockCorrection = v;
-        }
+        e.signedNumber("clockCorrection", c.clockCorrection);
         e.number("resets", c.resetCount);
         e.number("lastReset", c.lastReset);
     }
@@ -295,7 +301,8 @@ private:
                 r.number("start", pulses.start);
                 r.number("interval", pulses.interval);
                 r.number("count", pulses.count);
-                r.number("sample", pulses.sample, kMaxSample);
+                if (r.has("sample"))
+                    r.number("sample", pulses.sample.emplace(), kMaxSample);
                 appendPulses(pulses, out);
             } else if (name == "record") {
                 if (r.has("bytes")) {

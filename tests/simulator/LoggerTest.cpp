@@ -111,6 +111,20 @@ TEST_F(LoggerTest, IdentityCarriesTypeVersionBatteryAndMemoryCode)
     EXPECT_EQ(ask(header(6)), (Bytes{6, 0, 0, 0, 0, 1, 0x2C, 0}));
 }
 
+TEST_F(LoggerTest, OnlyLoggersEchoTheIdentityRequest)
+{
+    struct Case {
+        uint8_t type;
+        uint8_t echo;
+    };
+    for (const Case& c : {Case{1, 9}, Case{19, 9}, Case{20, 9}, Case{5, 0}, Case{0, 0}, Case{2, 0}}) {
+        config.deviceType = c.type;
+        model.reset();
+        EXPECT_EQ(ask(header(9)), (Bytes{c.echo, c.type, 20, 0, 98, 0, 135, 4, 0})) << int{c.type};
+        EXPECT_EQ(ask(header(6))[0], 6) << int{c.type}; // the other commands echo as usual
+    }
+}
+
 TEST_F(LoggerTest, SettingsWrittenAreReadBack)
 {
     ask({1, 0x6B, 0x22, 0x45, 0x00, 0x00, 0x40, 0}); // start, period 64 eighths
@@ -170,15 +184,41 @@ TEST_F(LoggerTest, SerialWriteClearAndInhibition)
 
 TEST_F(LoggerTest, CalibrationModeFromEntryToExit)
 {
+    config.sensorError = 4;
     EXPECT_EQ(ask(header(26, 1))[5], 0);
     ask({24, 0x03, 0x84, 2, 0, 0, 0, 0});                                        // point 2, reference 900
-    EXPECT_EQ(ask(header(26, 2)), (Bytes{26, 0x03, 0x84, 0x01, 0xE0, 2, 0, 0})); // measured: the sensor, 480
+    EXPECT_EQ(ask(header(26, 2)), (Bytes{26, 0x03, 0x84, 0x03, 0x88, 2, 0, 0})); // measured 904
     EXPECT_EQ(ask(header(26, 1))[5], 2); // every point reports the mode
     ask({27, 0x6B, 0x22, 0x45, 0x00, 0x29, 0, 0});
     EXPECT_EQ(ask(header(28)), (Bytes{28, 0x6B, 0x22, 0x45, 0x00, 0x29, 0, 0}));
     ask(header(25));
     EXPECT_EQ(ask(header(26, 2))[5], 0);
     EXPECT_EQ(logger().state().calibration.points[1].reference, 900);
+}
+
+// The program takes two points whose measured values are equal for no second point at
+// all, so the two measurements must follow the pressures applied.
+TEST_F(LoggerTest, EachCalibrationPointMeasuresItsOwnReferenceWithTheSensorError)
+{
+    struct Case {
+        int16_t error;
+        uint16_t low, high;                 // references of points 1 and 2
+        uint16_t measuredLow, measuredHigh; // what 26 reads back
+    };
+    for (const Case& c : {Case{0, 100, 900, 100, 900}, Case{-3, 100, 900, 97, 897},
+                          Case{-5, 2, 1020, 0, 1015}, Case{5, 2, 1020, 7, 1023}}) {
+        config.sensorError = c.error;
+        model.reset();
+        for (const auto& [point, reference] : {std::pair{1, c.low}, std::pair{2, c.high}}) {
+            ask({24, static_cast<uint8_t>(reference >> 8), static_cast<uint8_t>(reference),
+                 static_cast<uint8_t>(point), 0x20, 0x20, 0x20,
+                 0x20}); // bytes 4-7 hold whatever the sender had
+            ask(header(25));
+        }
+        EXPECT_EQ(be16(&ask(header(26, 1))[3]), c.measuredLow) << "error " << c.error;
+        EXPECT_EQ(be16(&ask(header(26, 2))[3]), c.measuredHigh) << "error " << c.error;
+        EXPECT_EQ(be16(&ask(header(26, 2))[1]), c.high);
+    }
 }
 
 TEST_F(LoggerTest, PointZeroIsTheSinglePointOfAOnePointLogger)
@@ -206,6 +246,34 @@ TEST_F(LoggerTest, EepromReadWriteAndSelfTestShareCode29)
     config.selfTestCode = 1;
     model.reset();
     EXPECT_EQ(ask(header(29)), (Bytes{29, 1, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(LoggerTest, ContextHoldsTheNextMeasurementOfReplyTwo)
+{
+    struct Case {
+        uint32_t start;
+        uint16_t period;
+        uint32_t next;
+    };
+    // Clock 1'000'000: a start ahead is the next measurement, else the clock plus one
+    // period in whole seconds.
+    for (const Case& c : {Case{2'000'000, 8, 2'000'000}, Case{0, 8, 1'000'001}, Case{0, 80, 1'000'010},
+                          Case{0, 1, 1'000'001}}) {
+        ask({1, static_cast<uint8_t>(c.start >> 24), static_cast<uint8_t>(c.start >> 16),
+             static_cast<uint8_t>(c.start >> 8), static_cast<uint8_t>(c.start),
+             static_cast<uint8_t>(c.period >> 8), static_cast<uint8_t>(c.period), 0});
+        EXPECT_EQ(be32(&ask(header(2))[1]), c.next) << c.start << " " << c.period;
+        EXPECT_EQ(logger().eeprom().number(cell::MeasurementDate, 4), c.next) << c.start << " " << c.period;
+    }
+}
+
+TEST_F(LoggerTest, ContextReadShowsTheClockAsItRuns)
+{
+    logger();
+    now += 90s;
+    const Bytes block = ask({29, 0, cell::CurrentDate, 0x20, 0x20, 0x20, 0x20, 0x20});
+    EXPECT_EQ(le(block.data(), 4), 1'000'090u);
+    EXPECT_EQ(le(block.data() + 4, 4), 1'000'091u); // the next measurement, at cell 27
 }
 
 TEST_F(LoggerTest, ClockCorrectionGoesIntoItsCells)

@@ -101,5 +101,23 @@ TEST(RecordSources, PulsesInterleaveWithPressureInTimeOrder)
     EXPECT_EQ(out[3][0], 4); // pulse 2: 12 eighths later, eighth 4 of second 11
 }
 
+TEST(PulseRecords, WithoutASampleCarryThePressureOfTheirSecond)
+{
+    std::vector<Record> out{encodeRecord(0, 20, 700), encodeRecord(0, 10, 600), encodeRecord(0, 11, 610),
+                            encodePulseRecord(10, 4, 999)}; // an earlier pulse is no pressure
+    appendPulses({.start = 9, .interval = 8, .count = 4, .sample = std::nullopt}, out);
+    ASSERT_EQ(out.size(), 8u);
+    std::vector<uint16_t> samples;
+    for (std::size_t i = 4; i < out.size(); ++i) {
+        EXPECT_FALSE(isPressureRecord(out[i]));
+        EXPECT_TRUE(parityHolds(out[i]));
+        samples.push_back(recordSample(out[i]));
+    }
+    // Seconds 9 (before any pressure), 10, 11 and 12 (the last one before it is 11's).
+    EXPECT_EQ(samples, (std::vector<uint16_t>{0, 600, 610, 610}));
+    appendPulses({.start = 30, .count = 1, .sample = 5}, out);
+    EXPECT_EQ(recordSample(out.back()), 5);
+}
+
 } // namespace
 } // namespace sim

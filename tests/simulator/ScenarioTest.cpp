@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 namespace sim {
 namespace {
@@ -20,7 +21,7 @@ TEST(Scenario, ReadsEveryPartOfALogger)
       <point number="1" reference="100" measured="110"/>
       <point number="2" reference="900" measured="880"/>
     </calibration>
-    <sensor raw="480" detection="4660" selfTest="1"/>
+    <sensor raw="480" error="-3" detection="4660" selfTest="1"/>
     <context clock24h="0" pulseWeight="2.5" pulseUnit="m3" flowTimeBase="60" clockCorrection="-9"
              resets="3" lastReset="55"/>
     <eeprom address="200" bytes="01 ff 3C"/>
@@ -46,6 +47,7 @@ TEST(Scenario, ReadsEveryPartOfALogger)
     EXPECT_EQ(std::string(c.settings.comment.begin(), c.settings.comment.end()), "R\xE9seau Nord   ");
     EXPECT_EQ(c.calibration.points[1].measured, 880);
     EXPECT_EQ(c.selfTestCode, 1);
+    EXPECT_EQ(c.sensorError, -3);
     EXPECT_FALSE(c.context.clock24h);
     EXPECT_EQ(c.context.pulseWeight, 2.5f);
     EXPECT_EQ(c.context.clockCorrection, -9);
@@ -100,6 +102,8 @@ TEST(Scenario, ErrorsNameTheLineAndWhatIsWrong)
          "test:1: <context>: attribute pulseWeight=\"heavy\" is not a number"},
         {"<scenario><logger id=\"1\"><context clockCorrection=\"3000000000\"/></logger></scenario>",
          "test:1: <context>: clockCorrection=\"3000000000\" is not a signed 32-bit whole number"},
+        {"<scenario><logger id=\"1\"><sensor error=\"40000\"/></logger></scenario>",
+         "test:1: <sensor>: error=\"40000\" is not a signed 16-bit whole number"},
         {"<scenario><logger id=\"1\"><fault kind=\"short\"/></logger></scenario>",
          "test:1: <fault>: fault short: bytes= is missing"},
     };
@@ -144,6 +148,32 @@ TEST(Scenario, DemoHoldsTheThreeDevices)
     EXPECT_EQ(loggers[2].deviceType, 5);
     for (const LoggerConfig& c : loggers)
         EXPECT_NO_THROW(Logger{c});
+}
+
+TEST(Scenario, DemoLoggersAreConsistentAsTheProgramReadsThem)
+{
+    const auto loggers = loadScenarioFile(TAVRO_SCENARIO_DIR "/demo.xml");
+    ASSERT_EQ(loggers.size(), 3u);
+    for (const LoggerConfig& c : {loggers[0], loggers[1]}) {
+        // Calibrated on the scale it records with, so a parameter write passes the check.
+        EXPECT_EQ(c.settings.scale >> 4, c.calibration.scale >> 4) << c.uniqueId;
+        // Recorded before the clock, oldest first.
+        EXPECT_LT(recordTime(c.records.back()), c.clock) << c.uniqueId;
+        EXPECT_TRUE(std::is_sorted(c.records.begin(), c.records.end(), [](const Record& a, const Record& b) {
+            return recordTime(a) < recordTime(b);
+        }));
+    }
+    // Each pulse carries the pressure the logger measured in its second: no spikes in the
+    // pressure curve.
+    std::map<uint32_t, uint16_t> pressure;
+    for (const Record& r : loggers[1].records)
+        if (isPressureRecord(r))
+            pressure[recordTime(r)] = recordSample(r);
+    for (const Record& r : loggers[1].records) {
+        if (!isPressureRecord(r)) {
+            ASSERT_EQ(recordSample(r), pressure.at(recordTime(r))) << recordTime(r);
+        }
+    }
 }
 
 } // namespace

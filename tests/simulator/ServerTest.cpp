@@ -197,6 +197,40 @@ TEST_F(ServerTest, LateReplyIsLostWhenTheLastHandleCloses)
     EXPECT_EQ(reply->front(), 8);
 }
 
+// The read-out after an empty read: the link closes both handles, opens two new ones and
+// sends [10, 0]. It gets the record after the one whose reply was lost, never that one
+// again, and never an answer meant for an earlier frame.
+TEST_F(ServerTest, ReadOutGoesOnWithTheNextRecordAfterALostReplyAndReopen)
+{
+    simulator.control("fault 1A2B kind=noreply code=10 exchange=2");
+    std::vector<std::optional<uint32_t>> times; // record times; none: an empty read, 0: the end
+    const auto exchange = [&](Client& writer, Client& reader, const Bytes& frame) {
+        writer.write(frame);
+        const std::optional<Bytes> reply = reader.read(10, 1000);
+        ASSERT_TRUE(reply);
+        if (reply->empty()) {
+            times.push_back(std::nullopt);
+            return;
+        }
+        ASSERT_EQ(reply->size(), 10u);
+        EXPECT_EQ((*reply)[0], 10);
+        times.push_back((*reply)[1] == 1 ? 0 : be32(reply->data() + 4));
+    };
+    {
+        Client writer = device(), reader = device();
+        ASSERT_EQ(writer.open(), 0u);
+        ASSERT_EQ(reader.open(), 0u);
+        exchange(writer, reader, {10, 1});
+        exchange(writer, reader, {10, 0});
+    }
+    Client writer = device(), reader = device();
+    ASSERT_EQ(writer.open(), 0u);
+    ASSERT_EQ(reader.open(), 0u);
+    exchange(writer, reader, {10, 0});
+    exchange(writer, reader, {10, 0});
+    EXPECT_EQ(times, (std::vector<std::optional<uint32_t>>{1000, std::nullopt, 1002, 0}));
+}
+
 TEST_F(ServerTest, OpenRefusedAnswersAccessDenied)
 {
     simulator.control("fault 1A2B kind=refuse times=1");
