@@ -58,9 +58,8 @@ ConfigFile::ConfigFile(const QString& path)
         document_.reset(); // a half-parsed file must not answer lookups either
         return;
     }
-    if (encoding == pugi::encoding_latin1) {
-        encoding_ = encoding;
-    }
+    // A copy saved as UTF-16 by a text editor stays UTF-16, matching its declaration.
+    encoding_ = result.encoding;
 }
 
 bool ConfigFile::save() const
@@ -68,8 +67,10 @@ bool ConfigFile::save() const
     if (!loaded_) {
         return false;
     }
+    // UTF-16 and UTF-32 must start with a byte-order mark.
+    const bool wide = encoding_ != pugi::encoding_utf8 && encoding_ != pugi::encoding_latin1;
     ByteWriter writer;
-    document_.save(writer, "  ", pugi::format_default, encoding_);
+    document_.save(writer, "  ", pugi::format_default | (wide ? pugi::format_write_bom : 0u), encoding_);
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly)) {
         return false;

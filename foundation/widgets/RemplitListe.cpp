@@ -21,6 +21,9 @@ void RemplitListe(const QString& langue, const QString& nomListe, QComboBox& lis
         const int position = std::clamp(e.position, 0, liste.count());
         liste.insertItem(position, e.libelle, e.valeur);
     }
+    // A cleared list has no selection until its caller picks one (Qt selects the first
+    // entry it receives), so that pick runs the box's handler even for entry 0.
+    liste.setCurrentIndex(-1);
 }
 
 void RemplitListeLangues(QComboBox& liste, const QString& langue)

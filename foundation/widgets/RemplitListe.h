@@ -11,7 +11,8 @@ class QComboBox;
 namespace XML {
 
 // Replaces the entries with the named list of the language, each at its Index with its
-// value as item data (Qt::UserRole); a list the language lacks leaves the box untouched.
+// value as item data (Qt::UserRole), and leaves nothing selected; a list the language
+// lacks leaves the box untouched.
 void RemplitListe(const QString& langue, const QString& nomListe, QComboBox& liste);
 
 // Replaces the entries with the languages of the file and selects the one equal to

@@ -69,6 +69,10 @@ TEST_F(RemplitListeTest, FillsLabelsAndItemDataWithoutSignals)
     EXPECT_EQ(box.itemData(1).toInt(), 10000);
     EXPECT_EQ(box.itemData(2).toInt(), 1000000); // an Index past the end keeps its value
     EXPECT_EQ(changed, 0);
+    // Nothing is selected, so picking entry 0 is a change that runs the handler.
+    EXPECT_EQ(box.currentIndex(), -1);
+    box.setCurrentIndex(0);
+    EXPECT_EQ(changed, 1);
 }
 
 TEST_F(RemplitListeTest, MissingListKeepsThePreviousEntries)

@@ -91,13 +91,22 @@ TEST_F(ShippedConfig, PeriodsRunInEighthsFromAnEighthToAnHourAndMore)
         EXPECT_GT(periods[i].valeur, periods[i - 1].valeur) << i;
     }
     EXPECT_GE(periods.back().valeur, 3600 * 8);
-    EXPECT_LE(periods.back().valeur, 65535); // the logger takes 16 bits
+    // The parameter write takes periods as signed 16-bit numbers and refuses larger ones.
+    EXPECT_LE(periods.back().valeur, 32767);
+    // Reading a logger's period selects the first entry with that item data: a custom
+    // entry equal to a list period would take that period's place.
+    for (qsizetype i = 1; i < periods.size(); ++i) {
+        EXPECT_NE(periods[0].valeur, periods[i].valeur) << i;
+    }
 }
 
 TEST_F(ShippedConfig, ScalesUnitsAndTimeUnits)
 {
     const QList<EntreeListe> scales = list(languages[0], "ListeEchelles");
     ASSERT_FALSE(scales.isEmpty());
+    // Scale and unit travel as the two four-bit halves of one byte.
+    EXPECT_LE(scales.size(), 16);
+    EXPECT_LE(list(languages[0], "ListeUnites").size(), 16);
     for (qsizetype i = 0; i < scales.size(); ++i) {
         const std::optional<LimitesEchelle> limits = LitLimitesEchelle(languages[0], static_cast<int16_t>(i));
         ASSERT_TRUE(limits.has_value());

@@ -319,6 +319,21 @@ TEST_F(XmlTest, Latin1FileStaysLatin1)
               QStringLiteral("Année"));
 }
 
+TEST_F(XmlTest, Utf16FileStaysUtf16)
+{
+    const QString text = QString::fromUtf8(config).replace(QStringLiteral("UTF-8"), QStringLiteral("UTF-16"));
+    const QByteArray bom("\xff\xfe");
+    folder.writeConfig(bom + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2));
+    EXPECT_EQ(LitMessage(QStringLiteral("Français"), QStringLiteral("Année"), QString()), QString());
+    const QByteArray after = folder.readConfig();
+    ASSERT_TRUE(after.startsWith(bom + QByteArray("<\0?\0x\0m\0l\0", 10)));
+    const QString decoded(reinterpret_cast<const QChar*>(after.constData() + 2), (after.size() - 2) / 2);
+    EXPECT_TRUE(decoded.contains(QStringLiteral("encoding=\"UTF-16\"")));
+    EXPECT_TRUE(decoded.contains(QStringLiteral("<Cle>Année</Cle>")));
+    EXPECT_EQ(LitMessage(QStringLiteral("Français"), QStringLiteral("année"), QString()),
+              QStringLiteral("Année"));
+}
+
 // Never lose config.xml: what can't be read is never written, and lookups answer as
 // for missing keys.
 TEST(BrokenConfig, NothingIsSavedAndEveryLookupAnswersAsMissing)
