@@ -1,5 +1,6 @@
 #include "mainwindow/MainScreenControls.h"
 
+#include "foundation/Gestion_Date.h"
 #include "platform/ui/Twips.h"
 
 #include <QHash>
@@ -41,6 +42,13 @@ template <class W> constexpr ControlKind kindOf()
         return ControlKind::Gauge;
     }
 }
+
+// The ends of logger time, a signed 32-bit count of seconds: a start outside them has
+// no count. Neither lies in a leap year, so they are the plain calendar instants.
+const QDate kPremierJour(1901, 12, 13);
+const QTime kPremiereHeure(20, 45, 52);
+const QDate kDernierJour(2038, 1, 19);
+const QTime kDerniereHeure(3, 14, 7);
 
 struct Made {
     QWidget* widget;
@@ -124,23 +132,23 @@ const ControlSpec kDesign[] = {
     // Middle column.
     {CTL(Check_advanced), nullptr, 4716, 228, 3000, 255, "Advanced Options"},
     {CTL(Frame5), nullptr, 4680, 492, 4455, 2460, "Frame5", kHidden},
-    {CTL(Label1), "Frame5", 120, 240, 1860, 255, "Capteur"},
-    {CTL(ListeEchelles), "Frame5", 2040, 210, 2295, 315, ""},
-    {CTL(Label3), "Frame5", 120, 570, 1860, 255, "Unités"},
-    {CTL(ListeUnites), "Frame5", 2040, 540, 2295, 315, ""},
-    {CTL(LabelPeriodeEchantillonnage), "Frame5", 120, 900, 1860, 255, "Période Echantillonnage"},
-    {CTL(ListePeriodeEchantillonage), "Frame5", 2040, 870, 1500, 315, ""},
-    {CTL(DureeSaisie), "Frame5", 3600, 885, 735, 285, "0", kHidden},
-    {CTL(Label7), "Frame5", 120, 1230, 1860, 255, "Date début d'enregistrement"},
-    {CTL(DTPicker1), "Frame5", 2040, 1200, 1400, 315, ""},
-    {CTL_AT(AMPM, 0), "Frame5", 3540, 1230, 795, 255, "12h"},
-    {CTL(Label9), "Frame5", 120, 1560, 1860, 255, "Heure début d'enregistrement"},
-    {CTL(DTPicker2), "Frame5", 2040, 1530, 1400, 315, ""},
-    {CTL_AT(AMPM, 1), "Frame5", 3540, 1560, 795, 255, "24h"},
-    {CTL(Label8), "Frame5", 120, 1890, 1860, 255, "Durée de l'enregistrement"},
-    {CTL(DureeEnregistrement), "Frame5", 2040, 1890, 2295, 255, "DureeEnregistrement"},
-    {CTL(Label5), "Frame5", 120, 2160, 1860, 255, "Date de fin d'enregistrement"},
-    {CTL(DerniereMesure), "Frame5", 2040, 2160, 2295, 255, "DerniereMesure"},
+    {CTL(Label1), "Frame5", 120, 240, 2280, 255, "Capteur"},
+    {CTL(ListeEchelles), "Frame5", 2415, 210, 1920, 315, ""},
+    {CTL(Label3), "Frame5", 120, 570, 2280, 255, "Unités"},
+    {CTL(ListeUnites), "Frame5", 2415, 540, 1920, 315, ""},
+    {CTL(LabelPeriodeEchantillonnage), "Frame5", 120, 900, 2280, 255, "Période Echantillonnage"},
+    {CTL(ListePeriodeEchantillonage), "Frame5", 2415, 870, 1185, 315, ""},
+    {CTL(DureeSaisie), "Frame5", 3660, 885, 675, 285, "0", kHidden},
+    {CTL(Label7), "Frame5", 120, 1230, 2280, 255, "Date début d'enregistrement"},
+    {CTL(DTPicker1), "Frame5", 2415, 1200, 1230, 315, ""},
+    {CTL_AT(AMPM, 0), "Frame5", 3660, 1230, 675, 255, "12h"},
+    {CTL(Label9), "Frame5", 120, 1560, 2280, 255, "Heure début d'enregistrement"},
+    {CTL(DTPicker2), "Frame5", 2415, 1530, 1230, 315, ""},
+    {CTL_AT(AMPM, 1), "Frame5", 3660, 1560, 675, 255, "24h"},
+    {CTL(Label8), "Frame5", 120, 1890, 2280, 255, "Durée de l'enregistrement"},
+    {CTL(DureeEnregistrement), "Frame5", 2415, 1890, 1920, 255, "DureeEnregistrement"},
+    {CTL(Label5), "Frame5", 120, 2160, 2280, 255, "Date de fin d'enregistrement"},
+    {CTL(DerniereMesure), "Frame5", 2415, 2160, 1920, 255, "DerniereMesure"},
     {CTL(FrameFlowParameter), nullptr, 4680, 2940, 4464, 888, "Flow Parameters", kHidden},
     {CTL(CoefImpulsion), "FrameFlowParameter", 120, 360, 1200, 285, "100"},
     {CTL(UniteImpulsion), "FrameFlowParameter", 1440, 360, 1200, 285, "Gallon"},
@@ -166,15 +174,16 @@ const ControlSpec kDesign[] = {
     {CTL(Frame4), nullptr, 4680, 6480, 4455, 855, "Frame4", kHidden},
     {CTL(Label4), "Frame4", 120, 240, 4215, 255, "Commentaires (14 caractères)"},
     {CTL(Commentaire), "Frame4", 120, 510, 4215, 285, ""},
-    // Service strip: clock correction and serial number.
-    {CTL(Labelcorrection), nullptr, 9240, 240, 2040, 255, "Time Correction (s)"},
-    {CTL_AT(ValeurCorrection, 0), nullptr, 11340, 210, 975, 285, ""},
-    {CTL_AT(ValeurCorrection, 1), nullptr, 12390, 210, 975, 285, ""},
-    {CTL(CommandCorrection), nullptr, 11340, 570, 2025, 285, "Apply Correction"},
-    {CTL(LabelSaisieNSerie), nullptr, 9240, 1020, 2040, 255, "Serial number Input"},
-    {CTL(ValeurNumeroSerie), nullptr, 11340, 990, 2025, 285, ""},
-    {CTL(ProgNumeroSerie), nullptr, 9240, 1380, 2025, 285, "Program serial number"},
-    {CTL(RAZNumeroSerie), nullptr, 11340, 1380, 2025, 285, "Serial number RAZ  "},
+    // Service strip: clock correction and serial number, wholly beyond the narrow
+    // window's outer width (9300), however thin the frame is.
+    {CTL(Labelcorrection), nullptr, 9330, 240, 2040, 255, "Time Correction (s)"},
+    {CTL_AT(ValeurCorrection, 0), nullptr, 11430, 210, 975, 285, ""},
+    {CTL_AT(ValeurCorrection, 1), nullptr, 12480, 210, 975, 285, ""},
+    {CTL(CommandCorrection), nullptr, 11430, 570, 2025, 285, "Apply Correction"},
+    {CTL(LabelSaisieNSerie), nullptr, 9330, 1020, 2040, 255, "Serial number Input"},
+    {CTL(ValeurNumeroSerie), nullptr, 11430, 990, 2025, 285, ""},
+    {CTL(ProgNumeroSerie), nullptr, 9330, 1380, 2025, 285, "Program serial number"},
+    {CTL(RAZNumeroSerie), nullptr, 11430, 1380, 2025, 285, "Serial number RAZ  "},
     // Service strip, hidden: memory pointers, read-out, tests, context, flash.
     {CTL(Label16), nullptr, 10200, 1800, 900, 255, "Page", kHidden},
     {CTL(Label17), nullptr, 11160, 1800, 900, 255, "Buffer", kHidden},
@@ -189,10 +198,10 @@ const ControlSpec kDesign[] = {
     {CTL(TestDebitOFF), nullptr, 12330, 3255, 1170, 465, "Test Debit OFF", kHidden},
     {CTL(LireEeprom), nullptr, 9240, 2805, 2415, 255, "Lire contexte", kHidden},
     {CTL(Command2), nullptr, 9240, 3135, 2415, 255, "Lire les resets", kHidden},
-    {CTL(LabelNombredereset), nullptr, 9240, 3480, 1500, 255, "Nombre de reset", kHidden},
-    {CTL(NbReset), nullptr, 10800, 3450, 1200, 285, "", kHidden},
-    {CTL(Label13), nullptr, 9240, 3810, 1500, 255, "Date de dernier reset", kHidden},
-    {CTL(DateDernierReset), nullptr, 10800, 3780, 2400, 285, "", kHidden},
+    {CTL(LabelNombredereset), nullptr, 9240, 3480, 1620, 255, "Nombre de reset", kHidden},
+    {CTL(NbReset), nullptr, 10920, 3450, 1200, 285, "", kHidden},
+    {CTL(Label13), nullptr, 9240, 3810, 1620, 255, "Date de dernier reset", kHidden},
+    {CTL(DateDernierReset), nullptr, 10920, 3780, 2400, 285, "", kHidden},
     {CTL(LireLaFlash), nullptr, 9240, 4200, 1950, 255, "Lire la flash", kHidden},
     {CTL(EcrireLaFlash), nullptr, 11280, 4200, 1950, 255, "Ecrire  la flash", kHidden},
     {CTL(page), nullptr, 9240, 4530, 900, 285, "0", kHidden},
@@ -252,8 +261,11 @@ QRect twipsRect(const ControlSpec& s)
 void MainScreenControls::CreeControles(QWidget* zone)
 {
     zone->setFixedSize(ui::twipsToPixels(kLargeurZoneTwips), ui::twipsToPixels(kHauteurZoneTwips));
-    // The design's rectangles were drawn for an 8-point font.
+    // The design's rectangles were drawn for an 8-point font of Arial's width; the usual
+    // Linux sans is wider and cuts captions off. The first installed face wins.
     QFont police = zone->font();
+    police.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                        QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans Condensed")});
     police.setPointSize(8);
     zone->setFont(police);
     QHash<QString, QWidget*> frames;
@@ -285,7 +297,22 @@ void MainScreenControls::CreeControles(QWidget* zone)
     Mesuretest->setEnabled(false);
     BufferTournant->setChecked(true);
     AMPM[1]->setChecked(true);
+    // The date shows in the user's short date, as every date text of the program does.
+    if (const QString format = Gestion_Date::LitFormatDate(); !format.isEmpty())
+        DTPicker1->setDisplayFormat(format);
     DTPicker2->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    LimiteDemarrage();
+}
+
+void MainScreenControls::LimiteDemarrage()
+{
+    DTPicker1->setDateRange(kPremierJour, kDernierJour);
+    const auto limiteHeure = [this](QDate jour) {
+        DTPicker2->setTimeRange(jour == kPremierJour ? kPremiereHeure : QTime(0, 0),
+                                jour == kDernierJour ? kDerniereHeure : QTime(23, 59, 59, 999));
+    };
+    limiteHeure(DTPicker1->date());
+    QObject::connect(DTPicker1, &QDateEdit::dateChanged, DTPicker2, limiteHeure);
 }
 
 } // namespace mainwindow

@@ -166,6 +166,10 @@ struct MainScreenControls {
 
     // Builds every control on zone, whose size is the design client area.
     void CreeControles(QWidget* zone);
+
+private:
+    // The start date and time stay within logger time: the time's range follows the date.
+    void LimiteDemarrage();
 };
 
 // The design client area, in twips.

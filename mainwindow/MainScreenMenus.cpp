@@ -39,6 +39,8 @@ void MainScreen::CreeMenus()
     mnuEtalonnage = Entree(MnuMode, "mnuEtalonnage", "Etalonnage", false);
     mnurapport = Entree(MnuMode, "mnurapport", "Rapport", false);
     MnuFlowTest = Entree(MnuMode, "MnuFlowTest", "Flow Test", false);
+    // Unchecked at first; its mark then shows the last flow-test command sent.
+    MnuFlowTest->setCheckable(true);
     nmuBootLoad = Entree(MnuMode, "nmuBootLoad", "Changer de version", false);
     mnuconnect = barre->addAction(QStringLiteral("Connect"));
     mnuconnect->setObjectName(QStringLiteral("mnuconnect"));

@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libqcustomplot-dev libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   g++-mingw-w64-i686 binutils-mingw-w64-i686
+  fonts-liberation2
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Starts the program against the simulated loggers of simulator/scenarios/demo.xml.
 # Usage: scripts/run-with-simulator.sh BIN_DIR   (the build's bin/, holding tavro,
-# tavro-sim, libOstrel.so and config.xml; it is the program folder of this run).
+# tavro-sim, libOstrel.so and config.xml; it is the program folder of this run unless
+# TAVRO_PROGRAM_DIR names another one, say with a config.xml of its own).
 set -eu
 
 if [ $# -ne 1 ]; then
@@ -14,7 +15,6 @@ scenario="$source_dir/simulator/scenarios/demo.xml"
 
 device_dir=$(mktemp -d "${TMPDIR:-/tmp}/tavro-run.XXXXXX")
 export NORVANE_DEVICE_DIR="$device_dir"
-unset TAVRO_PROGRAM_DIR
 
 sim_pid=
 tavro_pid=

@@ -1,6 +1,7 @@
 // Start-up, activation, device-type layout, Connect and closing of the main window.
 #include "tests/mainwindow/MainScreenHarness.h"
 
+#include "foundation/Gestion_Date.h"
 #include "platform/ui/QtUi.h"
 #include "platform/ui/Twips.h"
 #include "simulator/InProcessSimulator.h"
@@ -72,6 +73,53 @@ TEST_F(MainScreenTest, LoadSetsTheRecordingDefaultsAndMenuMarks)
     EXPECT_FALSE(f->AideValide);
     EXPECT_FALSE(f->mnuModeAvance->isChecked());
     EXPECT_FALSE(f->mnuChargeRapide->isChecked());
+    // The flow-test entry carries a mark, off until a flow test is switched on.
+    EXPECT_TRUE(f->MnuFlowTest->isCheckable());
+    EXPECT_FALSE(f->MnuFlowTest->isChecked());
+}
+
+// The start pickers keep to logger time, whose count is a signed 32-bit number.
+TEST_F(MainScreenTest, StartPickersRefuseWhatLoggerTimeCannotCount)
+{
+    Demarre();
+    const QDate premier(1901, 12, 13);
+    const QDate dernier(2038, 1, 19);
+    const struct {
+        QDate date;
+        QTime heure;
+        QDate dateGardee;
+        QTime heureGardee;
+    } cas[] = {
+        {QDate(2040, 5, 1), QTime(12, 0), dernier, QTime(3, 14, 7)},
+        {dernier, QTime(3, 14, 8), dernier, QTime(3, 14, 7)},
+        {dernier, QTime(3, 14, 7), dernier, QTime(3, 14, 7)},
+        {QDate(2038, 1, 18), QTime(23, 59, 59), QDate(2038, 1, 18), QTime(23, 59, 59)},
+        {QDate(1899, 12, 31), QTime(0, 0), premier, QTime(20, 45, 52)},
+        {premier, QTime(20, 45, 51), premier, QTime(20, 45, 52)},
+        {QDate(1901, 12, 14), QTime(0, 0), QDate(1901, 12, 14), QTime(0, 0)},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.date.toString(Qt::ISODate).toStdString() + " " + c.heure.toString().toStdString());
+        f->DTPicker1->setDate(QDate(2020, 6, 1));
+        f->DTPicker2->setTime(QTime(12, 0));
+        f->DTPicker1->setDate(c.date);
+        f->DTPicker2->setTime(c.heure);
+        EXPECT_EQ(f->DTPicker1->date(), c.dateGardee);
+        EXPECT_EQ(f->DTPicker2->time(), c.heureGardee);
+        EXPECT_TRUE(Gestion_Date::DateEnSecondes(f->DTPicker1->dateTime(), f->DTPicker2->time()).has_value());
+    }
+}
+
+// A time picked on an ordinary day is cut back when the date moves to a last day.
+TEST_F(MainScreenTest, StartTimeFollowsTheDateOntoTheLastDay)
+{
+    Demarre();
+    f->DTPicker1->setDate(QDate(2038, 1, 18));
+    f->DTPicker2->setTime(QTime(22, 0));
+    f->DTPicker1->setDate(QDate(2038, 1, 19));
+    EXPECT_EQ(f->DTPicker2->time(), QTime(3, 14, 7));
+    EXPECT_EQ(Gestion_Date::DateEnSecondes(f->DTPicker1->dateTime(), f->DTPicker2->time()),
+              std::optional<int32_t>(std::numeric_limits<int32_t>::max()));
 }
 
 TEST_F(MainScreenTest, MemorySizeCodeGivesTheCapacityAndTheGaugeMaximum)
@@ -185,6 +233,13 @@ TEST_F(ActivationTest, WidthFollowsMaintenanceAtEveryActivation)
     Active(f.get());
     EXPECT_EQ(f->width(), ui::twipsToPixels(9300));
     EXPECT_FALSE(f->rect().contains(bande));
+    // Nothing shows in part at the narrow window's edge.
+    for (QWidget* w : f->centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!w->isHidden()) {
+            EXPECT_TRUE(w->geometry().right() < f->width() || w->geometry().left() >= f->width())
+                << w->objectName().toStdString();
+        }
+    }
 
     dossier->Ecrit(ConfigXml(Reglages(QStringLiteral("Maintenance"), QStringLiteral("True"))));
     Revient();
