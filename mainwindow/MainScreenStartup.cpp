@@ -3,15 +3,16 @@
 
 #include "foundation/XML.h"
 #include "foundation/widgets/RemplitListe.h"
+#include "link/Version.h"
 #include "platform/ui/UiServices.h"
 
+#include <cmath>
 #include <optional>
 
 namespace mainwindow {
 
 namespace {
 
-constexpr double kCapaciteParDefaut = 540606;
 constexpr int kDureeSplashMs = 2000;
 
 // A numeric setting of config.xml; no value when it is missing or not a number.
@@ -27,11 +28,10 @@ std::optional<double> NombreConfig(const QString& cle)
 
 double CapaciteDeTaille(std::optional<double> taille)
 {
-    if (taille == 1.0)
-        return 135135;
-    if (taille == 2.0)
-        return 270270;
-    return kCapaciteParDefaut;
+    // Compared as numbers: "1" and "01" are one code; a fraction is no code at all.
+    if (!taille || *taille != std::trunc(*taille) || std::fabs(*taille) > 1000)
+        return liaison::kCapaciteParDefaut;
+    return liaison::CapaciteMemoireDe(static_cast<int>(*taille), liaison::kCapaciteParDefaut);
 }
 
 } // namespace
