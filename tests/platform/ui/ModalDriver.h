@@ -11,9 +11,13 @@ namespace testing_ui {
 
 inline void WhenModal(std::function<void(QWidget*)> act, int attempts = 500)
 {
+    // The newest call drives what is open from then on: an older call's clean-up must not
+    // end the dialog that a later step of the test is driving.
+    static int generation = 0;
+    const int mine = ++generation;
     auto* poll = new QTimer;
     poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, act = std::move(act), attempts]() mutable {
+    QObject::connect(poll, &QTimer::timeout, [poll, act = std::move(act), attempts, mine]() mutable {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal && --attempts > 0)
             return;
@@ -22,7 +26,9 @@ inline void WhenModal(std::function<void(QWidget*)> act, int attempts = 500)
         if (!modal)
             return;
         act(modal);
-        QTimer::singleShot(200, [] {
+        QTimer::singleShot(200, [mine] {
+            if (mine != generation)
+                return;
             while (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
                 d->done(QDialog::Rejected);
         });
