@@ -5,7 +5,6 @@
 #include "link/Version.h"
 
 #include "foundation/General.h"
-#include "foundation/Message.h"
 #include "foundation/ProgramFolder.h"
 #include "platform/ui/UiServices.h"
 
@@ -20,13 +19,6 @@ constexpr int kAttenteEEprom = 50;
 constexpr int kAttenteContexte = 1000;
 
 } // namespace
-
-Traducteur TraductionPrincipale(const EtatAppareil& etat, const Selections& selections)
-{
-    return [&etat, &selections](const QString& cle) {
-        return Message::TexteTraduit(selections.Langue, cle, static_cast<int16_t>(etat.TypeTavro), QString());
-    };
-}
 
 CommandesTavro::CommandesTavro(Multiusb& usb, EtatAppareil& etat, Traducteur T)
     : usb_(usb), etat_(etat), T_(std::move(T))

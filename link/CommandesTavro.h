@@ -21,8 +21,6 @@ namespace liaison {
 
 // T(key): the key's text in the main window's language for the connected device type.
 using Traducteur = std::function<QString(const QString& cle)>;
-// The program's T: TexteTraduit with the language and device type current at each call.
-Traducteur TraductionPrincipale(const EtatAppareil& etat, const Selections& selections);
 
 using HuitOctets = std::array<uint8_t, 8>;
 
