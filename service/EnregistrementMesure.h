@@ -12,6 +12,9 @@ namespace service {
 
 using EnregistrementMesure = std::array<uint8_t, 8>;
 
+// Samples are 10-bit raw sensor points, 0 to 1023.
+inline constexpr std::size_t kNombrePoints = 1024;
+
 // 1 when the byte holds an odd number of set bits, else 0.
 uint8_t Parite(uint8_t octet);
 // Both zero or both non-zero.

@@ -93,8 +93,8 @@ const std::string& TexteDates::Texte(int64_t secondes)
 
 LignesEnregistrement::LignesEnregistrement(const ConversionMesures& c) : separateur_(c.separateur)
 {
-    for (int point = 0; point < 1024; ++point) {
-        const auto i = static_cast<std::size_t>(point);
+    for (std::size_t i = 0; i < kNombrePoints; ++i) {
+        const auto point = static_cast<double>(i);
         pressionBonne_[i] = Ansi(numbertext::shortestText(
             liaison::Donne_Pression(c.etat, c.selections, point, true, false), separateur_));
         pressionErreur_[i] = Ansi(numbertext::shortestText(
@@ -117,7 +117,7 @@ void LignesEnregistrement::Ligne(const LigneMesure& l, std::string& out)
     out += ';';
     AjouteEntier(l.echantillon, out);
     out += ';';
-    const std::size_t i = l.echantillon & 0x3FF;
+    const std::size_t i = l.echantillon % kNombrePoints;
     out += impulsion || l.pariteCorrecte ? pressionBonne_[i] : pressionErreur_[i];
     out += ";;";
     if (impulsion) {

@@ -58,8 +58,8 @@ public:
     void Ligne(const LigneMesure& l, std::string& out);
 
 private:
-    std::array<std::string, 1024> pressionBonne_;  // by raw sample, .txt rule
-    std::array<std::string, 1024> pressionErreur_; // .err pressure lines
+    std::array<std::string, kNombrePoints> pressionBonne_;  // by raw sample, .txt rule
+    std::array<std::string, kNombrePoints> pressionErreur_; // .err pressure lines
     QString separateur_;
     TexteDates dates_;
 };

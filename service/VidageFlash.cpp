@@ -41,20 +41,24 @@ std::optional<EnregistrementMesure> ValeursBrutes(const QString& texte)
     return e;
 }
 
-PressionsBrutes::PressionsBrutes(const ConversionMesures& c)
+QString TextePressionBrute(const ConversionMesures& c, uint16_t echantillon)
 {
-    for (int point = 0; point < 1024; ++point) {
-        textes_[static_cast<std::size_t>(point)] = numbertext::shortestText(
-            liaison::Donne_Pression(c.etat, c.selections, point, false, false), c.separateur);
-    }
+    return numbertext::shortestText(liaison::Donne_Pression(c.etat, c.selections, echantillon, false, false),
+                                    c.separateur);
 }
 
-QString TexteDecode(const EnregistrementMesure& e, const PressionsBrutes& pressions, const QString& unite)
+PressionsBrutes::PressionsBrutes(const ConversionMesures& c)
+{
+    for (std::size_t i = 0; i < kNombrePoints; ++i)
+        textes_[i] = TextePressionBrute(c, static_cast<uint16_t>(i));
+}
+
+QString TexteDecode(const EnregistrementMesure& e, const ConversionMesures& conversion, const QString& unite)
 {
     const Mesure m = DecodeMesure(e);
     TexteDates dates;
     return ansi::decode(dates.Texte(m.temps)) + u'-' + QString::number(m.echantillon) + u'-' +
-           pressions.Texte(m.echantillon) + QStringLiteral("  ") + unite + u'-' +
+           TextePressionBrute(conversion, m.echantillon) + QStringLiteral("  ") + unite + u'-' +
            QString::number(m.impulsion);
 }
 

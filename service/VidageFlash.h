@@ -34,19 +34,22 @@ QString TexteBrut(const EnregistrementMesure& e);
 // from 0 to 255.
 std::optional<EnregistrementMesure> ValeursBrutes(const QString& texte);
 
-// Pressures of raw samples without calibration and absolute offset, written as the dump
-// and the single-record box show them.
+// The pressure of a raw sample without calibration and absolute offset, as the dump and
+// the single-record box show it.
+QString TextePressionBrute(const ConversionMesures& conversion, uint16_t echantillon);
+
+// The same for every sample, worked out once for a dump.
 class PressionsBrutes {
 public:
     explicit PressionsBrutes(const ConversionMesures& conversion);
-    const QString& Texte(uint16_t echantillon) const { return textes_[echantillon & 0x3FF]; }
+    const QString& Texte(uint16_t echantillon) const { return textes_[echantillon % kNombrePoints]; }
 
 private:
-    std::array<QString, 1024> textes_;
+    std::array<QString, kNombrePoints> textes_;
 };
 
 // "<date text>-<raw>-<pressure>  <unit>-<pulse field>".
-QString TexteDecode(const EnregistrementMesure& e, const PressionsBrutes& pressions, const QString& unite);
+QString TexteDecode(const EnregistrementMesure& e, const ConversionMesures& conversion, const QString& unite);
 
 QString EnteteVidage();
 

@@ -118,8 +118,7 @@ TEST(EnregistrementFlash, RawTextRefused)
 TEST(EnregistrementFlash, DecodedText)
 {
     testsupport::ScopedEnv date("TAVRO_SHORT_DATE", QByteArray("dd/MM/yyyy"));
-    const PressionsBrutes pressions(Conversion());
-    EXPECT_EQ(TexteDecode(kPression, pressions, QStringLiteral("bar")),
+    EXPECT_EQ(TexteDecode(kPression, Conversion(), QStringLiteral("bar")),
               QStringLiteral("22/11/2023 17:50:56-528-5,28  bar-0"));
 }
 
