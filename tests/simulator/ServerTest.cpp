@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -96,16 +97,41 @@ TEST_F(ServerTest, ReadWithNothingWrittenTimesOutEmpty)
     EXPECT_EQ(simulator.exchangeLog(0x1A2B), (std::vector<std::string>{"R 00001A2B -"}));
 }
 
-TEST_F(ServerTest, SilentLoggerAnswersEmptyAtOnce)
+// A real driver cannot know that the logger stays silent: it completes the read at its
+// bound. So do an unknown code and a noreply fault in its text form; the instant form
+// and a rule built in code complete it at once.
+TEST_F(ServerTest, SilentLoggerHoldsTheReadUntilItsBoundUnlessTheFaultIsInstant)
 {
+    struct Case {
+        const char* fault; // none: a code the logger does not know
+        bool held;
+    };
+    const Case cases[] = {
+        {nullptr, true}, {"kind=noreply times=1", true}, {"kind=noreply times=1 instant=1", false}};
     Client d = device();
     d.open();
-    d.write({0x42, 0, 0, 0, 0, 0, 0, 0});
-    d.requestRead(8, 30000, 3);
-    const auto reply = d.receive(2000); // long before the read's own bound
-    ASSERT_TRUE(reply);
-    EXPECT_EQ(reply->arg, 3u);
-    EXPECT_EQ(reply->payload, Bytes{});
+    uint32_t sequence = 1;
+    for (const Case& c : cases) {
+        const std::string name = c.fault ? c.fault : "unknown code";
+        if (c.fault)
+            simulator.control(std::string("fault 1A2B ") + c.fault);
+        d.write(c.fault ? kIdentity : Bytes{0x42, 0, 0, 0, 0, 0, 0, 0});
+        const auto start = std::chrono::steady_clock::now();
+        d.requestRead(8, 300, ++sequence);
+        const auto reply = d.receive(2000);
+        const auto waited = std::chrono::steady_clock::now() - start;
+        ASSERT_TRUE(reply) << name;
+        EXPECT_EQ(reply->arg, sequence) << name;
+        EXPECT_EQ(reply->payload, Bytes{}) << name;
+        if (c.held)
+            EXPECT_GE(waited, std::chrono::milliseconds(290)) << name;
+        else
+            EXPECT_LT(waited, std::chrono::milliseconds(200)) << name;
+        // The logger answers the next frame as ever.
+        d.write(kIdentity);
+        EXPECT_EQ(d.read(9, 1000, ++sequence), kIdentityReply) << name;
+    }
+    EXPECT_EQ(simulator.exchangeLog(0x1A2B)[1], "R 00001A2B -");
 }
 
 TEST_F(ServerTest, ReplyIsCutToTheCountAsked)
@@ -142,7 +168,7 @@ TEST_F(ServerTest, EachFaultFormSpoilsItsExchange)
         std::optional<Bytes> reply;
     };
     const Case cases[] = {
-        {"kind=noreply code=9 times=1", Bytes{}},
+        {"kind=noreply code=9 times=1 instant=1", Bytes{}},
         {"kind=short bytes=3 code=9 times=1", Bytes{9, 1, 20}},
         {"kind=echo code=9 times=1", Bytes{0xF6, 1, 20, 0, 98, 0, 135, 4, 0}},
     };
@@ -202,7 +228,7 @@ TEST_F(ServerTest, LateReplyIsLostWhenTheLastHandleCloses)
 // again, and never an answer meant for an earlier frame.
 TEST_F(ServerTest, ReadOutGoesOnWithTheNextRecordAfterALostReplyAndReopen)
 {
-    simulator.control("fault 1A2B kind=noreply code=10 exchange=2");
+    simulator.control("fault 1A2B kind=noreply code=10 exchange=2 instant=1");
     std::vector<std::optional<uint32_t>> times; // record times; none: an empty read, 0: the end
     const auto exchange = [&](Client& writer, Client& reader, const Bytes& frame) {
         writer.write(frame);
