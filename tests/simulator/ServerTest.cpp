@@ -7,6 +7,7 @@
 #include "simulator/server/DeviceFolder.h"
 #include "simulator/server/DeviceServer.h"
 #include "tests/simulator/RawClient.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -361,38 +362,16 @@ TEST_F(ServerTest, StateFollowsWhatTheFramesDid)
     EXPECT_THROW(simulator.state(0x9999), std::out_of_range);
 }
 
-// Puts an environment variable back as it was.
-class SavedVariable {
-public:
-    explicit SavedVariable(const char* name) : name_(name)
-    {
-        if (const char* value = std::getenv(name))
-            value_ = value;
-    }
-    ~SavedVariable()
-    {
-        if (value_)
-            setenv(name_, value_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> value_;
-};
-
 TEST(DeviceFolder, ResolvesInTheDocumentedOrder)
 {
-    const SavedVariable dir("NORVANE_DEVICE_DIR"), runtime("XDG_RUNTIME_DIR");
+    testsupport::ScopedEnv dir("NORVANE_DEVICE_DIR", "/from/env"), runtime("XDG_RUNTIME_DIR", std::nullopt);
     EXPECT_EQ(resolveDeviceDir("/given"), "/given");
-    setenv("NORVANE_DEVICE_DIR", "/from/env", 1);
     EXPECT_EQ(resolveDeviceDir(std::nullopt), "/from/env");
     EXPECT_EQ(resolveDeviceDir(""), "/from/env");
-    unsetenv("NORVANE_DEVICE_DIR");
-    setenv("XDG_RUNTIME_DIR", "/run/user/7", 1);
+    dir.set(nullptr);
+    runtime.set("/run/user/7");
     EXPECT_EQ(resolveDeviceDir(std::nullopt), "/run/user/7/norvane");
-    unsetenv("XDG_RUNTIME_DIR");
+    runtime.set(nullptr);
     EXPECT_EQ(resolveDeviceDir(std::nullopt), "/tmp/norvane-" + std::to_string(getuid()));
 }
 

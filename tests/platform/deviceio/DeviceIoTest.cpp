@@ -47,7 +47,7 @@ TEST_F(DeviceIoTest, OnlyDeviceNamespacePathsReachTheFolder)
     // leaving the folder is refused rather than missed.
     const std::string inner = folder.path() + "/inner";
     ASSERT_EQ(mkdir(inner.c_str(), 0700), 0);
-    setenv(driver::kDeviceDirVariable, inner.c_str(), 1);
+    const testsupport::ScopedEnv innerFolder(driver::kDeviceDirVariable, inner);
     FakeDevice device(inner, kName, Silent);
     FakeDevice outside(folder.path(), "escape", Silent);
     const char* refused[] = {nullptr,
@@ -317,19 +317,11 @@ TEST(DeviceIoFolder, DeviceFolderFollowsTheVariables)
         {nullptr, nullptr, fallback},
         {nullptr, "", fallback},
     };
-    const char* savedDevice = std::getenv(driver::kDeviceDirVariable);
-    const char* savedRuntime = std::getenv("XDG_RUNTIME_DIR");
-    const std::string device = savedDevice ? savedDevice : "", runtime = savedRuntime ? savedRuntime : "";
-    const auto put = [](const char* name, const char* value) {
-        value ? setenv(name, value, 1) : unsetenv(name);
-    };
     for (const FolderCase& c : cases) {
-        put(driver::kDeviceDirVariable, c.deviceDir);
-        put("XDG_RUNTIME_DIR", c.runtimeDir);
+        const testsupport::ScopedEnv device(driver::kDeviceDirVariable, c.deviceDir),
+            runtime("XDG_RUNTIME_DIR", c.runtimeDir);
         EXPECT_EQ(driver::DeviceFolder(), c.expected);
     }
-    put(driver::kDeviceDirVariable, savedDevice ? device.c_str() : nullptr);
-    put("XDG_RUNTIME_DIR", savedRuntime ? runtime.c_str() : nullptr);
 }
 
 } // namespace
