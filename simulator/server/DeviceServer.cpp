@@ -173,13 +173,13 @@ void DeviceServer::closeConnection(int fd)
 
 // A program that closes its handles and opens new ones at once can reach us before we
 // saw the old ones go; taking them now keeps a late reply from outliving them.
-void DeviceServer::closeHungUp(uint32_t device, pid_t pid, int except)
+void DeviceServer::closeHungUp(std::optional<uint32_t> device, std::optional<pid_t> pid, int except)
 {
     std::vector<int> gone;
     for (const auto& [other, c] : connections_) {
         uint8_t b;
         // 0 with nothing left to read: the peer has closed; unread packets are served first.
-        if (other != except && c.device == device && c.pid == pid &&
+        if (other != except && c.device == device && (!pid || c.pid == *pid) &&
             recv(other, &b, 1, MSG_PEEK | MSG_DONTWAIT) == 0)
             gone.push_back(other);
     }
@@ -306,6 +306,9 @@ void DeviceServer::accept(int listener, std::optional<uint32_t> device)
         }
         ucred peer{};
         socklen_t size = sizeof peer;
+        // Clients that have gone may not have been seen to go yet: they count for nothing.
+        if (connectionsOf(device) >= kMaxConnectionsPerDevice)
+            closeHungUp(device, std::nullopt, fd);
         if (connectionsOf(device) >= kMaxConnectionsPerDevice ||
             getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0) {
             close(fd); // the client sees the hang-up instead of an OpenReply

@@ -78,7 +78,8 @@ private:
     void reconcile();
     void closeDevice(uint32_t id);
     void closeConnection(int fd);
-    void closeHungUp(uint32_t device, pid_t pid, int except);
+    // Closes the device's connections whose client has gone (of that process only, when given).
+    void closeHungUp(std::optional<uint32_t> device, std::optional<pid_t> pid, int except);
     void dropReads(uint32_t id, ClientQueue& q, int fd);
     std::size_t connectionsOf(std::optional<uint32_t> device) const;
     void accept(int listener, std::optional<uint32_t> device);
