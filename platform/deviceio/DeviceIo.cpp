@@ -25,7 +25,10 @@
 namespace platform {
 namespace {
 
-thread_local uint32_t lastError = ERROR_SUCCESS;
+// Initial-exec: four bytes of the static TLS block even in the dlopen'ed libOstrel.so, so
+// that unloading the library leaves no dynamic TLS block behind (which the leak checker
+// cannot scan) and reaching it costs no __tls_get_addr call.
+thread_local uint32_t lastError __attribute__((tls_model("initial-exec"))) = ERROR_SUCCESS;
 
 // Process-wide, so a late reply on a connection never matches a newer read on it.
 std::atomic<uint32_t> nextReadSequence{1};

@@ -80,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     // Whatever the input did to the rack, the next one starts from a logger in place.
     simulator.control("clear 1A2B");
     simulator.control("replug 1A2B");
+    simulator.clearExchangeLog(0x1A2B); // kept in memory by the in-process simulator
     const platform::Handle control = platform::CreateFileA(driver::kControlDevicePath);
     uint8_t count[4] = {};
     uint32_t returned = 0;
