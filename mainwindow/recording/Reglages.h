@@ -18,6 +18,8 @@ inline constexpr uint16_t kAdresseHorloge24h = 116;
 inline constexpr uint16_t kAdresseUniteImpulsion = 117;
 inline constexpr int kLongueurUniteImpulsion = 8;
 inline constexpr int kLongueurCommentaire = 14;
+// The flow time bases of the entries of the time-base list, in seconds.
+inline constexpr std::array<float, 4> kTempsDebit = {1, 60, 3600, 86400};
 
 struct Reglages {
     uint32_t depart = 0;     // programmed start, logger time
