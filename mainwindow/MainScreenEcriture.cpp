@@ -2,8 +2,9 @@
 // check, the five frames, the EEPROM settings, the context command and the read-back.
 //
 // The write reports success only when every exchange after the confirmation was
-// answered; at the first that was not, the link has shown its message and the write
-// stops there. Every way out enables the button again, restores the pointer and closes
+// answered; at the first frame or EEPROM byte that was not, the link has shown its
+// message and the write stops there. The calibration check and the read-back go on past
+// the silent reads they allow, and then end with the link's message instead. Every way out enables the button again, restores the pointer and closes
 // the link.
 #include "mainwindow/MainScreen.h"
 
@@ -122,6 +123,16 @@ void MainScreen::Ecrire_Click()
                         ui::Icone::Aucune, Etat.NomTavro) == ui::Reponse::Annuler)
         return;
 
+    // From here on every exchange must be answered for the write to count as done.
+    const uint64_t manquees = Usb.ReponsesManquees(), affichees = Usb.AbsencesAffichees();
+    const auto echec = qScopeGuard([&] {
+        if (Usb.ReponsesManquees() == manquees)
+            return;
+        // Some exchange went unanswered: the link's message, once, and never the
+        // completion message.
+        if (Usb.AbsencesAffichees() == affichees)
+            ui::Ui().MsgBox(T(QStringLiteral("Tavro Absent")), ui::Boutons::OK, ui::Icone::Aucune);
+    });
     const ui::Pointeur avant = ui::Ui().PointeurActuel();
     ui::Ui().ChangePointeur(ui::Pointeur::Sablier);
     auto pointeur = qScopeGuard([avant] { ui::Ui().ChangePointeur(avant); });
@@ -168,7 +179,7 @@ void MainScreen::Ecrire_Click()
     Usb.UsbClose();
     ui::Ui().Attend(kAttenteEcriture);
     Lire_Parametres();
-    if (Etat.TimeOut)
+    if (Etat.TimeOut || Usb.ReponsesManquees() != manquees)
         return;
     pointeur.dismiss();
     ui::Ui().ChangePointeur(avant);
