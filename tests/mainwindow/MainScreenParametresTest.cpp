@@ -310,6 +310,14 @@ TEST_F(ParametresTest, WriteThenReadGivesEveryControlBack)
         EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(s.settings.comment.data()), 14),
                   c.commentaire.toLatin1().leftJustified(14, ' '));
         EXPECT_EQ(s.eeprom[116], c.h24 ? 1 : 0);
+        // The control request's report says the same.
+        const std::string etat = simulateur.control("state 1A2B");
+        for (const std::string& ligne :
+             {"mode=" + std::to_string(mode), "scale=" + std::to_string(s.settings.scale),
+              "period=" + std::to_string(s.settings.samplingPeriod),
+              "start=" + std::to_string(s.settings.programmedStart),
+              "threshold1=" + std::to_string(s.settings.threshold1)})
+            EXPECT_NE(etat.find("\n" + ligne + "\n"), std::string::npos) << ligne << "\n" << etat;
     }
 }
 
