@@ -58,7 +58,7 @@ void MainScreen::VidePagesFlash(uint16_t premiere, uint16_t derniere)
         LireValeursPage->setEnabled(true);
     };
 
-    LitParametresPourLecture();
+    Lire_Parametres();
     if (Etat.TimeOut) {
         fin();
         return;

@@ -61,13 +61,6 @@ void MainScreen::MessageFichier(const QString& cle, const QString& chemin, ui::I
     ui::Ui().MsgBox(T(cle) + u' ' + chemin, ui::Boutons::OK, icone, Etat.NomTavro);
 }
 
-void MainScreen::LitParametresPourLecture()
-{
-    // The memory pointers set the progress bar's range and tell whether a logger answers.
-    Etat.TimeOut = false;
-    Commandes.Lecture_Pointeurs(Pointeurs);
-}
-
 void MainScreen::LireValeurs_Click()
 {
     // The cancelling click only clears the flag: a version read here would open and close
@@ -104,7 +97,7 @@ void MainScreen::LitEnregistrements()
         ui::Ui().ChangePointeur(pointeur);
     };
 
-    LitParametresPourLecture();
+    Lire_Parametres();
     if (Etat.TimeOut) {
         retourAuRepos();
         return;

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <utility>
@@ -55,6 +56,9 @@ protected:
     {
         sim::LoggerConfig c;
         c.uniqueId = kId;
+        c.settings.scale = 0x01; // FR 0-10 bar, FR bar: 0.01 bar a point
+        const char commentaire[] = "R\xE9seau nord   ";
+        std::copy_n(commentaire, 14, c.settings.comment.begin());
         if (regle)
             regle(c);
         simulateur.addLogger(c);
@@ -63,10 +67,6 @@ protected:
         dialogues.choixAppareil = Choisit(1, QStringLiteral("Tavro"));
         f = std::make_unique<mainwindow::MainScreen>(dialogues);
         f->Form_Load();
-        f->ListeUnites->setCurrentIndex(1); // FR bar
-        f->Selections.EchelleMaxi = 10.24;  // 0.01 bar a point
-        f->Commentaire->setText(QStringLiteral("Réseau nord"));
-        f->TexteParametres = QStringLiteral("LabelVersion : 2.098\r\n");
         simulateur.clearExchangeLog(kId);
         ui.messages.clear();
     }
@@ -110,7 +110,11 @@ TEST_F(LectureTest, EmptyLoggerGivesHeaderOnlyFilesTheMessageAndTheChart)
     EXPECT_EQ(ui.messages[0].titre, QStringLiteral("Tavro"));
     ASSERT_EQ(dialogues.commentaires.size(), 1u);
     EXPECT_EQ(dialogues.commentaires[0].first, kBase + ".txt");
-    EXPECT_EQ(dialogues.commentaires[0].second, QStringLiteral("Réseau nord\r\nLabelVersion : 2.098\r\n"));
+    // The logger's comment, then the parameter report of the read that started the read-out.
+    EXPECT_EQ(dialogues.commentaires[0].second,
+              f->Commentaire->text() + QStringLiteral("\r\n") + f->TexteParametres);
+    EXPECT_TRUE(f->Commentaire->text().startsWith(QStringLiteral("Réseau nord")));
+    EXPECT_FALSE(f->TexteParametres.isEmpty());
     EXPECT_EQ(dialogues.traces, QStringList{kBase + ".txt"});
     EXPECT_FALSE(f->LectureEnCours);
     EXPECT_EQ(f->LireValeurs->text(), QStringLiteral("Lire les valeurs"));
@@ -126,8 +130,8 @@ TEST_F(LectureTest, RecordsGroupedWithPulseAndParityFailure)
                      sim::encodeRecord(0, t + 1, 300), sim::encodeRecord(0, t + 2, 500),
                      sim::encodeRecord(0, t + 3, 600)};
         c.records[3][6] ^= 0x40; // its parity fails: its group goes to the .err file
+        c.settings.mode = 0x80;  // absolute pressure: the .err pressure lines take the offset off
     });
-    f->PressionAbsolue->setChecked(true);
     f->LireValeurs->click();
     EXPECT_EQ(Fichier(kBase + ".txt"), kEntete + "1700675456250;22/11/2023 17:50:56:250;400;4;;0 ;\r\n"
                                                  "1700675457000;22/11/2023 17:50:57:000;100;1;;0;\r\n"
@@ -167,12 +171,16 @@ TEST_F(LectureTest, SecondClickEndsAsAtTheEndOfData)
             c.records.push_back(sim::encodeRecord(0, t + s, static_cast<uint16_t>(s)));
     });
     ui.declencheA = ui.cessions + 5;
-    ui.action = [this] { f->LireValeurs->click(); };
+    int versionsAvant = -1, versionsApres = -1;
+    ui.action = [&] {
+        versionsAvant = Frames(9);
+        f->LireValeurs->click();
+        versionsApres = Frames(9);
+    };
     f->LireValeurs->click();
     EXPECT_EQ(Frames(10), 5);
-    // The version of the starting click and of the pointer read; the cancelling click reads
-    // none under the running read-out.
-    EXPECT_EQ(Frames(9), 2);
+    // The cancelling click reads no version under the running read-out.
+    EXPECT_EQ(versionsApres, versionsAvant);
     EXPECT_EQ(Fichier(kBase + ".txt").count("\r\n"), 1 + 5);
     EXPECT_TRUE(Fichier(kBase + ".err").endsWith("End Parity Control"));
     EXPECT_EQ(dialogues.traces.size(), 1u);
