@@ -29,7 +29,8 @@ std::vector<std::string> Decoupe(std::string_view ligne, char separateur)
     size_t debut = 0;
     for (;;) {
         const size_t p = ligne.find(separateur, debut);
-        champs.emplace_back(ligne.substr(debut, p == std::string_view::npos ? std::string_view::npos : p - debut));
+        champs.emplace_back(
+            ligne.substr(debut, p == std::string_view::npos ? std::string_view::npos : p - debut));
         if (p == std::string_view::npos)
             return champs;
         debut = p + 1;
@@ -203,7 +204,8 @@ std::optional<std::string_view> LecteurEnregistrement::LigneSuivante()
 {
     size_t cherche = debut_;
     for (;;) {
-        const char* lf = static_cast<const char*>(std::memchr(tampon_.data() + cherche, '\n', fin_ - cherche));
+        const char* lf =
+            static_cast<const char*>(std::memchr(tampon_.data() + cherche, '\n', fin_ - cherche));
         if (lf) {
             const size_t p = static_cast<size_t>(lf - tampon_.data());
             std::string_view ligne(tampon_.data() + debut_, p - debut_);

@@ -87,9 +87,9 @@ struct DonneesFichier {
     Points pression;
     Points debit;
     Etiquettes etiquettes;
-    bool aDesDebits = false;   // a data line of seven or more fields
-    bool debitRetire = false;  // the flow series was removed (see above)
-    bool interrompue = false;  // the reading ended at a line it could not read
+    bool aDesDebits = false;  // a data line of seven or more fields
+    bool debitRetire = false; // the flow series was removed (see above)
+    bool interrompue = false; // the reading ended at a line it could not read
     // Smallest and largest field 0 of the lines read (also those without a point).
     double mini = std::numeric_limits<double>::infinity();
     double maxi = -std::numeric_limits<double>::infinity();

@@ -8,7 +8,8 @@ namespace chart {
 
 namespace {
 
-Serie Nouvelle(Points&& points, std::shared_ptr<const Etiquettes> etiquettes, const std::string& titre, Axe axe)
+Serie Nouvelle(Points&& points, std::shared_ptr<const Etiquettes> etiquettes, const std::string& titre,
+               Axe axe)
 {
     Serie s;
     s.titre = titre;

@@ -63,7 +63,8 @@ public:
     void Vide() { series_.clear(); }
 
     // The pair of one file; the flow series is left out when the reading removed it.
-    void AjoutePaire(DonneesFichier&& donnees, const std::string& titrePression, const std::string& titreDebit);
+    void AjoutePaire(DonneesFichier&& donnees, const std::string& titrePression,
+                     const std::string& titreDebit);
 
     // A smoothed copy of series source, on the source's axis.
     void AjouteLissage(size_t source, int periode, Couleur couleur, const std::string& titre);

@@ -139,7 +139,8 @@ ModeleTemplate LitTemplate(std::string_view texte)
                 const auto r = std::from_chars(t.data(), t.data() + t.size(), taille);
                 if (r.ec == std::errc() && r.ptr == t.data() + t.size() && taille >= 4 && taille <= 72) {
                     m.taillePolice = taille;
-                    m.police = std::string(Rogne(valeur.substr(0, static_cast<size_t>(t.data() - valeur.data()))));
+                    m.police =
+                        std::string(Rogne(valeur.substr(0, static_cast<size_t>(t.data() - valeur.data()))));
                 }
             }
         } else if (cle == "palette") {

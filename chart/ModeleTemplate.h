@@ -32,12 +32,9 @@ struct ModeleTemplate {
     std::vector<Couleur> palette{{255, 64, 64}, {0, 160, 255}, {255, 128, 0}, {200, 0, 200}, {0, 200, 160}};
     // The statistics and the cursor count these from the end: annotation at last - 4,
     // the average, minimum and maximum lines at last - 3 to last - 1, the cursor last.
-    std::vector<OutilGraphe> outils{{Outil::Aucun, {255, 255, 255}},
-                                    {Outil::Annotation, {255, 255, 255}},
-                                    {Outil::Ligne, {255, 255, 0}},
-                                    {Outil::Ligne, {0, 255, 255}},
-                                    {Outil::Ligne, {255, 0, 255}},
-                                    {Outil::Curseur, {255, 255, 255}}};
+    std::vector<OutilGraphe> outils{{Outil::Aucun, {255, 255, 255}}, {Outil::Annotation, {255, 255, 255}},
+                                    {Outil::Ligne, {255, 255, 0}},   {Outil::Ligne, {0, 255, 255}},
+                                    {Outil::Ligne, {255, 0, 255}},   {Outil::Curseur, {255, 255, 255}}};
 
     Couleur CouleurPalette(size_t index) const { return palette[index % palette.size()]; }
 };

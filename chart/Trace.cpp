@@ -238,30 +238,83 @@ void Trace::CreeControles()
     NomEvenement = Cree<QLineEdit>(this, "NomEvenement");
     Place(NomEvenement, 132, 2220, 1185, 300);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{Export, EnregistrerSelection, Detruire, Imprimer, Frame_advanced,
-                                                     Min, Moy, Max, LabelMin, LabelMoyenne, LabelMax, MinMaxMoy,
-                                                     Couleurs, PicturePalette, Curseur, LabelCurseur, Lissage,
-                                                     LabelLissage, Marques, Pages, LabelTemps, date, LabelPression,
-                                                     pression, LabelCommentaires, Commentaires, LabelNomFichier,
-                                                     Enregistrer, Command1, NomEvenement})
+    for (QWidget* w : std::initializer_list<QWidget*>{Export,
+                                                      EnregistrerSelection,
+                                                      Detruire,
+                                                      Imprimer,
+                                                      Frame_advanced,
+                                                      Min,
+                                                      Moy,
+                                                      Max,
+                                                      LabelMin,
+                                                      LabelMoyenne,
+                                                      LabelMax,
+                                                      MinMaxMoy,
+                                                      Couleurs,
+                                                      PicturePalette,
+                                                      Curseur,
+                                                      LabelCurseur,
+                                                      Lissage,
+                                                      LabelLissage,
+                                                      Marques,
+                                                      Pages,
+                                                      LabelTemps,
+                                                      date,
+                                                      LabelPression,
+                                                      pression,
+                                                      LabelCommentaires,
+                                                      Commentaires,
+                                                      LabelNomFichier,
+                                                      Enregistrer,
+                                                      Command1,
+                                                      NomEvenement})
         w->hide();
 
     // The window's control order, which the captions and help tips follow.
-    const std::pair<const char*, QWidget*> ordre[] = {
-        {"Image1", Image1}, {"CommandOpen", CommandOpen}, {"Export", Export},
-        {"EnregistrerSelection", EnregistrerSelection}, {"Detruire", Detruire}, {"Imprimer", Imprimer},
-        {"Sortir", Sortir}, {"Check_advanced", Check_advanced}, {"Frame_advanced", Frame_advanced}, {"Min", Min},
-        {"Moy", Moy}, {"Max", Max}, {"LabelMin", LabelMin}, {"LabelMoyenne", LabelMoyenne}, {"LabelMax", LabelMax},
-        {"MinMaxMoy", MinMaxMoy}, {"Couleurs", Couleurs}, {"PicturePalette", PicturePalette}, {"Curseur", Curseur},
-        {"LabelCurseur", LabelCurseur}, {"Lissage", Lissage}, {"LabelLissage", LabelLissage}, {"Marques", Marques},
-        {"Pages", Pages}, {"FrameDebit", FrameDebit}, {"LabelCoefImpulsion", LabelCoefImpulsion},
-        {"CoefImpulsion", CoefImpulsion}, {"LabelUniteImpulsion", LabelUniteImpulsion},
-        {"UniteImpulsion", UniteImpulsion}, {"LabelUniteImpulsion", LabelUniteTemps}, {"ListeTemps", ListeTemps},
-        {"Command_Refresh", Command_Refresh}, {"LabelTemps", LabelTemps}, {"date", date},
-        {"LabelPression", LabelPression}, {"pression", pression}, {"TChart1", TChart1},
-        {"ProgressBar", ProgressBar}, {"LabelCommentaires", LabelCommentaires}, {"Commentaires", Commentaires},
-        {"LabelNomFichier", LabelNomFichier}, {"Enregistrer", Enregistrer}, {"Command1", Command1},
-        {"NomEvenement", NomEvenement}};
+    const std::pair<const char*, QWidget*> ordre[] = {{"Image1", Image1},
+                                                      {"CommandOpen", CommandOpen},
+                                                      {"Export", Export},
+                                                      {"EnregistrerSelection", EnregistrerSelection},
+                                                      {"Detruire", Detruire},
+                                                      {"Imprimer", Imprimer},
+                                                      {"Sortir", Sortir},
+                                                      {"Check_advanced", Check_advanced},
+                                                      {"Frame_advanced", Frame_advanced},
+                                                      {"Min", Min},
+                                                      {"Moy", Moy},
+                                                      {"Max", Max},
+                                                      {"LabelMin", LabelMin},
+                                                      {"LabelMoyenne", LabelMoyenne},
+                                                      {"LabelMax", LabelMax},
+                                                      {"MinMaxMoy", MinMaxMoy},
+                                                      {"Couleurs", Couleurs},
+                                                      {"PicturePalette", PicturePalette},
+                                                      {"Curseur", Curseur},
+                                                      {"LabelCurseur", LabelCurseur},
+                                                      {"Lissage", Lissage},
+                                                      {"LabelLissage", LabelLissage},
+                                                      {"Marques", Marques},
+                                                      {"Pages", Pages},
+                                                      {"FrameDebit", FrameDebit},
+                                                      {"LabelCoefImpulsion", LabelCoefImpulsion},
+                                                      {"CoefImpulsion", CoefImpulsion},
+                                                      {"LabelUniteImpulsion", LabelUniteImpulsion},
+                                                      {"UniteImpulsion", UniteImpulsion},
+                                                      {"LabelUniteImpulsion", LabelUniteTemps},
+                                                      {"ListeTemps", ListeTemps},
+                                                      {"Command_Refresh", Command_Refresh},
+                                                      {"LabelTemps", LabelTemps},
+                                                      {"date", date},
+                                                      {"LabelPression", LabelPression},
+                                                      {"pression", pression},
+                                                      {"TChart1", TChart1},
+                                                      {"ProgressBar", ProgressBar},
+                                                      {"LabelCommentaires", LabelCommentaires},
+                                                      {"Commentaires", Commentaires},
+                                                      {"LabelNomFichier", LabelNomFichier},
+                                                      {"Enregistrer", Enregistrer},
+                                                      {"Command1", Command1},
+                                                      {"NomEvenement", NomEvenement}};
     for (const auto& [cle, w] : ordre)
         nomme(cle, w);
 
@@ -386,8 +439,8 @@ void Trace::reject()
 
 QString Trace::TraiteSeparateur(const QString& Valeur) const
 {
-    return QString::fromStdString(
-        chart::TraiteSeparateur(Valeur.toStdString(), DecimalSeparator::LitSeparateurDecimal().toStdString()));
+    return QString::fromStdString(chart::TraiteSeparateur(
+        Valeur.toStdString(), DecimalSeparator::LitSeparateurDecimal().toStdString()));
 }
 
 void Trace::CommandOpen_Click()
@@ -480,10 +533,27 @@ void Trace::ChargeFichiers(const QString& NomFichier, bool Refresh)
         return;
     ChargementEnCours = true;
     LitReglagesDebit();
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             pression, date, MinMaxMoy, ProgressBar, LabelCommentaires, Commentaires, Imprimer, Detruire,
-             EnregistrerSelection, Export, LabelPression, LabelTemps, LabelCurseur, Curseur, PicturePalette, Couleurs,
-             Pages, ChartPageNavigator, Lissage, LabelLissage, Marques})
+    for (QWidget* w : std::initializer_list<QWidget*>{pression,
+                                                      date,
+                                                      MinMaxMoy,
+                                                      ProgressBar,
+                                                      LabelCommentaires,
+                                                      Commentaires,
+                                                      Imprimer,
+                                                      Detruire,
+                                                      EnregistrerSelection,
+                                                      Export,
+                                                      LabelPression,
+                                                      LabelTemps,
+                                                      LabelCurseur,
+                                                      Curseur,
+                                                      PicturePalette,
+                                                      Couleurs,
+                                                      Pages,
+                                                      ChartPageNavigator,
+                                                      Lissage,
+                                                      LabelLissage,
+                                                      Marques})
         w->show();
     for (QWidget* w : std::initializer_list<QWidget*>{Enregistrer, NomEvenement, LabelNomFichier})
         w->hide();
@@ -540,13 +610,15 @@ void Trace::RemplitListes()
     Couleurs->setCurrentIndex(0);
 }
 
-bool Trace::TraceCourbe(const QString& Nom_Fichier, bool init, bool Multi, double& Mini, double& Maxi, bool Reload)
+bool Trace::TraceCourbe(const QString& Nom_Fichier, bool init, bool Multi, double& Mini, double& Maxi,
+                        bool Reload)
 {
     if (Commentaires->toPlainText().isEmpty())
         Commentaires->setPlainText(NomEvenement->text());
 
     LecteurEnregistrement lecteur;
-    if (!lecteur.Ouvre(Nom_Fichier.toStdString()) || lecteur.PremiereLigneVide() || lecteur.Entete().size() < 4)
+    if (!lecteur.Ouvre(Nom_Fichier.toStdString()) || lecteur.PremiereLigneVide() ||
+        lecteur.Entete().size() < 4)
         return false;
     const std::vector<std::string>& entete = lecteur.Entete();
 
@@ -568,7 +640,8 @@ bool Trace::TraceCourbe(const QString& Nom_Fichier, bool init, bool Multi, doubl
     // The title: the first line of a comment of three lines or more, else the whole
     // comment run together.
     const QStringList lignes = Commentaires->toPlainText().remove(u'\r').split(u'\n');
-    graphe_->ChangeTitre(lignes.size() >= 3 ? lignes.front() : Commentaires->toPlainText().remove(u'\r').remove(u'\n'));
+    graphe_->ChangeTitre(lignes.size() >= 3 ? lignes.front()
+                                            : Commentaires->toPlainText().remove(u'\r').remove(u'\n'));
 
     const QString titrePression = ansi::decode(entete[3]);
     TChart1->yAxis->setLabel(titrePression);
@@ -582,8 +655,8 @@ bool Trace::TraceCourbe(const QString& Nom_Fichier, bool init, bool Multi, doubl
     ProgressBar->setRange(0, 1000);
     ProgressBar->setValue(0);
     const uint64_t taille = lecteur.Taille();
-    DonneesFichier donnees =
-        lecteur.LitDonnees(Facteur(), modele_.Nombre() == 0, [this, taille](uint64_t p) { Progression(p, taille); });
+    DonneesFichier donnees = lecteur.LitDonnees(Facteur(), modele_.Nombre() == 0,
+                                                [this, taille](uint64_t p) { Progression(p, taille); });
     Mini = std::min(Mini, donnees.mini);
     Maxi = std::max(Maxi, donnees.maxi);
     const bool complet = !donnees.interrompue && !donnees.debitRetire;
@@ -594,7 +667,8 @@ bool Trace::TraceCourbe(const QString& Nom_Fichier, bool init, bool Multi, doubl
     if (!Multi && complet) {
         const std::string lissee = " " + T("(Lissée)").toStdString();
         std::vector<Serie>& s = modele_.Series();
-        modele_.AjouteLissage(premiere, kPeriodeLissageInitiale, kCouleurLissagePression, s[premiere].titre + lissee);
+        modele_.AjouteLissage(premiere, kPeriodeLissageInitiale, kCouleurLissagePression,
+                              s[premiere].titre + lissee);
         modele_.AjouteLissage(premiere + 1, kPeriodeLissageInitiale, kCouleurLissageDebit,
                               s[premiere + 1].titre + lissee);
         Lissage->setValue(kPeriodeLissageInitiale);

@@ -35,9 +35,9 @@ namespace chart {
 
 // What the window needs of the rest of the program.
 struct ContexteTrace {
-    QString langue;         // the main window's language
-    int16_t typeTavro = 0;  // connected device type, for the product word of the texts
-    QString nomTavro;       // product name
+    QString langue;          // the main window's language
+    int16_t typeTavro = 0;   // connected device type, for the product word of the texts
+    QString nomTavro;        // product name
     bool aideValide = false; // help mode: tool tips on
 };
 
@@ -57,7 +57,8 @@ public:
     void chart_Init();
     // Reads one file into the model; false when nothing of it could be read (the chart
     // then keeps what it had). mini and maxi: the smallest and largest time seen.
-    bool TraceCourbe(const QString& Nom_Fichier, bool init, bool Multi, double& Mini, double& Maxi, bool Reload);
+    bool TraceCourbe(const QString& Nom_Fichier, bool init, bool Multi, double& Mini, double& Maxi,
+                     bool Reload);
     // Writes the comment file of the recording named repertoire; false, after a message,
     // when there is no name or the file cannot be written.
     bool EnregistrerCommentaires(const QString& repertoire);

@@ -30,8 +30,8 @@ std::string LignePression(long long secondes, const char* pression)
 std::string LigneImpulsion(long long secondes, int ms, const char* pression, const char* debit)
 {
     std::ostringstream o;
-    o << secondes << (ms < 100 ? "0" : "") << (ms < 10 ? "0" : "") << ms << ";22/11/2023 17:50:56:" << ms << ";528;"
-      << pression << ";;" << debit << " ;";
+    o << secondes << (ms < 100 ? "0" : "") << (ms < 10 ? "0" : "") << ms << ";22/11/2023 17:50:56:" << ms
+      << ";528;" << pression << ";;" << debit << " ;";
     return o.str();
 }
 
@@ -77,10 +77,10 @@ protected:
 
 TEST_F(Fichiers, ReadOutFileGivesPressureAndUnscaledFlowUntilAUnitIsChosen)
 {
-    const std::string chemin = Ecrit("2023-11-22-17-50-56.txt",
-                                     {kEnteteLecture, LignePression(1700675456, "1,25"),
-                                      LigneImpulsion(1700675457, 375, "1,5", "0"),
-                                      LigneImpulsion(1700675458, 0, "1,75", "0,3333")});
+    const std::string chemin =
+        Ecrit("2023-11-22-17-50-56.txt",
+              {kEnteteLecture, LignePression(1700675456, "1,25"), LigneImpulsion(1700675457, 375, "1,5", "0"),
+               LigneImpulsion(1700675458, 0, "1,75", "0,3333")});
     const Lu lu = Lit(chemin);
     ASSERT_EQ(lu.entete.size(), 7u);
     EXPECT_EQ(lu.entete[3], "Pression");
@@ -191,10 +191,10 @@ TEST_F(Fichiers, ThinningStartsAboveTwentyMillionBytes)
 TEST(LitNombre, NumbersOfEitherSeparatorWithTheirBlanks)
 {
     const std::pair<const char*, std::optional<double>> cas[] = {
-        {"1,5", 1.5},  {"1.5", 1.5},  {"2 ", 2},     {" -3,25", -3.25}, {"+4", 4},          {"1e3", 1000},
-        {"7,", 7},     {",5", 0.5},   {"", {}},      {" ", {}},         {"abc", {}},        {"1,2,3", {}},
-        {".", {}},     {"5-", {}},    {"--5", {}},   {"inf", {}},       {"0x10", {}},       {"1e", {}},
-        {"Pression", {}}};
+        {"1,5", 1.5},  {"1.5", 1.5},  {"2 ", 2},   {" -3,25", -3.25}, {"+4", 4},
+        {"1e3", 1000}, {"7,", 7},     {",5", 0.5}, {"", {}},          {" ", {}},
+        {"abc", {}},   {"1,2,3", {}}, {".", {}},   {"5-", {}},        {"--5", {}},
+        {"inf", {}},   {"0x10", {}},  {"1e", {}},  {"Pression", {}}};
     for (const auto& [texte, attendu] : cas) {
         SCOPED_TRACE(texte);
         EXPECT_EQ(LitNombre(texte), attendu);
@@ -238,11 +238,12 @@ TEST_F(Fichiers, UnreadableLinesEndTheReadingAndKeepWhatCameBefore)
         const char* nom;
         std::string ligne;
     };
-    const Cas cas[] = {{"short line", "3000;d;0;3"}, {"empty line", ""}, {"time not a number", "x;d;0;3;;0;"}};
+    const Cas cas[] = {
+        {"short line", "3000;d;0;3"}, {"empty line", ""}, {"time not a number", "x;d;0;3;;0;"}};
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
-        const Lu lu = Lit(Ecrit("court.txt", {kEnteteLecture, "1000;d;0;1;;0;", "2000;d;0;2;;0;", c.ligne,
-                                              "4000;d;0;4;;0;"}));
+        const Lu lu = Lit(Ecrit(
+            "court.txt", {kEnteteLecture, "1000;d;0;1;;0;", "2000;d;0;2;;0;", c.ligne, "4000;d;0;4;;0;"}));
         EXPECT_TRUE(lu.donnees.interrompue);
         EXPECT_EQ(lu.donnees.pression.y, (std::vector<double>{1, 2}));
         EXPECT_EQ(lu.donnees.maxi, 2000);
@@ -396,10 +397,11 @@ TEST(ModeleTemplate, ReadsAppearanceAndKeepsBuiltInsForWhatItCannotRead)
     EXPECT_EQ(m.outils[2].couleur, (Couleur{1, 2, 3}));
 
     // A tool list out of order, or with a tool it cannot read, gives the built-in list.
-    for (const char* outils : {"tool = annotation\ntool = line\ntool = line\ntool = line\ntool = cursor\n",
-                               "tool = none\ntool = annotation\ntool = line\ntool = line\ntool = cursor\ntool = line\n",
-                               "tool = none\ntool = annotation\ntool = line\ntool = line\ntool = line\ntool = pen\n"
-                               "tool = cursor\n"}) {
+    for (const char* outils :
+         {"tool = annotation\ntool = line\ntool = line\ntool = line\ntool = cursor\n",
+          "tool = none\ntool = annotation\ntool = line\ntool = line\ntool = cursor\ntool = line\n",
+          "tool = none\ntool = annotation\ntool = line\ntool = line\ntool = line\ntool = pen\n"
+          "tool = cursor\n"}) {
         const ModeleTemplate t = LitTemplate(outils);
         ASSERT_EQ(t.outils.size(), 6u);
         EXPECT_EQ(t.outils[2].couleur, defaut.outils[2].couleur);
