@@ -237,9 +237,9 @@ DonneesFichier LecteurEnregistrement::LitDonnees(const FacteurDebit& facteur, bo
     DonneesFichier d;
     if (!fichier_ || entete_.empty())
         return d;
-    const int pas = Pas();
+    const int sautees = LignesSautees();
     // A data line is some 50 bytes long; reserving spares the regrowth.
-    const size_t estimation = static_cast<size_t>(taille_ / (48 * static_cast<uint64_t>(pas)) + 16);
+    const size_t estimation = static_cast<size_t>(taille_ / (48 * static_cast<uint64_t>(sautees + 1)) + 16);
     d.pression.x.reserve(estimation);
     d.pression.y.reserve(estimation);
     d.pression.etiquette.reserve(estimation);
@@ -297,7 +297,7 @@ DonneesFichier LecteurEnregistrement::LitDonnees(const FacteurDebit& facteur, bo
         }
         d.mini = std::min(d.mini, *temps);
         d.maxi = std::max(d.maxi, *temps);
-        for (int i = 1; i < pas; ++i) {
+        for (int i = 0; i < sautees; ++i) {
             if (!LigneSuivante())
                 break;
             signale();

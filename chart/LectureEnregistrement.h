@@ -114,7 +114,8 @@ public:
     bool Ouvre(const std::string& chemin);
 
     uint64_t Taille() const { return taille_; }
-    int Pas() const { return taille_ > kLimiteAmincissement ? 10 : 1; }
+    // Lines skipped after each line read: 10 above the thinning limit, else none.
+    int LignesSautees() const { return taille_ > kLimiteAmincissement ? 10 : 0; }
     bool PremiereLigneVide() const { return entete_.empty(); }
     // The first line split at ";", bytes as in the file.
     const std::vector<std::string>& Entete() const { return entete_; }
