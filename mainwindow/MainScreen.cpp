@@ -53,6 +53,12 @@ void MainScreen::ConnecteControles()
 
     connect(ListeLangues, &QComboBox::currentIndexChanged, this, [this] { ListeLangues_Click(); });
     connect(Sortir, &QPushButton::clicked, this, [this] { Sortir_Click(); });
+    connect(VoirLesValeurs, &QPushButton::clicked, this, [this] { VoirLesValeurs_Click(); });
+}
+
+void MainScreen::VoirLesValeurs_Click()
+{
+    dialogues_.Trace(*this);
 }
 
 void MainScreen::SuitSelections()

@@ -1,5 +1,6 @@
 #include "mainwindow/MainScreenDialogs.h"
 
+#include "chart/Trace.h"
 #include "link/dialogs/FormSelection.h"
 #include "link/dialogs/frmConnect.h"
 #include "mainwindow/MainScreen.h"
@@ -38,6 +39,15 @@ public:
     {
         mainwindow::frmAbout aPropos(&f, f.Etat.NomTavro);
         aPropos.exec();
+    }
+
+    void Trace(MainScreen& f) override
+    {
+        chart::Trace trace(chart::ContexteTrace{f.ListeLangues->currentText(),
+                                                static_cast<int16_t>(f.Etat.TypeTavro), f.Etat.NomTavro,
+                                                f.AideValide},
+                           &f);
+        trace.exec();
     }
 };
 

@@ -17,6 +17,8 @@ public:
     virtual void frmSplash(MainScreen& f, int dureeMs) = 0;
     // A new About box, modal, owned by the main window.
     virtual void frmAbout(MainScreen& f) = 0;
+    // The chart window, modal, owned by the main window.
+    virtual void Trace(MainScreen& f) = 0;
 };
 
 // The program's windows.

@@ -137,6 +137,11 @@ void DialoguesScriptes::frmAbout(mainwindow::MainScreen&)
     ++aPropos;
 }
 
+void DialoguesScriptes::Trace(mainwindow::MainScreen&)
+{
+    ++traces;
+}
+
 std::function<void(mainwindow::MainScreen&)> Choisit(int type, const QString& nom)
 {
     return [type, nom](mainwindow::MainScreen& f) {

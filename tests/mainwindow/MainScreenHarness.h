@@ -52,6 +52,7 @@ struct DialoguesScriptes : mainwindow::MainScreenDialogs {
     void FormSelection(mainwindow::MainScreen& f) override;
     void frmSplash(mainwindow::MainScreen& f, int dureeMs) override;
     void frmAbout(mainwindow::MainScreen& f) override;
+    void Trace(mainwindow::MainScreen& f) override;
 
     // What the technician does in the dialog; unset: it is closed at once.
     std::function<void(mainwindow::MainScreen&)> choixAppareil;
@@ -61,6 +62,7 @@ struct DialoguesScriptes : mainwindow::MainScreenDialogs {
     int splashs = 0;
     int dureeSplash = 0;
     int aPropos = 0;
+    int traces = 0;
 };
 
 // What a click on a logger's line of the device list sets, without a device behind it.
