@@ -133,6 +133,7 @@ Mesure Lance(const std::vector<std::string>& arguments)
     for (const std::string& a : arguments)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    std::fflush(stdout); // a child must not write the parent's buffered output again
     const auto debut = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
