@@ -56,7 +56,13 @@ void MainScreen::ConnecteControles()
     ConnecteLecture();
     connect(Lire, &QPushButton::clicked, this, [this] { Lire_Click(); });
     connect(Ecrire, &QPushButton::clicked, this, [this] { Ecrire_Click(); });
+    connect(VoirLesValeurs, &QPushButton::clicked, this, [this] { VoirLesValeurs_Click(); });
     ConnectePanneau();
+}
+
+void MainScreen::VoirLesValeurs_Click()
+{
+    dialogues_.Trace(*this);
 }
 
 void MainScreen::SuitSelections()

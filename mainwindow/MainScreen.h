@@ -43,6 +43,7 @@ public:
     void Form_Activate();
     void Form_Unload();
     void Sortir_Click();
+    void VoirLesValeurs_Click();
     void ListeLangues_Click();
     void mnuApropos_Click();
     void mnuChargeRapide_Click();

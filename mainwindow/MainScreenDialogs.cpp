@@ -1,11 +1,14 @@
 #include "mainwindow/MainScreenDialogs.h"
 
+#include "chart/Trace.h"
 #include "link/dialogs/FormSelection.h"
 #include "link/dialogs/frmConnect.h"
 #include "mainwindow/MainScreen.h"
 #include "mainwindow/dialogs/frmAbout.h"
 #include "mainwindow/dialogs/frmSplash.h"
 
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QTimer>
 
 namespace mainwindow {
@@ -40,9 +43,40 @@ public:
         aPropos.exec();
     }
 
-    // No chart window in this build yet: a recording is only left in the program folder.
-    void CommentairesTrace(MainScreen&, const QString&, const QString&) override {}
-    void MontreTrace(MainScreen&, const QString&) override {}
+    // One chart window at a time: a recording handed over while it is open goes to it.
+    // It unloads when it closes, so the next use starts from its load step.
+    chart::Trace& FenetreTrace(MainScreen& f, QWidget* proprietaire)
+    {
+        if (!trace_) {
+            trace_ = new chart::Trace(chart::ContexteTrace{f.ListeLangues->currentText(),
+                                                           static_cast<int16_t>(f.Etat.TypeTavro),
+                                                           f.Etat.NomTavro, f.AideValide},
+                                      proprietaire);
+            trace_->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        return *trace_;
+    }
+
+    void Trace(MainScreen& f) override { FenetreTrace(f, &f).exec(); }
+
+    void CommentairesTrace(MainScreen& f, const QString& fichier, const QString& texte) override
+    {
+        chart::Trace& trace = FenetreTrace(f, nullptr);
+        trace.CommonDialog1.FileName = fichier;
+        trace.Commentaires->setPlainText(texte);
+        trace.EnregistrerCommentaires(fichier);
+    }
+
+    void MontreTrace(MainScreen& f, const QString& fichier) override
+    {
+        chart::Trace& trace = FenetreTrace(f, nullptr);
+        trace.CommonDialog1.FileName = fichier;
+        trace.show();
+        trace.chart_Init();
+    }
+
+private:
+    QPointer<chart::Trace> trace_;
 };
 
 } // namespace

@@ -19,6 +19,8 @@ public:
     virtual void frmSplash(MainScreen& f, int dureeMs) = 0;
     // A new About box, modal, owned by the main window.
     virtual void frmAbout(MainScreen& f) = 0;
+    // The chart window, modal, owned by the main window.
+    virtual void Trace(MainScreen& f) = 0;
     // The chart window's comment box takes texte and writes the comment file of the
     // recording fichier (a name in the program folder).
     virtual void CommentairesTrace(MainScreen& f, const QString& fichier, const QString& texte) = 0;

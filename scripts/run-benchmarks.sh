@@ -7,6 +7,10 @@ if [ $# -ne 1 ] || [ ! -d "$1" ]; then
   exit 2
 fi
 
+# The chart benchmark times two peers beside the window; a missing peer is reported
+# by the benchmark, which then times the window alone.
+"$(dirname "$0")/install-bench-peers.sh" || true
+
 status=0
 found=0
 for program in "$1"/*_bench; do

@@ -137,6 +137,11 @@ void DialoguesScriptes::frmAbout(mainwindow::MainScreen&)
     ++aPropos;
 }
 
+void DialoguesScriptes::Trace(mainwindow::MainScreen&)
+{
+    ++tracesModales;
+}
+
 void DialoguesScriptes::CommentairesTrace(mainwindow::MainScreen&, const QString& fichier,
                                           const QString& texte)
 {

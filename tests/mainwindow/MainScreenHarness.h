@@ -55,6 +55,7 @@ struct DialoguesScriptes : mainwindow::MainScreenDialogs {
     void FormSelection(mainwindow::MainScreen& f) override;
     void frmSplash(mainwindow::MainScreen& f, int dureeMs) override;
     void frmAbout(mainwindow::MainScreen& f) override;
+    void Trace(mainwindow::MainScreen& f) override;
     void CommentairesTrace(mainwindow::MainScreen& f, const QString& fichier, const QString& texte) override;
     void MontreTrace(mainwindow::MainScreen& f, const QString& fichier) override;
 
@@ -66,6 +67,7 @@ struct DialoguesScriptes : mainwindow::MainScreenDialogs {
     int splashs = 0;
     int dureeSplash = 0;
     int aPropos = 0;
+    int tracesModales = 0; // "Voir les valeurs"
     // What the chart window was handed: comment files (recording, text) and recordings shown.
     std::vector<std::pair<QString, QString>> commentaires;
     QStringList traces;

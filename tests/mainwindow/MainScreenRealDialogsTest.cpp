@@ -84,6 +84,25 @@ TEST_F(RealDialogsTest, AboutBoxIsOwnedByTheWindowAndNamesTheProduct)
     EXPECT_EQ(titre, QStringLiteral("About Norvane Tavro"));
 }
 
+TEST_F(RealDialogsTest, ChartWindowIsModalAndOwnedByTheWindow)
+{
+    testing_ui::WhenModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    f.Form_Load();
+    QTest::qWait(250);
+    QWidget* proprietaire = nullptr;
+    QString titre;
+    bool courbeCachee = false;
+    testing_ui::WhenModal([&](QWidget* w) {
+        proprietaire = w->parentWidget();
+        titre = w->windowTitle();
+        courbeCachee = w->findChild<QWidget*>("TChart1")->isHidden();
+    });
+    QTest::mouseClick(f.VoirLesValeurs, Qt::LeftButton);
+    EXPECT_EQ(proprietaire, &f);
+    EXPECT_EQ(titre, QStringLiteral("Norvane Tavro"));
+    EXPECT_TRUE(courbeCachee);
+}
+
 TEST_F(RealDialogsTest, SplashRunsItsTwoSecondTimerAndClosesItself)
 {
     testing_ui::WhenModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });

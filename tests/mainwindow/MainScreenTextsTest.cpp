@@ -1,6 +1,8 @@
 // Menus, captions, lists and help tips of the main window.
 #include "tests/mainwindow/MainScreenHarness.h"
 
+#include <QTest>
+
 namespace testing_mainwindow {
 namespace {
 
@@ -67,6 +69,13 @@ TEST_F(MainScreenTest, AboutEntryOpensANewAboutBoxEachTime)
     f->mnuApropos->trigger();
     f->mnuApropos->trigger();
     EXPECT_EQ(dialogues.aPropos, 2);
+}
+
+TEST_F(MainScreenTest, ShowValuesButtonOpensTheChartWindow)
+{
+    Demarre();
+    QTest::mouseClick(f->VoirLesValeurs, Qt::LeftButton);
+    EXPECT_EQ(dialogues.tracesModales, 1);
 }
 
 TEST_F(MainScreenTest, ConnectEntryShowsTheDeviceListAgain)

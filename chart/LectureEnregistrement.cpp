@@ -1,0 +1,311 @@
+#include "chart/LectureEnregistrement.h"
+
+#include "chart/NombresFichier.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace chart {
+
+namespace {
+
+constexpr size_t kTailleTampon = 1 << 20;
+constexpr uint64_t kLignesParProgression = 4096;
+
+std::string_view Rogne(std::string_view t)
+{
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t'))
+        t.remove_prefix(1);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t'))
+        t.remove_suffix(1);
+    return t;
+}
+
+std::vector<std::string> Decoupe(std::string_view ligne, char separateur)
+{
+    std::vector<std::string> champs;
+    size_t debut = 0;
+    for (;;) {
+        const size_t p = ligne.find(separateur, debut);
+        champs.emplace_back(
+            ligne.substr(debut, p == std::string_view::npos ? std::string_view::npos : p - debut));
+        if (p == std::string_view::npos)
+            return champs;
+        debut = p + 1;
+    }
+}
+
+// Fields of a data line as views, without allocating: at most kChamps are kept, the
+// count is the line's own.
+constexpr size_t kChamps = 8;
+struct ChampsLigne {
+    std::array<std::string_view, kChamps> champ;
+    size_t nombre = 0;
+};
+
+void DecoupeLigne(std::string_view ligne, ChampsLigne& c)
+{
+    c.nombre = 0;
+    size_t debut = 0;
+    for (;;) {
+        const size_t p = ligne.find(';', debut);
+        const std::string_view champ =
+            ligne.substr(debut, p == std::string_view::npos ? std::string_view::npos : p - debut);
+        if (c.nombre < kChamps)
+            c.champ[c.nombre] = champ;
+        ++c.nombre;
+        if (p == std::string_view::npos)
+            return;
+        debut = p + 1;
+    }
+}
+
+// Field 3 or 5 with every "--" turned into "-"; the view is returned as it is when the
+// field holds none.
+std::string_view SansDoubleMoins(std::string_view champ, std::string& travail)
+{
+    if (champ.find("--") == std::string_view::npos)
+        return champ;
+    travail.clear();
+    for (size_t i = 0; i < champ.size(); ++i) {
+        travail.push_back(champ[i]);
+        if (champ[i] == '-' && i + 1 < champ.size() && champ[i + 1] == '-')
+            ++i;
+    }
+    return travail;
+}
+
+bool EstEnTete(std::string_view ligne)
+{
+    return ligne.find("Temps") != std::string_view::npos || ligne.find("Time") != std::string_view::npos;
+}
+
+char Minuscule(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+} // namespace
+
+uint32_t Etiquettes::Ajoute(std::string_view texte)
+{
+    debuts_.push_back(static_cast<uint32_t>(texte_.size()));
+    longueurs_.push_back(static_cast<uint32_t>(texte.size()));
+    texte_.append(texte);
+    return static_cast<uint32_t>(debuts_.size() - 1);
+}
+
+std::string_view Etiquettes::Texte(uint32_t index) const
+{
+    if (index >= debuts_.size())
+        return {};
+    return std::string_view(texte_).substr(debuts_[index], longueurs_[index]);
+}
+
+std::optional<ReglagesDebitEntete> ReglagesEntete(const std::vector<std::string>& champs)
+{
+    if (champs.size() < 7)
+        return std::nullopt;
+    const std::vector<std::string> a = Decoupe(champs[5], '(');
+    const std::vector<std::string> b = Decoupe(champs[6], '/');
+    ReglagesDebitEntete r;
+    if (a.size() != 2 || b.size() != 2) {
+        r.unite = champs[6];
+        r.indexTemps = -1;
+        return r;
+    }
+    std::string coef;
+    for (const char c : a[1]) {
+        if (c != '(' && c != ')')
+            coef.push_back(c);
+    }
+    r.coefficient = coef;
+    r.unite = std::string(Rogne(b[0]));
+    std::string temps(Rogne(b[1]));
+    for (char& c : temps)
+        c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    static const char* const kUnites[] = {"SEC", "MIN", "HRS", "DAY"};
+    for (int i = 0; i < 4; ++i) {
+        if (temps == kUnites[i])
+            r.indexTemps = i;
+    }
+    return r;
+}
+
+std::string NomCompagnon(const std::string& chemin)
+{
+    std::string r;
+    r.reserve(chemin.size());
+    for (size_t i = 0; i < chemin.size();) {
+        if (i + 4 <= chemin.size() && chemin[i] == '.' && Minuscule(chemin[i + 1]) == 't' &&
+            Minuscule(chemin[i + 2]) == 'x' && Minuscule(chemin[i + 3]) == 't') {
+            r += ".err";
+            i += 4;
+        } else {
+            r.push_back(chemin[i++]);
+        }
+    }
+    return r;
+}
+
+LecteurEnregistrement::~LecteurEnregistrement()
+{
+    if (fichier_)
+        std::fclose(fichier_);
+}
+
+bool LecteurEnregistrement::Ouvre(const std::string& chemin)
+{
+    fichier_ = std::fopen(chemin.c_str(), "rb");
+    if (!fichier_)
+        return false;
+    struct stat etat {};
+    if (fstat(fileno(fichier_), &etat) != 0 || !S_ISREG(etat.st_mode)) {
+        std::fclose(fichier_);
+        fichier_ = nullptr;
+        return false;
+    }
+    taille_ = static_cast<uint64_t>(etat.st_size);
+    // Nothing is written to the companion: it is only made to exist beside the recording.
+    const std::string compagnon = NomCompagnon(chemin);
+    if (compagnon != chemin) {
+        if (std::FILE* f = std::fopen(compagnon.c_str(), "ab"))
+            std::fclose(f);
+    }
+    tampon_.resize(kTailleTampon);
+    if (const auto premiere = LigneSuivante(); premiere && !premiere->empty())
+        entete_ = Decoupe(*premiere, ';');
+    return true;
+}
+
+bool LecteurEnregistrement::Remplit()
+{
+    if (finFichier_)
+        return false;
+    if (debut_ > 0) {
+        std::memmove(tampon_.data(), tampon_.data() + debut_, fin_ - debut_);
+        fin_ -= debut_;
+        debut_ = 0;
+    }
+    if (fin_ == tampon_.size())
+        tampon_.resize(tampon_.size() * 2); // a line longer than the buffer
+    const size_t lus = std::fread(tampon_.data() + fin_, 1, tampon_.size() - fin_, fichier_);
+    if (lus == 0) {
+        finFichier_ = true;
+        return false;
+    }
+    fin_ += lus;
+    return true;
+}
+
+std::optional<std::string_view> LecteurEnregistrement::LigneSuivante()
+{
+    size_t cherche = debut_;
+    for (;;) {
+        const char* lf =
+            static_cast<const char*>(std::memchr(tampon_.data() + cherche, '\n', fin_ - cherche));
+        if (lf) {
+            const size_t p = static_cast<size_t>(lf - tampon_.data());
+            std::string_view ligne(tampon_.data() + debut_, p - debut_);
+            consommes_ += p + 1 - debut_;
+            debut_ = p + 1;
+            if (!ligne.empty() && ligne.back() == '\r')
+                ligne.remove_suffix(1);
+            return ligne;
+        }
+        const size_t dejaVu = fin_ - debut_;
+        if (!Remplit()) {
+            if (fin_ == debut_)
+                return std::nullopt;
+            // The last line, without a line end.
+            std::string_view ligne(tampon_.data() + debut_, fin_ - debut_);
+            consommes_ += fin_ - debut_;
+            debut_ = fin_;
+            if (!ligne.empty() && ligne.back() == '\r')
+                ligne.remove_suffix(1);
+            return ligne;
+        }
+        cherche = debut_ + dejaVu;
+    }
+}
+
+DonneesFichier LecteurEnregistrement::LitDonnees(const FacteurDebit& facteur, bool seulePaire,
+                                                 const Progression& progression)
+{
+    DonneesFichier d;
+    if (!fichier_ || entete_.empty())
+        return d;
+    const int sautees = LignesSautees();
+    // A data line is some 50 bytes long; reserving spares the regrowth.
+    const size_t estimation = static_cast<size_t>(taille_ / (48 * static_cast<uint64_t>(sautees + 1)) + 16);
+    d.pression.x.reserve(estimation);
+    d.pression.y.reserve(estimation);
+    d.pression.etiquette.reserve(estimation);
+
+    ChampsLigne c;
+    std::string travail3;
+    std::string travail5;
+    uint64_t lignes = 0;
+    auto signale = [&] {
+        if (progression && (++lignes % kLignesParProgression) == 0)
+            progression(consommes_);
+    };
+    bool debitPresent = true;
+    while (auto ligne = LigneSuivante()) {
+        signale();
+        if (EstEnTete(*ligne))
+            continue;
+        // The line is used before the 10 that thinning skips: skipping refills the buffer
+        // that the line's view points into. The lines drawn are the same.
+        DecoupeLigne(*ligne, c);
+        if (c.nombre < 6) {
+            d.interrompue = true;
+            break;
+        }
+        const std::optional<double> temps = LitNombre(c.champ[0]);
+        const std::optional<double> p = LitNombre(SansDoubleMoins(c.champ[3], travail3));
+        bool pointPression = false;
+        bool pointDebit = false;
+        double impulsions = 0;
+        if (c.nombre >= 7) {
+            d.aDesDebits = true;
+            if (p) {
+                pointPression = true;
+                const std::optional<double> f = LitNombre(SansDoubleMoins(c.champ[5], travail5));
+                if (f && *f != 0) {
+                    pointDebit = true;
+                    impulsions = *f;
+                }
+            }
+        } else if (p) {
+            pointPression = true;
+        } else if (seulePaire && debitPresent) {
+            debitPresent = false;
+            d.debitRetire = true;
+        }
+        if (!temps || ((pointPression || pointDebit) && !debitPresent)) {
+            d.interrompue = true;
+            break;
+        }
+        if (pointPression) {
+            const uint32_t e = d.etiquettes.Ajoute(c.champ[1]);
+            d.pression.Ajoute(*temps, ArrondiCinqDecimales(*p, c.champ[3]), e);
+            if (pointDebit)
+                d.debit.Ajoute(*temps, facteur.Applique(impulsions), e);
+        }
+        d.mini = std::min(d.mini, *temps);
+        d.maxi = std::max(d.maxi, *temps);
+        for (int i = 0; i < sautees; ++i) {
+            if (!LigneSuivante())
+                break;
+            signale();
+        }
+    }
+    if (progression)
+        progression(consommes_);
+    return d;
+}
+
+} // namespace chart

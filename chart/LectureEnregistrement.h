@@ -1,0 +1,142 @@
+#pragma once
+// Reading one recording file (the .txt of a read-out, a saved selection or an SD-card
+// import) into the points of its pressure and flow series. The file is read once, through
+// a fixed buffer, with no allocation per line.
+//
+// Rules:
+// - Files longer than kLimiteAmincissement bytes are thinned: after each line read the
+//   next 10 are skipped, so data lines 1, 12, 23, ... are drawn.
+// - A line that contains "Temps" or "Time" (letter case kept) is skipped wherever it is:
+//   joined files repeat their header line.
+// - Fields are separated by ";". Field 0 is the time in ms (the X value), field 1 the
+//   date text (the point's label), field 3 the pressure, field 5 the pulse rate. In fields
+//   3 and 5 "--" stands for "-".
+// - A line of seven or more fields marks the file as having flow data. A number in field
+//   3 gives a pressure point; a non-zero number in field 5 also gives a flow point.
+// - A line of six fields with text in field 3 removes the flow series when the file's
+//   pair are the only series; the next point then ends the reading.
+// - The first line that cannot be read (fewer than six fields, a field 0 that is not a
+//   number) ends the reading; what was read stays.
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace chart {
+
+inline constexpr uint64_t kLimiteAmincissement = 20'000'000;
+
+// The label texts of one file's points, bytes as in the file (the ANSI code page), kept
+// end to end in one block.
+class Etiquettes {
+public:
+    uint32_t Ajoute(std::string_view texte);
+    std::string_view Texte(uint32_t index) const;
+    size_t Nombre() const { return debuts_.size(); }
+
+private:
+    std::string texte_;
+    std::vector<uint32_t> debuts_;
+    std::vector<uint32_t> longueurs_;
+};
+
+// The points of one series: X, Y, and the label of each.
+struct Points {
+    std::vector<double> x;
+    std::vector<double> y;
+    std::vector<uint32_t> etiquette;
+
+    void Ajoute(double px, double py, uint32_t e)
+    {
+        x.push_back(px);
+        y.push_back(py);
+        etiquette.push_back(e);
+    }
+    size_t Nombre() const { return x.size(); }
+};
+
+// The flow settings that a header of seven or more fields carries: field 5 "name (coef)"
+// and field 6 "unit/time unit" give all three; any other form gives only the unit text
+// (field 6 unchanged) and no time unit.
+struct ReglagesDebitEntete {
+    std::optional<std::string> coefficient; // without its parentheses
+    std::string unite;
+    // Index in the time-unit list (SEC 0, MIN 1, HRS 2, DAY 3); -1: no selection;
+    // no value: the selection stays.
+    std::optional<int> indexTemps;
+};
+// No value for a header of fewer than seven fields.
+std::optional<ReglagesDebitEntete> ReglagesEntete(const std::vector<std::string>& champs);
+
+// Flow value := field 5 x coefficient x time-unit multiplier when both are known, else
+// field 5 alone.
+struct FacteurDebit {
+    std::optional<double> coefficient;
+    std::optional<double> multiplicateur;
+    double Applique(double impulsions) const
+    {
+        return coefficient && multiplicateur ? impulsions * *coefficient * *multiplicateur : impulsions;
+    }
+};
+
+struct DonneesFichier {
+    Points pression;
+    Points debit;
+    Etiquettes etiquettes;
+    bool aDesDebits = false;  // a data line of seven or more fields
+    bool debitRetire = false; // the flow series was removed (see above)
+    bool interrompue = false; // the reading ended at a line it could not read
+    // Smallest and largest field 0 of the lines read (also those without a point).
+    double mini = std::numeric_limits<double>::infinity();
+    double maxi = -std::numeric_limits<double>::infinity();
+};
+
+// The companion of a recording: every ".txt" of the path, in any letter case, becomes
+// ".err". Equal to the path when it holds no ".txt".
+std::string NomCompagnon(const std::string& chemin);
+
+class LecteurEnregistrement {
+public:
+    // Called with the bytes consumed so far, every few thousand lines and at the end.
+    using Progression = std::function<void(uint64_t position)>;
+
+    LecteurEnregistrement() = default;
+    ~LecteurEnregistrement();
+    LecteurEnregistrement(const LecteurEnregistrement&) = delete;
+    LecteurEnregistrement& operator=(const LecteurEnregistrement&) = delete;
+
+    // Opens the file and reads its first line; creates an empty companion .err when it
+    // has none. False when the file cannot be opened.
+    bool Ouvre(const std::string& chemin);
+
+    uint64_t Taille() const { return taille_; }
+    // Lines skipped after each line read: 10 above the thinning limit, else none.
+    int LignesSautees() const { return taille_ > kLimiteAmincissement ? 10 : 0; }
+    bool PremiereLigneVide() const { return entete_.empty(); }
+    // The first line split at ";", bytes as in the file.
+    const std::vector<std::string>& Entete() const { return entete_; }
+
+    // seulePaire: this file's two series are the only ones of the chart.
+    DonneesFichier LitDonnees(const FacteurDebit& facteur, bool seulePaire, const Progression& progression);
+
+private:
+    // The next line without its line end; no value at the end of the file. The view
+    // lasts until the next call.
+    std::optional<std::string_view> LigneSuivante();
+    bool Remplit();
+
+    std::FILE* fichier_ = nullptr;
+    uint64_t taille_ = 0;
+    uint64_t consommes_ = 0;
+    std::vector<char> tampon_;
+    size_t debut_ = 0;
+    size_t fin_ = 0;
+    bool finFichier_ = false;
+    std::vector<std::string> entete_;
+};
+
+} // namespace chart

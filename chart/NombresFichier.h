@@ -1,0 +1,24 @@
+#pragma once
+// Numbers as the recording files write them: the PC's decimal separator of whichever PC
+// wrote the file, so "." or ",", with the blanks the pulse field carries ("2 ").
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace chart {
+
+// The number a field holds: blanks around it, an optional sign, digits with at most one
+// "." or "," as the decimal separator, an optional exponent. Either separator is taken
+// whatever the user's setting, so that a file written on a PC with the other setting
+// still reads. No value for an empty field or any other text.
+std::optional<double> LitNombre(std::string_view texte);
+
+// A number text with the user's decimal separator: "." turns every "," into "."; ","
+// turns every "." into ","; any other separator gives "".
+std::string TraiteSeparateur(std::string_view valeur, std::string_view separateur);
+
+// The value that the display format "0.0####" shows of a field: at most five decimals,
+// halves away from zero. A field of at most five decimals is its own value.
+double ArrondiCinqDecimales(double valeur, std::string_view texte);
+
+} // namespace chart

@@ -1,0 +1,169 @@
+#pragma once
+// Trace, the chart window ("Norvane Tavro"): opens recording files and shows them as
+// pressure and flow curves with their smoothed copies, the flow settings that scale the
+// pulse rate (kept in config.xml), the comment box and its comment file.
+//
+// The window is made afresh at each use and unloads when it closes: a new one starts
+// from its load step with nothing on display. Closing while a loading runs waits for
+// the loading to end.
+//
+// The reading rules and the series are plain C++ (LectureEnregistrement.h,
+// ModeleGraphe.h); TraceGraphe draws them. The statistics, cursor, marks, paging,
+// export, selection saving and printing work on Modele() and Graphe() and on the
+// controls below, which this window lays out and shows.
+#include "chart/ModeleGraphe.h"
+#include "chart/TraceGraphe.h"
+
+#include <QDialog>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QCustomPlot;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QScrollBar;
+
+namespace chart {
+
+// What the window needs of the rest of the program.
+struct ContexteTrace {
+    QString langue;          // the main window's language
+    int16_t typeTavro = 0;   // connected device type, for the product word of the texts
+    QString nomTavro;        // product name
+    bool aideValide = false; // help mode: tool tips on
+};
+
+class Trace : public QDialog {
+public:
+    explicit Trace(ContexteTrace contexte, QWidget* parent = nullptr);
+    ~Trace() override;
+
+    // The hand-over of a recording: its name relative to the program folder, set by
+    // the caller before chart_Init.
+    struct FichierDialogue {
+        QString FileName;
+    };
+    FichierDialogue CommonDialog1;
+
+    // Public operations.
+    void chart_Init();
+    // Reads one file into the model; false when nothing of it could be read (the chart
+    // then keeps what it had). mini and maxi: the smallest and largest time seen.
+    bool TraceCourbe(const QString& Nom_Fichier, bool init, bool Multi, double& Mini, double& Maxi,
+                     bool Reload);
+    // Writes the comment file of the recording named repertoire; false, after a message,
+    // when there is no name or the file cannot be written.
+    bool EnregistrerCommentaires(const QString& repertoire);
+    QString TraiteSeparateur(const QString& Valeur) const;
+
+    // Handlers.
+    void Form_Load();
+    void Check_advanced_Click();
+    void CoefImpulsion_Change();
+    void UniteImpulsion_Change();
+    void ListeTemps_Change();
+    void Sortir_Click();
+    void ChangeAides(const QString& langue, bool aide);
+    void CommandOpen_Click();
+    void Command_Refresh_Click();
+    void Detruire_Click();
+    void ChargeFichiers(const QString& NomFichier, bool Refresh);
+
+    // T(key): the key's text in the window's language for the connected device type.
+    QString T(const QString& cle, const QString& defaut = QString()) const;
+
+    const ModeleGraphe& Modele() const { return modele_; }
+    ModeleGraphe& Modele() { return modele_; }
+    TraceGraphe& Graphe() { return *graphe_; }
+
+    // Window state.
+    // The recording on display: a full path, or after a multi-selection the folder and
+    // each name separated by NUL characters; "" when nothing is on display.
+    QString FichierCourant;
+    bool ChargementEnCours = false;
+    double MargeDroite = 0;
+    double MargeBas = 0;
+    double EcartCommentaires = 0;
+    int16_t IndexFichier = 0;
+
+    // Controls.
+    QLabel* Image1;
+    QPushButton* CommandOpen;
+    QPushButton* Export;
+    QPushButton* EnregistrerSelection;
+    QPushButton* Detruire;
+    QPushButton* Imprimer;
+    QPushButton* Sortir;
+    QCheckBox* Check_advanced;
+    QFrame* Frame_advanced;
+    QLineEdit* Min;
+    QLineEdit* Moy;
+    QLineEdit* Max;
+    QLabel* LabelMin;
+    QLabel* LabelMoyenne;
+    QLabel* LabelMax;
+    QCheckBox* MinMaxMoy;
+    QComboBox* Couleurs;
+    QLabel* PicturePalette;
+    QComboBox* Curseur;
+    QLabel* LabelCurseur;
+    QScrollBar* Lissage;
+    QLabel* LabelLissage;
+    QCheckBox* Marques;
+    QCheckBox* Pages;
+    QFrame* ChartPageNavigator;
+    QGroupBox* FrameDebit;
+    QLabel* LabelCoefImpulsion;
+    QLineEdit* CoefImpulsion;
+    QLabel* LabelUniteImpulsion;
+    QLineEdit* UniteImpulsion;
+    QLabel* LabelUniteTemps;
+    QComboBox* ListeTemps;
+    QPushButton* Command_Refresh;
+    QLabel* LabelTemps;
+    QLineEdit* date;
+    QLabel* LabelPression;
+    QLineEdit* pression;
+    QCustomPlot* TChart1;
+    QProgressBar* ProgressBar;
+    QLabel* LabelCommentaires;
+    QPlainTextEdit* Commentaires;
+    QLabel* LabelNomFichier;
+    QPushButton* Enregistrer;
+    QPushButton* Command1;
+    QLineEdit* NomEvenement;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    struct Controle {
+        QString cle;
+        QWidget* widget;
+    };
+    void CreeControles();
+    // The flow settings from config.xml into their boxes (their handlers store them back).
+    void LitReglagesDebit();
+    FacteurDebit Facteur() const;
+    void RemplitListes();
+    void Progression(uint64_t position, uint64_t taille);
+
+    ContexteTrace contexte_;
+    ModeleGraphe modele_;
+    std::unique_ptr<TraceGraphe> graphe_;
+    std::vector<Controle> controles_;
+    bool fermetureDemandee_ = false;
+    int64_t derniereCession_ = 0;
+};
+
+} // namespace chart

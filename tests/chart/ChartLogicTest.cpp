@@ -1,0 +1,437 @@
+#include "chart/LectureEnregistrement.h"
+#include "chart/Lissage.h"
+#include "chart/ModeleGraphe.h"
+#include "chart/ModeleTemplate.h"
+#include "chart/NomCommentaires.h"
+#include "chart/NombresFichier.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace chart {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kEnteteLecture = "Temps;Date Heure;Valeur;Pression;bar;comptage;M3/sec.";
+
+std::string LignePression(long long secondes, const char* pression)
+{
+    std::ostringstream o;
+    o << secondes << "000;22/11/2023 17:50:56:000;528;" << pression << ";;0;";
+    return o.str();
+}
+
+std::string LigneImpulsion(long long secondes, int ms, const char* pression, const char* debit)
+{
+    std::ostringstream o;
+    o << secondes << (ms < 100 ? "0" : "") << (ms < 10 ? "0" : "") << ms << ";22/11/2023 17:50:56:" << ms
+      << ";528;" << pression << ";;" << debit << " ;";
+    return o.str();
+}
+
+class Fichiers : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string modele = (fs::temp_directory_path() / "chart-logic-XXXXXX").string();
+        ASSERT_NE(mkdtemp(modele.data()), nullptr);
+        dossier_ = modele;
+    }
+    void TearDown() override { fs::remove_all(dossier_); }
+
+    std::string Ecrit(const std::string& nom, const std::vector<std::string>& lignes)
+    {
+        std::string texte;
+        for (const auto& l : lignes)
+            texte += l + "\r\n";
+        return EcritTexte(nom, texte);
+    }
+    std::string EcritTexte(const std::string& nom, const std::string& texte)
+    {
+        const std::string chemin = (dossier_ / nom).string();
+        std::ofstream(chemin, std::ios::binary) << texte;
+        return chemin;
+    }
+
+    struct Lu {
+        std::vector<std::string> entete;
+        DonneesFichier donnees;
+    };
+    Lu Lit(const std::string& chemin, FacteurDebit f = {}, bool seulePaire = true)
+    {
+        LecteurEnregistrement l;
+        EXPECT_TRUE(l.Ouvre(chemin));
+        Lu r{l.Entete(), {}};
+        r.donnees = l.LitDonnees(f, seulePaire, nullptr);
+        return r;
+    }
+
+    fs::path dossier_;
+};
+
+TEST_F(Fichiers, ReadOutFileGivesPressureAndUnscaledFlowUntilAUnitIsChosen)
+{
+    const std::string chemin =
+        Ecrit("2023-11-22-17-50-56.txt",
+              {kEnteteLecture, LignePression(1700675456, "1,25"), LigneImpulsion(1700675457, 375, "1,5", "0"),
+               LigneImpulsion(1700675458, 0, "1,75", "0,3333")});
+    const Lu lu = Lit(chemin);
+    ASSERT_EQ(lu.entete.size(), 7u);
+    EXPECT_EQ(lu.entete[3], "Pression");
+
+    const auto reglages = ReglagesEntete(lu.entete);
+    ASSERT_TRUE(reglages);
+    EXPECT_EQ(reglages->unite, "M3/sec.");
+    EXPECT_EQ(reglages->indexTemps, -1);
+    EXPECT_FALSE(reglages->coefficient);
+
+    const DonneesFichier& d = lu.donnees;
+    EXPECT_TRUE(d.aDesDebits);
+    EXPECT_FALSE(d.interrompue);
+    EXPECT_EQ(d.pression.y, (std::vector<double>{1.25, 1.5, 1.75}));
+    EXPECT_EQ(d.pression.x, (std::vector<double>{1700675456000., 1700675457375., 1700675458000.}));
+    // A rate of 0 gives no flow point.
+    ASSERT_EQ(d.debit.Nombre(), 1u);
+    EXPECT_DOUBLE_EQ(d.debit.y[0], 0.3333);
+    EXPECT_EQ(d.etiquettes.Texte(d.debit.etiquette[0]), "22/11/2023 17:50:56:0");
+
+    // A refresh after choosing MIN (item data 60) with the coefficient 1.
+    const Lu rafraichi = Lit(chemin, FacteurDebit{1.0, 60.0});
+    ASSERT_EQ(rafraichi.donnees.debit.Nombre(), 1u);
+    EXPECT_DOUBLE_EQ(rafraichi.donnees.debit.y[0], 0.3333 * 60);
+    // The coefficient alone, without a time unit, leaves the rate as it is.
+    EXPECT_DOUBLE_EQ(Lit(chemin, FacteurDebit{2.0, std::nullopt}).donnees.debit.y[0], 0.3333);
+}
+
+TEST(ReglagesEntete, FlowSettingsOfAHeader)
+{
+    struct Cas {
+        std::string champ5, champ6;
+        std::optional<std::string> coefficient;
+        std::string unite;
+        std::optional<int> indexTemps;
+    };
+    const Cas cas[] = {
+        {"Débit (2.5)", "L/MIN", "2.5", "L", 1},
+        {"Debit (0,1)", " m3 / hrs ", "0,1", "m3", 2},
+        {"x(4)", "Gal/sec", "4", "Gal", 0},
+        {"x(4)", "Gal/Day", "4", "Gal", 3},
+        {"x(4)", "Gal/week", "4", "Gal", std::nullopt}, // the selection stays
+        {"comptage", "M3/sec.", std::nullopt, "M3/sec.", -1},
+        {"x(1)(2)", "L/MIN", std::nullopt, "L/MIN", -1},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.champ5 + " | " + c.champ6);
+        const auto r = ReglagesEntete({"Temps", "Date", "Valeur", "Pression", "bar", c.champ5, c.champ6});
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->coefficient, c.coefficient);
+        EXPECT_EQ(r->unite, c.unite);
+        EXPECT_EQ(r->indexTemps, c.indexTemps);
+    }
+    EXPECT_FALSE(ReglagesEntete({"Temps", "Date", "Valeur", "Pression", "bar", "x(1)"}));
+}
+
+TEST_F(Fichiers, HeaderLinesAnywhereAreSkippedInEitherOrder)
+{
+    for (const auto& [premiere, seconde] : {std::pair("Temps;a;b;c;d;e;f", "Time;a;b;c;d;e;f"),
+                                            std::pair("Time;a;b;c;d;e;f", "Temps;a;b;c;d;e;f")}) {
+        SCOPED_TRACE(premiere);
+        const Lu lu = Lit(Ecrit("joint.txt", {kEnteteLecture, LignePression(1, "1"), premiere, seconde,
+                                              LignePression(2, "2"), seconde, LignePression(3, "3")}));
+        EXPECT_FALSE(lu.donnees.interrompue);
+        EXPECT_EQ(lu.donnees.pression.y, (std::vector<double>{1, 2, 3}));
+    }
+}
+
+// Data lines of exactly 32 bytes with CR LF; field 0 is the line number.
+std::string LigneNumerotee(int n)
+{
+    char l[64];
+    std::snprintf(l, sizeof l, "%08d;d;0;1,5;;0;%*s\r\n", n, 32 - 17 - 2, "");
+    return l;
+}
+
+TEST_F(Fichiers, ThinningStartsAboveTwentyMillionBytes)
+{
+    for (const uint64_t taille : {kLimiteAmincissement, kLimiteAmincissement + 1}) {
+        SCOPED_TRACE(taille);
+        std::string texte = kEnteteLecture + "\r\n";
+        int n = 0;
+        while (texte.size() + 32 <= taille - 40)
+            texte += LigneNumerotee(++n);
+        // A skipped header line makes up the exact size.
+        texte += "Temps;" + std::string(taille - texte.size() - 10, 'x') + ";;\r\n";
+        ASSERT_EQ(texte.size(), taille);
+        LecteurEnregistrement l;
+        ASSERT_TRUE(l.Ouvre(EcritTexte("grand.txt", texte)));
+        texte = {};
+        uint64_t derniere = 0;
+        const DonneesFichier d = l.LitDonnees({}, true, [&](uint64_t p) { derniere = p; });
+        EXPECT_EQ(derniere, taille);
+        const std::vector<double>& x = d.pression.x;
+        if (taille == kLimiteAmincissement) {
+            ASSERT_EQ(x.size(), static_cast<size_t>(n));
+            EXPECT_EQ(x.back(), n);
+        } else {
+            ASSERT_GE(x.size(), 3u);
+            EXPECT_EQ(x[0], 1);
+            EXPECT_EQ(x[1], 12);
+            EXPECT_EQ(x[2], 23);
+            EXPECT_EQ(x.size(), static_cast<size_t>((n + 10) / 11));
+        }
+    }
+}
+
+TEST(LitNombre, NumbersOfEitherSeparatorWithTheirBlanks)
+{
+    const std::pair<const char*, std::optional<double>> cas[] = {
+        {"1,5", 1.5},  {"1.5", 1.5},  {"2 ", 2},   {" -3,25", -3.25}, {"+4", 4},
+        {"1e3", 1000}, {"7,", 7},     {",5", 0.5}, {"", {}},          {" ", {}},
+        {"abc", {}},   {"1,2,3", {}}, {".", {}},   {"5-", {}},        {"--5", {}},
+        {"inf", {}},   {"0x10", {}},  {"1e", {}},  {"Pression", {}}};
+    for (const auto& [texte, attendu] : cas) {
+        SCOPED_TRACE(texte);
+        EXPECT_EQ(LitNombre(texte), attendu);
+    }
+}
+
+TEST(TraiteSeparateur, TurnsSeparatorsToTheUsersOne)
+{
+    EXPECT_EQ(TraiteSeparateur("1,5", "."), "1.5");
+    EXPECT_EQ(TraiteSeparateur("1.5", ","), "1,5");
+    EXPECT_EQ(TraiteSeparateur("1.5", "'"), "");
+}
+
+TEST_F(Fichiers, DoubleMinusBlanksAndRounding)
+{
+    const Lu lu = Lit(Ecrit("valeurs.txt", {kEnteteLecture, "1000;d;0;--5;;--2 ;", "2000;d;0;1,234567;;0;",
+                                            "3000;d;0;1.000005;;0;", "4000;d;0;-2,5000049;;0;",
+                                            "5000;d;0;3.14159;;0;", "6000;d;0;2 ;;0;"}));
+    const DonneesFichier& d = lu.donnees;
+    EXPECT_EQ(d.pression.y, (std::vector<double>{-5, 1.23457, 1.00001, -2.5, 3.14159, 2}));
+    ASSERT_EQ(d.debit.Nombre(), 1u);
+    EXPECT_EQ(d.debit.y[0], -2);
+}
+
+TEST_F(Fichiers, EmptyFileAndEmptyFirstLine)
+{
+    for (const char* texte : {"", "\r\n1000;d;0;1;;0;\r\n"}) {
+        LecteurEnregistrement l;
+        ASSERT_TRUE(l.Ouvre(EcritTexte("vide.txt", texte)));
+        EXPECT_TRUE(l.PremiereLigneVide());
+        EXPECT_EQ(l.LitDonnees({}, true, nullptr).pression.Nombre(), 0u);
+    }
+    LecteurEnregistrement absent;
+    EXPECT_FALSE(absent.Ouvre((dossier_ / "absent.txt").string()));
+    EXPECT_FALSE(absent.Ouvre(dossier_.string())); // a folder
+}
+
+TEST_F(Fichiers, UnreadableLinesEndTheReadingAndKeepWhatCameBefore)
+{
+    struct Cas {
+        const char* nom;
+        std::string ligne;
+    };
+    const Cas cas[] = {
+        {"short line", "3000;d;0;3"}, {"empty line", ""}, {"time not a number", "x;d;0;3;;0;"}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const Lu lu = Lit(Ecrit(
+            "court.txt", {kEnteteLecture, "1000;d;0;1;;0;", "2000;d;0;2;;0;", c.ligne, "4000;d;0;4;;0;"}));
+        EXPECT_TRUE(lu.donnees.interrompue);
+        EXPECT_EQ(lu.donnees.pression.y, (std::vector<double>{1, 2}));
+        EXPECT_EQ(lu.donnees.maxi, 2000);
+    }
+}
+
+TEST_F(Fichiers, TextInASixFieldLineRemovesTheFlowOfALoneFile)
+{
+    const std::string chemin =
+        Ecrit("six.txt", {"Temps;Date;Valeur;Pression;bar;comptage", "1000;d;0;1;;0", "2000;d;0;Erreur;;0",
+                          "2500;d;0;Erreur;;0", "3000;d;0;3;;0"});
+    const Lu seul = Lit(chemin);
+    EXPECT_TRUE(seul.donnees.debitRetire);
+    EXPECT_TRUE(seul.donnees.interrompue);
+    EXPECT_EQ(seul.donnees.pression.y, (std::vector<double>{1}));
+    EXPECT_EQ(seul.donnees.maxi, 2500); // lines without a point still count for the time range
+
+    const Lu parmiDautres = Lit(chemin, {}, false);
+    EXPECT_FALSE(parmiDautres.donnees.debitRetire);
+    EXPECT_FALSE(parmiDautres.donnees.interrompue);
+    EXPECT_FALSE(parmiDautres.donnees.aDesDebits);
+    EXPECT_EQ(parmiDautres.donnees.pression.y, (std::vector<double>{1, 3}));
+    EXPECT_EQ(parmiDautres.donnees.mini, 1000);
+}
+
+TEST_F(Fichiers, CompanionIsCreatedEmptyAndAnExistingOneIsKept)
+{
+    const std::string chemin = Ecrit("Releve.TXT", {kEnteteLecture});
+    ASSERT_TRUE(LecteurEnregistrement().Ouvre(chemin));
+    ASSERT_TRUE(fs::exists(dossier_ / "Releve.err"));
+    EXPECT_EQ(fs::file_size(dossier_ / "Releve.err"), 0u);
+
+    EcritTexte("Autre.err", "End Parity Control");
+    ASSERT_TRUE(LecteurEnregistrement().Ouvre(Ecrit("Autre.txt", {kEnteteLecture})));
+    EXPECT_EQ(fs::file_size(dossier_ / "Autre.err"), 18u);
+
+    EXPECT_EQ(NomCompagnon("/Data/Mesure.Txt"), "/Data/Mesure.err");
+    EXPECT_EQ(NomCompagnon("/d/a.txt.TXT"), "/d/a.err.err");
+    EXPECT_EQ(NomCompagnon("/d/sans"), "/d/sans");
+}
+
+TEST_F(Fichiers, ThreeFilesGiveSixSeries)
+{
+    ModeleGraphe m;
+    for (int k = 0; k < 3; ++k) {
+        LecteurEnregistrement l;
+        ASSERT_TRUE(l.Ouvre(Ecrit("f" + std::to_string(k) + ".txt",
+                                  {kEnteteLecture, LigneImpulsion(1000 + k, 125, "1", "2")})));
+        m.AjoutePaire(l.LitDonnees({}, k == 0, nullptr), "Pression", "M3/sec.");
+    }
+    ASSERT_EQ(m.Nombre(), 6u);
+    for (size_t i = 0; i < 6; ++i) {
+        const Serie& s = m.Series()[i];
+        EXPECT_EQ(s.axe, i % 2 ? Axe::Droite : Axe::Gauche);
+        EXPECT_EQ(s.titre, i % 2 ? "M3/sec." : "Pression");
+        EXPECT_EQ(s.couleur.has_value(), i % 2 == 1);
+        EXPECT_EQ(s.points.Nombre(), 1u);
+        EXPECT_EQ(s.Etiquette(0), "22/11/2023 17:50:56:125");
+    }
+}
+
+Points Suite(std::vector<double> y)
+{
+    Points p;
+    for (size_t i = 0; i < y.size(); ++i)
+        p.Ajoute(static_cast<double>(i * 10), y[i], static_cast<uint32_t>(i));
+    return p;
+}
+
+TEST(MoyenneMobile, EachPointAveragesItselfAndThePeriodMinusOneBefore)
+{
+    const Points l = MoyenneMobile(Suite({1, 2, 3, 4, 6}), 2);
+    EXPECT_EQ(l.x, (std::vector<double>{10, 20, 30, 40}));
+    EXPECT_EQ(l.y, (std::vector<double>{1.5, 2.5, 3.5, 5}));
+    EXPECT_EQ(l.etiquette, (std::vector<uint32_t>{1, 2, 3, 4}));
+
+    EXPECT_EQ(MoyenneMobile(Suite({1, 2, 3}), 1).y, (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(MoyenneMobile(Suite({1, 2, 3}), 0).y, (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(MoyenneMobile(Suite({1, 2, 3}), 3).y, (std::vector<double>{2}));
+    EXPECT_EQ(MoyenneMobile(Suite({1, 2, 3}), 4).Nombre(), 0u);
+}
+
+TEST(MoyenneMobile, LongSeriesMatchesTheDirectMean)
+{
+    std::vector<double> y;
+    for (int i = 0; i < 50000; ++i)
+        y.push_back(1e6 * std::sin(i * 0.37) + 0.001 * i);
+    const Points l = MoyenneMobile(Suite(y), 10);
+    ASSERT_EQ(l.Nombre(), y.size() - 9);
+    for (size_t k = 0; k < l.Nombre(); k += 997) {
+        double somme = 0;
+        for (size_t i = k; i < k + 10; ++i)
+            somme += y[i];
+        EXPECT_NEAR(l.y[k], somme / 10, 1e-6) << k;
+    }
+}
+
+TEST(ModeleGraphe, SmoothingFollowsItsSourceAndANewPeriod)
+{
+    ModeleGraphe m;
+    DonneesFichier d;
+    d.pression = Suite({1, 2, 3, 4, 5, 6});
+    m.AjoutePaire(std::move(d), "P", "Q");
+    m.AjouteLissage(0, 2, kCouleurLissagePression, "P (Lissée)");
+    ASSERT_EQ(m.Nombre(), 3u);
+    EXPECT_EQ(m.Series()[2].points.y.front(), 1.5);
+    EXPECT_EQ(m.Series()[2].axe, Axe::Gauche);
+    ASSERT_TRUE(m.ChangePeriode(2, 3));
+    EXPECT_EQ(m.Series()[2].points.y.front(), 2);
+    EXPECT_FALSE(m.ChangePeriode(0, 3));
+}
+
+TEST(Serie, VisibleRange)
+{
+    Serie s;
+    s.points = Suite({5, 5, 5, 5}); // X 0, 10, 20, 30
+    const std::tuple<double, double, int64_t, int64_t> cas[] = {
+        {0, 30, 0, 3}, {5, 25, 1, 2}, {10, 10, 1, 1}, {31, 40, -1, -1}, {-5, -1, -1, -1}};
+    for (const auto& [a, b, premier, dernier] : cas) {
+        const PlageVisible p = s.Plage(a, b);
+        EXPECT_EQ(p.premier, premier) << a << " " << b;
+        EXPECT_EQ(p.dernier, dernier) << a << " " << b;
+    }
+    s.points.x = {30, 0, 20, 10};
+    s.xCroissants = false;
+    const PlageVisible p = s.Plage(5, 25);
+    EXPECT_EQ(p.premier, 2);
+    EXPECT_EQ(p.dernier, 3);
+}
+
+TEST(ModeleTemplate, ReadsAppearanceAndKeepsBuiltInsForWhatItCannotRead)
+{
+    const ModeleTemplate m = LitTemplate("# comment\r\n"
+                                         "background = #102030\r\n"
+                                         "grid = #zz0000\r\n"
+                                         "grid-visible = off\n"
+                                         "font = DejaVu Sans Mono 10\n"
+                                         "legend = maybe\n"
+                                         "palette = #FF0000 #00FF00\n"
+                                         "tool = none\ntool = annotation\ntool = line #010203\n"
+                                         "tool = line\ntool = line\ntool = cursor #FFFFFF\n");
+    const ModeleTemplate defaut;
+    EXPECT_EQ(m.fond, (Couleur{0x10, 0x20, 0x30}));
+    EXPECT_EQ(m.grille, defaut.grille);
+    EXPECT_FALSE(m.grilleVisible);
+    EXPECT_EQ(m.police, "DejaVu Sans Mono");
+    EXPECT_EQ(m.taillePolice, 10);
+    EXPECT_EQ(m.legende, defaut.legende);
+    EXPECT_EQ(m.CouleurPalette(2), (Couleur{255, 0, 0}));
+    ASSERT_EQ(m.outils.size(), 6u);
+    EXPECT_EQ(m.outils[2].couleur, (Couleur{1, 2, 3}));
+
+    // A tool list out of order, or with a tool it cannot read, gives the built-in list.
+    for (const char* outils :
+         {"tool = annotation\ntool = line\ntool = line\ntool = line\ntool = cursor\n",
+          "tool = none\ntool = annotation\ntool = line\ntool = line\ntool = cursor\ntool = line\n",
+          "tool = none\ntool = annotation\ntool = line\ntool = line\ntool = line\ntool = pen\n"
+          "tool = cursor\n"}) {
+        const ModeleTemplate t = LitTemplate(outils);
+        ASSERT_EQ(t.outils.size(), 6u);
+        EXPECT_EQ(t.outils[2].couleur, defaut.outils[2].couleur);
+        EXPECT_EQ(t.outils[5].genre, Outil::Curseur);
+    }
+    EXPECT_EQ(ChargeTemplate("/nonexistent/Norvane.TEE").fond, defaut.fond);
+}
+
+TEST(ModeleTemplate, ShippedTemplateHoldsTheSixTools)
+{
+    const char* source = std::getenv("TAVRO_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const std::string chemin = std::string(source) + "/app/Norvane.TEE";
+    ASSERT_TRUE(fs::exists(chemin));
+    const ModeleTemplate m = ChargeTemplate(chemin);
+    EXPECT_NE(m.fond, ModeleTemplate().fond); // its own appearance, not the built-in one
+    ASSERT_EQ(m.outils.size(), 6u);
+}
+
+TEST(NomCommentaires, BaseNameUpToTheFirstDot)
+{
+    const std::pair<const char*, const char*> cas[] = {
+        {"2023-11-22-17-50-56.txt", "/p/2023-11-22-17-50-56.cmt"},
+        {"a.b.txt", "/p/a.cmt"},
+        {"sous/Mesure.TXT", "/p/Mesure.cmt"},
+        {"sansPoint", "/p/sansPoint.cmt"},
+        {"", ""}};
+    for (const auto& [nom, attendu] : cas)
+        EXPECT_EQ(NomCommentaires("/p", nom), attendu) << nom;
+}
+
+} // namespace
+} // namespace chart

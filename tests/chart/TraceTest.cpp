@@ -1,0 +1,337 @@
+#include "chart/Trace.h"
+
+#include "foundation/XML.h"
+#include "platform/ui/ScriptedUi.h"
+#include "tests/support/ProgramFolder.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <qcustomplot.h>
+
+namespace chart {
+namespace {
+
+QByteArray Lit(const QString& chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString Source(const QString& nom)
+{
+    return qEnvironmentVariable("TAVRO_SOURCE_DIR") + "/app/" + nom;
+}
+
+const char kEntete[] = "Temps;Date Heure;Valeur;Pression;bar;comptage;M3/sec.";
+
+// A recording as the read-out writes it: pressure lines and pulse lines, "," decimals.
+QByteArray Enregistrement(int lignes)
+{
+    QByteArray t = QByteArray(kEntete) + "\r\n";
+    for (int i = 0; i < lignes; ++i) {
+        const QByteArray s = QByteArray::number(1700000000 + i);
+        if (i % 4 == 3)
+            t += s + "500;14/11/2023 23:13:20:500;528;" + QByteArray::number(i % 7) + ",25;;0,5 ;\r\n";
+        else
+            t += s + "000;14/11/2023 23:13:20:000;528;" + QByteArray::number(i % 7) + ",5;;0;\r\n";
+    }
+    return t;
+}
+
+class TraceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dossier_.writeConfig(Lit(Source("config.xml")));
+        ASSERT_TRUE(QFile::copy(Source("Norvane.TEE"), QDir(dossier_.path()).filePath("Norvane.TEE")));
+        qputenv("TAVRO_DECIMAL_SEPARATOR", ".");
+    }
+    void TearDown() override { qunsetenv("TAVRO_DECIMAL_SEPARATOR"); }
+
+    QString Ecrit(const QString& nom, const QByteArray& contenu)
+    {
+        const QString chemin = QDir(dossier_.path()).filePath(nom);
+        QFile f(chemin);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(contenu);
+        return chemin;
+    }
+    QString Config(const QString& cle) { return XML::LitConfig(cle).value_or("(missing)"); }
+
+    static QStringList Entrees(const QComboBox& c)
+    {
+        QStringList l;
+        for (int i = 0; i < c.count(); ++i)
+            l << c.itemText(i);
+        return l;
+    }
+
+    testsupport::TemporaryProgramFolder dossier_;
+    ui::ScriptedUi ui_;
+    ContexteTrace contexte_{"Français", 1, "Tavro", false};
+};
+
+TEST_F(TraceTest, OpenShowsTheRecordingWithItsFlowSettingsAndLists)
+{
+    const QString chemin = Ecrit("2023-11-14-23-13-20.txt", Enregistrement(40));
+    Trace t(contexte_);
+    EXPECT_TRUE(t.TChart1->isHidden());
+    t.Commentaires->setPlainText("Réseau nord\r\nligne 2");
+    ui_.fichiersAOuvrir.push_back({chemin});
+    QTest::mouseClick(t.CommandOpen, Qt::LeftButton);
+
+    ASSERT_EQ(ui_.demandesFichier.size(), 1u);
+    EXPECT_TRUE(ui_.demandesFichier[0].plusieurs);
+    EXPECT_EQ(ui_.demandesFichier[0].filtre.dossier, dossier_.path());
+    EXPECT_EQ(t.windowTitle(), chemin);
+    EXPECT_EQ(t.FichierCourant, chemin);
+    EXPECT_FALSE(t.ChargementEnCours);
+    EXPECT_FALSE(t.TChart1->isHidden());
+    EXPECT_TRUE(QFile::exists(QDir(dossier_.path()).filePath("2023-11-14-23-13-20.err")));
+
+    ASSERT_EQ(t.Modele().Nombre(), 4u);
+    EXPECT_EQ(t.Modele().Series()[0].points.Nombre(), 40u);
+    EXPECT_EQ(t.Modele().Series()[1].points.Nombre(), 10u);
+    const std::vector<bool> visibles{true, false, false, true};
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(t.Graphe().Graphe(i)->visible(), visibles[i]) << i;
+
+    // The read-out's header gives the unit text and clears the time unit, in config.xml too.
+    EXPECT_EQ(t.UniteImpulsion->text(), "M3/sec.");
+    EXPECT_EQ(t.ListeTemps->currentIndex(), -1);
+    EXPECT_EQ(Config("UniteImpulsion"), "M3/sec.");
+    EXPECT_EQ(Config("IndexListeTemps"), "-1");
+
+    const QStringList series{"Pression", "M3/sec.", "Pression (Lissée)", "M3/sec. (Lissée)"};
+    EXPECT_EQ(Entrees(*t.Curseur), QStringList{"Pas de curseur"} + series);
+    EXPECT_EQ(Entrees(*t.Couleurs), (QStringList{"Moy.", "Min", "Max"} + series));
+    EXPECT_EQ(t.Curseur->currentIndex(), 0);
+    EXPECT_EQ(t.LabelPression->text(), "Pression");
+    EXPECT_EQ(t.TChart1->yAxis2->label(), "M3/sec.");
+    // A comment of two lines runs together into the title.
+    auto* titre = qobject_cast<QCPTextElement*>(t.TChart1->plotLayout()->element(0, 0));
+    ASSERT_NE(titre, nullptr);
+    EXPECT_EQ(titre->text(), "Réseau nordligne 2");
+    EXPECT_DOUBLE_EQ(t.TChart1->xAxis->range().lower, 1700000000000.);
+    EXPECT_DOUBLE_EQ(t.TChart1->xAxis->range().upper, 1700000039500.); // the last line is a pulse at 500 ms
+}
+
+TEST_F(TraceTest, RefreshAfterChoosingMinutesScalesTheFlowByItsMultiplier)
+{
+    Trace t(contexte_);
+    t.CommonDialog1.FileName = "mesure.txt";
+    Ecrit("mesure.txt", Enregistrement(8));
+    t.chart_Init();
+    ASSERT_EQ(t.Modele().Nombre(), 4u);
+    EXPECT_DOUBLE_EQ(t.Modele().Series()[1].points.y[0], 0.5);
+
+    t.CoefImpulsion->setText("2");
+    t.ListeTemps->setCurrentIndex(1); // MIN, item data 60
+    EXPECT_EQ(Config("IndexListeTemps"), "1");
+    QTest::mouseClick(t.Command_Refresh, Qt::LeftButton);
+    ASSERT_EQ(t.Modele().Nombre(), 4u);
+    EXPECT_DOUBLE_EQ(t.Modele().Series()[1].points.y[0], 0.5 * 2 * 60);
+    EXPECT_EQ(t.Modele().Series()[1].titre, "M3/sec./MIN");
+    EXPECT_EQ(t.ListeTemps->currentIndex(), 1); // a refresh keeps the window's settings
+}
+
+TEST_F(TraceTest, AFileThatCannotBeReadLeavesTheChartAsItWas)
+{
+    Trace t(contexte_);
+    Ecrit("bon.txt", Enregistrement(8));
+    Ecrit("vide.txt", "\r\n1700000000000;d;0;1;;0;\r\n");
+    t.CommonDialog1.FileName = "bon.txt";
+    t.chart_Init();
+    const QCPRange avant = t.TChart1->xAxis->range();
+    for (const char* nom : {"vide.txt", "absent.txt"}) {
+        t.CommonDialog1.FileName = nom;
+        t.chart_Init();
+        EXPECT_FALSE(t.ChargementEnCours) << nom;
+        EXPECT_EQ(t.Modele().Nombre(), 4u) << nom;
+        EXPECT_EQ(t.TChart1->xAxis->range(), avant) << nom;
+    }
+}
+
+TEST_F(TraceTest, MultiSelectionGivesOnePairPerFileAndNoSmoothing)
+{
+    QStringList choisis;
+    for (const char* nom : {"a.txt", "b.txt", "c.txt"})
+        choisis << Ecrit(nom, Enregistrement(8));
+    Trace t(contexte_);
+    ui_.fichiersAOuvrir.push_back(choisis);
+    t.CommandOpen_Click();
+    EXPECT_EQ(t.FichierCourant,
+              dossier_.path() + QChar(u'\0') + "a.txt" + QChar(u'\0') + "b.txt" + QChar(u'\0') + "c.txt");
+    ASSERT_EQ(t.Modele().Nombre(), 6u);
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_TRUE(t.Graphe().Graphe(i)->visible());
+    EXPECT_EQ(t.Curseur->count(), 7);
+}
+
+TEST_F(TraceTest, DeleteAsksFirst)
+{
+    Trace t(contexte_);
+    t.Detruire_Click();
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].texte, "Vous devez sélectionner un fichier");
+    EXPECT_EQ(ui_.messages[0].icone, ui::Icone::Exclamation);
+
+    const QString chemin = Ecrit("efface.txt", Enregistrement(4));
+    t.CommonDialog1.FileName = "efface.txt";
+    t.chart_Init();
+    ui_.reponses = {ui::Reponse::Non};
+    t.Detruire_Click();
+    ASSERT_EQ(ui_.messages.size(), 2u);
+    EXPECT_EQ(ui_.messages[1].texte, "Voulez-vous détruire le fichier " + chemin + " ?");
+    EXPECT_EQ(ui_.messages[1].boutons, ui::Boutons::OuiNon);
+    EXPECT_TRUE(QFile::exists(chemin));
+
+    QFile::setPermissions(chemin, QFileDevice::ReadOwner);
+    ui_.reponses = {ui::Reponse::Oui};
+    t.Detruire_Click();
+    EXPECT_FALSE(QFile::exists(chemin));
+    EXPECT_TRUE(t.FichierCourant.isEmpty());
+    EXPECT_EQ(t.Modele().Nombre(), 4u); // the curves stay
+    t.Detruire_Click();
+    EXPECT_EQ(ui_.messages.back().texte, "Vous devez sélectionner un fichier");
+}
+
+TEST_F(TraceTest, ANewWindowAfterClosingStartsFromItsLoadStep)
+{
+    Ecrit("r.txt", Enregistrement(4));
+    {
+        Trace t(contexte_);
+        t.show();
+        t.CommonDialog1.FileName = "r.txt";
+        t.chart_Init();
+        QTest::mouseClick(t.Sortir, Qt::LeftButton);
+        EXPECT_FALSE(t.isVisible());
+    }
+    Trace t(contexte_);
+    EXPECT_TRUE(t.FichierCourant.isEmpty());
+    EXPECT_TRUE(t.TChart1->isHidden());
+    EXPECT_TRUE(t.Curseur->isHidden());
+    EXPECT_EQ(t.Modele().Nombre(), 0u);
+    EXPECT_EQ(t.CommandOpen->text(), "Ouvrir un graphique");
+}
+
+// Closes the window from inside the loading's first yield.
+class FermeEnChargeant : public ui::ScriptedUi {
+public:
+    void Cede() override
+    {
+        ScriptedUi::Cede();
+        if (fenetre && fenetre->ChargementEnCours) {
+            fenetre->close();
+            encoreVisible = fenetre->isVisible();
+            fenetre = nullptr;
+        }
+    }
+    Trace* fenetre = nullptr;
+    bool encoreVisible = false;
+};
+
+TEST_F(TraceTest, ClosingDuringALoadingWaitsForItsEnd)
+{
+    FermeEnChargeant ui; // installed over the fixture's
+    Ecrit("long.txt", Enregistrement(20000));
+    Trace t(contexte_);
+    t.show();
+    ui.fenetre = &t;
+    t.CommonDialog1.FileName = "long.txt";
+    t.chart_Init();
+    EXPECT_GT(ui.cessions, 0);
+    EXPECT_TRUE(ui.encoreVisible);
+    EXPECT_EQ(t.Modele().Series()[0].points.Nombre(), 20000u);
+    EXPECT_FALSE(t.isVisible());
+}
+
+TEST_F(TraceTest, CommentFileRoundTrip)
+{
+    Trace t(contexte_);
+    t.Commentaires->setPlainText("Compteur 12\nPériode 1 s");
+    ASSERT_TRUE(t.EnregistrerCommentaires("2023-11-14-23-13-20.txt"));
+    const QString cmt = QDir(dossier_.path()).filePath("2023-11-14-23-13-20.cmt");
+    EXPECT_EQ(Lit(cmt), QByteArray("Compteur 12\r\nP\xE9riode 1 s\r\n"));
+
+    t.Commentaires->clear();
+    ASSERT_TRUE(t.EnregistrerCommentaires("2023-11-14-23-13-20.txt"));
+    EXPECT_EQ(Lit(cmt), QByteArray("\r\n"));
+
+    ASSERT_TRUE(t.EnregistrerCommentaires("sanspoint"));
+    EXPECT_TRUE(QFile::exists(QDir(dossier_.path()).filePath("sanspoint.cmt")));
+
+    EXPECT_FALSE(t.EnregistrerCommentaires(""));
+    ASSERT_FALSE(ui_.messages.empty());
+    EXPECT_EQ(ui_.messages.back().texte, "Vous devez saisir un fichier");
+
+    // A comment file that cannot be written is reported, never fatal.
+    QDir(dossier_.path()).mkdir("occupe.cmt");
+    const size_t avant = ui_.messages.size();
+    EXPECT_FALSE(t.EnregistrerCommentaires("occupe.txt"));
+    ASSERT_EQ(ui_.messages.size(), avant + 1);
+    EXPECT_TRUE(ui_.messages.back().texte.contains("occupe.cmt"));
+}
+
+TEST_F(TraceTest, RenderedChartShowsThePressureAndSmoothedFlowColours)
+{
+    Ecrit("couleurs.txt", Enregistrement(400));
+    Trace t(contexte_);
+    t.CommonDialog1.FileName = "couleurs.txt";
+    t.chart_Init();
+    const QImage image = t.TChart1->toPixmap(800, 400).toImage();
+    auto present = [&](QColor c) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) == c)
+                    return true;
+        return false;
+    };
+    const Couleur p = t.Graphe().CouleurSerie(0);
+    EXPECT_TRUE(present(QColor(p.r, p.g, p.b)));
+    EXPECT_TRUE(present(QColor(0, 0, 255)));    // smoothed flow, shown
+    EXPECT_FALSE(present(QColor(255, 255, 0))); // smoothed pressure, hidden
+    EXPECT_FALSE(present(QColor(128, 255, 0))); // flow, hidden
+}
+
+TEST_F(TraceTest, LoadStepFlowSettingsFromConfig)
+{
+    {
+        Trace t(contexte_);
+        EXPECT_EQ(t.CoefImpulsion->text(), "100");
+        EXPECT_EQ(t.UniteImpulsion->text(), "Gallon");
+        EXPECT_EQ(t.ListeTemps->currentIndex(), 1);
+        EXPECT_EQ(t.ListeTemps->count(), 4);
+    }
+    XML::EcritConfig("IndexListeTemps", "abc");
+    Trace t(contexte_);
+    EXPECT_EQ(t.ListeTemps->currentIndex(), -1);
+    t.Check_advanced->setChecked(true);
+    EXPECT_FALSE(t.Frame_advanced->isHidden());
+    t.Check_advanced->setChecked(false);
+    EXPECT_TRUE(t.Frame_advanced->isHidden());
+}
+
+TEST_F(TraceTest, ChartAndCommentsFollowTheWindowSize)
+{
+    Trace t(contexte_);
+    t.show();
+    const int droite = t.width() - t.TChart1->geometry().right();
+    const int bas = t.height() - t.TChart1->geometry().bottom();
+    const int ecart = t.Commentaires->y() - t.TChart1->geometry().bottom();
+    t.resize(300, 200);
+    t.resize(1200, 800);
+    EXPECT_EQ(t.width() - t.TChart1->geometry().right(), droite);
+    EXPECT_EQ(t.height() - t.TChart1->geometry().bottom(), bas);
+    EXPECT_EQ(t.Commentaires->y() - t.TChart1->geometry().bottom(), ecart);
+    EXPECT_EQ(t.LabelCommentaires->y(), t.Commentaires->y());
+}
+
+} // namespace
+} // namespace chart
