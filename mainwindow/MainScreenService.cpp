@@ -74,13 +74,14 @@ void MainScreen::SauveContexte()
     Etat.TimeOut = false;
     service::ImageContexte image{};
     for (int k = 0; k < service::kTailleContexte / 8; ++k) {
-        const std::optional<liaison::HuitOctets> bloc = Commandes.LitEEpromInterne(static_cast<uint16_t>(k * 8), true);
+        const std::optional<liaison::HuitOctets> bloc =
+            Commandes.LitEEpromInterne(static_cast<uint16_t>(k * 8), true);
         if (!bloc)
             return; // the link's message was shown; nothing is saved
         std::copy(bloc->begin(), bloc->end(), image.begin() + k * 8);
     }
-    CommonDialog2 = {QString(), programfolder::path(), QStringLiteral("Contexte.txt"), QStringLiteral("Prg (*.txt)"),
-                     QStringLiteral("txt")};
+    CommonDialog2 = {QString(), programfolder::path(), QStringLiteral("Contexte.txt"),
+                     QStringLiteral("Prg (*.txt)"), QStringLiteral("txt")};
     const QString chemin = ui::Ui().FichierAEnregistrer(CommonDialog2);
     if (chemin.isEmpty())
         return;
@@ -94,8 +95,9 @@ void MainScreen::Command2_Click()
 {
     Etat.TimeOut = false;
     const std::optional<liaison::HuitOctets> octets =
-        service::ResetsEnFlash(Etat.VersionAppareil) ? Commandes.Memoire_Flash(0, 0)
-                                                     : Commandes.LitEEpromInterne(service::kCelluleDernierReset, true);
+        service::ResetsEnFlash(Etat.VersionAppareil)
+            ? Commandes.Memoire_Flash(0, 0)
+            : Commandes.LitEEpromInterne(service::kCelluleDernierReset, true);
     if (!octets)
         return;
     const service::CompteurResets c = service::DecodeResets(*octets);
@@ -108,8 +110,8 @@ void MainScreen::Command2_Click()
 void MainScreen::mnuEtalonnage_Click()
 {
     service::Etalonnage etalonnage(Etat, Usb, Commandes, Selections,
-                                   {Textes(*ListeEchelles), ListeEchelles->currentIndex(), Textes(*ListeUnites),
-                                    ListeUnites->currentIndex()});
+                                   {Textes(*ListeEchelles), ListeEchelles->currentIndex(),
+                                    Textes(*ListeUnites), ListeUnites->currentIndex()});
     etalonnage.exec();
 }
 
@@ -162,22 +164,24 @@ void MainScreen::nmuBootLoad_Click()
         break;
     }
     // Crossing 2.098 clears the serial number, which only the number read now can put back.
-    if (ancienneSerie.isEmpty() && service::PeutTraverser2098(ancienneVersion, versionConnue, version.milliemes) &&
-        ui::Ui().MsgBox(T(QStringLiteral("Le numéro de série n'a pas pu être lu : il sera perdu si la mise à jour "
-                                         "passe la version 2.098. Continuer ?")),
-                        ui::Boutons::OuiNon, ui::Icone::Exclamation, Etat.NomTavro) != ui::Reponse::Oui)
+    if (ancienneSerie.isEmpty() &&
+        service::PeutTraverser2098(ancienneVersion, versionConnue, version.milliemes) &&
+        ui::Ui().MsgBox(
+            T(QStringLiteral("Le numéro de série n'a pas pu être lu : il sera perdu si la mise à jour "
+                             "passe la version 2.098. Continuer ?")),
+            ui::Boutons::OuiNon, ui::Icone::Exclamation, Etat.NomTavro) != ui::Reponse::Oui)
         return;
 
     const QString outil = programfolder::file(QString::fromLatin1(service::kOutilProgrammation));
     const service::IssueOutil issue =
         service::LanceOutil(outil,
-                            service::ArgumentsOutil(ListeLangues->currentText(), Etat.UsbID, chemin, Etat.TypeTavro,
-                                                    version.texte),
+                            service::ArgumentsOutil(ListeLangues->currentText(), Etat.UsbID, chemin,
+                                                    Etat.TypeTavro, version.texte),
                             [] { ui::Ui().Cede(); });
     if (issue.genre == service::IssueOutil::Genre::NonLance)
         return refuse(outil + QStringLiteral(" : ") +
-                      T(QStringLiteral("Le programme de mise à jour n'a pas pu être lancé")) + QStringLiteral(" (") +
-                      issue.detail + u')');
+                      T(QStringLiteral("Le programme de mise à jour n'a pas pu être lancé")) +
+                      QStringLiteral(" (") + issue.detail + u')');
     if (issue.genre == service::IssueOutil::Genre::Erreur)
         refuse(T(QStringLiteral("Le programme de mise à jour a signalé une erreur")) + QStringLiteral(" (") +
                issue.detail + u')');
@@ -201,7 +205,8 @@ void MainScreen::ProgNumeroSerie_Click()
         ui::Ui().MsgBox(saisi.refus, ui::Boutons::OK, ui::Icone::Aucune, Etat.NomTavro);
         return;
     }
-    EchangeService(liaison::TrameEcritNumeroSerie(*saisi.numero), liaison::LongueurReponse(liaison::CmdEcritNumeroSerie));
+    EchangeService(liaison::TrameEcritNumeroSerie(*saisi.numero),
+                   liaison::LongueurReponse(liaison::CmdEcritNumeroSerie));
 }
 
 void MainScreen::RAZNumeroSerie_Click()
@@ -218,8 +223,8 @@ void MainScreen::CommandCorrection_Click()
     if (c.issue == service::CorrectionSaisie::Issue::Rien)
         return;
     if (c.issue == service::CorrectionSaisie::Issue::HorsLimites) {
-        ui::Ui().MsgBox(T(QStringLiteral("La correction est hors limites")), ui::Boutons::OK, ui::Icone::Exclamation,
-                        Etat.NomTavro);
+        ui::Ui().MsgBox(T(QStringLiteral("La correction est hors limites")), ui::Boutons::OK,
+                        ui::Icone::Exclamation, Etat.NomTavro);
         return;
     }
     ValeurCorrection[0]->setText(numbertext::formatFixed(c.valeur, 4));
@@ -252,8 +257,8 @@ void MainScreen::MnuFlowTest_Click()
 
 void MainScreen::LireValeurDetectionCapteur_Click()
 {
-    const std::vector<uint8_t> r =
-        EchangeService(liaison::TrameLitDetectionCapteur(), liaison::LongueurReponse(liaison::CmdLitDetectionCapteur));
+    const std::vector<uint8_t> r = EchangeService(liaison::TrameLitDetectionCapteur(),
+                                                  liaison::LongueurReponse(liaison::CmdLitDetectionCapteur));
     ValeurDetectionCapteur->setText(service::TexteDetectionCapteur(r));
 }
 
@@ -286,8 +291,8 @@ service::ReleveEcran MainScreen::Releve() const
             TensionPile->text(),
             Label1->text(),
             ListeEchelles->currentText(),
-            {ResumeAcquisition->text(), ResumeBuffer->text(), ResumeSeuil->text(), ResumePeriodeTrigger->text(),
-             ResumeMonoCoup->text()},
+            {ResumeAcquisition->text(), ResumeBuffer->text(), ResumeSeuil->text(),
+             ResumePeriodeTrigger->text(), ResumeMonoCoup->text()},
             Label4->text(),
             Commentaire->text()};
 }

@@ -4,7 +4,8 @@
 
 namespace service {
 
-IssueOutil LanceOutil(const QString& programme, const QStringList& arguments, const std::function<void()>& cede)
+IssueOutil LanceOutil(const QString& programme, const QStringList& arguments,
+                      const std::function<void()>& cede)
 {
     QProcess outil;
     outil.setProgram(programme);

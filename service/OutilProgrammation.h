@@ -18,6 +18,7 @@ struct IssueOutil {
 
 // cede runs between waits of kPauseOutilMs on the process.
 inline constexpr int kPauseOutilMs = 50;
-IssueOutil LanceOutil(const QString& programme, const QStringList& arguments, const std::function<void()>& cede);
+IssueOutil LanceOutil(const QString& programme, const QStringList& arguments,
+                      const std::function<void()>& cede);
 
 } // namespace service

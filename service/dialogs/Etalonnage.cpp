@@ -20,7 +20,8 @@ namespace {
 
 using liaison::TamponEntete;
 
-template <class W> W* Controle(QWidget* parent, const char* nom, const char* texte, int x, int y, int l, int h)
+template <class W>
+W* Controle(QWidget* parent, const char* nom, const char* texte, int x, int y, int l, int h)
 {
     auto* w = new W(QString::fromUtf8(texte), parent);
     w->setObjectName(QString::fromLatin1(nom));
@@ -33,8 +34,9 @@ constexpr int kLongueurReponse = 8;
 
 } // namespace
 
-Etalonnage::Etalonnage(liaison::EtatAppareil& etat, liaison::Multiusb& usb, liaison::CommandesTavro& commandes,
-                       const liaison::Selections& selections, ListesEchelle listes)
+Etalonnage::Etalonnage(liaison::EtatAppareil& etat, liaison::Multiusb& usb,
+                       liaison::CommandesTavro& commandes, const liaison::Selections& selections,
+                       ListesEchelle listes)
     : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       etat_(etat), usb_(usb), commandes_(commandes), selections_(selections), listes_(std::move(listes))
@@ -44,25 +46,33 @@ Etalonnage::Etalonnage(liaison::EtatAppareil& etat, liaison::Multiusb& usb, liai
     ui::setDesignFont(this);
     setFixedSize(ui::twipsToPixels(6975), ui::twipsToPixels(2430));
 
-    LabelDateEtalonnage = Controle<QLabel>(this, "LabelDateEtalonnage", "Date d'étalonnage", 105, 135, 1935, 255);
+    LabelDateEtalonnage =
+        Controle<QLabel>(this, "LabelDateEtalonnage", "Date d'étalonnage", 105, 135, 1935, 255);
     ValeurDateEtalonnage = Controle<QLabel>(this, "ValeurDateEtalonnage", "---", 2115, 135, 2205, 255);
-    LabelCapteurEtalonnage = Controle<QLabel>(this, "LabelCapteurEtalonnage", "Capteur étalonné", 105, 540, 1965, 255);
+    LabelCapteurEtalonnage =
+        Controle<QLabel>(this, "LabelCapteurEtalonnage", "Capteur étalonné", 105, 540, 1965, 255);
     ValeurCapteurEtalonnage = Controle<QLabel>(this, "ValeurCapteurEtalonnage", "---", 2115, 540, 1380, 255);
     // Point 1, then point 2, 705 twips lower (the measured value of point 2 sits 30 twips right).
     for (int i = 0; i < 2; ++i) {
         const int dy = i * 705, dx = i * 30;
         Labeltextepressionreelle[i] =
             Controle<QLabel>(this, "Labeltextepressionreelle", "Pression réelle", 105, 930 + dy, 1740, 255);
-        ValeurPressionReelle[i] = Controle<QLineEdit>(this, "ValeurPressionReelle", "0", 2115, 915 + dy, 795, 285);
-        Labelpressionreelle[i] = Controle<QLabel>(this, "Labelpressionreelle", "Pression", 2970, 930 + dy, 915, 255);
-        Labeltextepressionlue[i] = Controle<QLabel>(this, "Labeltextepressionlue", i ? "Pression lue 2" : "Pression lue",
-                                                    105, 1275 + dy, i ? 1590 : 1740, 255);
-        ValeurPressionLue[i] = Controle<QLabel>(this, "ValeurPressionLue", "0", 2115 + dx, 1275 + dy, 540, 255);
-        Labelpressionlue[i] = Controle<QLabel>(this, "Labelpressionlue", "Pression", 2970 + i * 15, 1275 + dy, 915, 255);
+        ValeurPressionReelle[i] =
+            Controle<QLineEdit>(this, "ValeurPressionReelle", "0", 2115, 915 + dy, 795, 285);
+        Labelpressionreelle[i] =
+            Controle<QLabel>(this, "Labelpressionreelle", "Pression", 2970, 930 + dy, 915, 255);
+        Labeltextepressionlue[i] =
+            Controle<QLabel>(this, "Labeltextepressionlue", i ? "Pression lue 2" : "Pression lue", 105,
+                             1275 + dy, i ? 1590 : 1740, 255);
+        ValeurPressionLue[i] =
+            Controle<QLabel>(this, "ValeurPressionLue", "0", 2115 + dx, 1275 + dy, 540, 255);
+        Labelpressionlue[i] =
+            Controle<QLabel>(this, "Labelpressionlue", "Pression", 2970 + i * 15, 1275 + dy, 915, 255);
     }
     LireEtalonnage =
         Controle<QPushButton>(this, "LireEtalonnage", "Lire les valeurs d'étalonnage", 3945, 210, 2805, 285);
-    EntrerEtalonnage = Controle<QPushButton>(this, "EntrerEtalonnage", "Passer en mode étalonnage", 3960, 645, 2805, 285);
+    EntrerEtalonnage =
+        Controle<QPushButton>(this, "EntrerEtalonnage", "Passer en mode étalonnage", 3960, 645, 2805, 285);
     SortirEtalonnage =
         Controle<QPushButton>(this, "SortirEtalonnage", "Sortir du mode étalonnage", 3945, 1095, 2805, 285);
     Sortir = Controle<QPushButton>(this, "Sortir", "Sortir", 3945, 1530, 2805, 285);
@@ -87,12 +97,12 @@ void Etalonnage::Form_Load()
 {
     setWindowTitle(T(QStringLiteral("mnuEtalonnage")));
     for (QLabel* l : findChildren<QLabel*>()) {
-        l->setText(Message::TexteTraduit(selections_.Langue, l->objectName(), static_cast<int16_t>(etat_.TypeTavro),
-                                         l->text()));
+        l->setText(Message::TexteTraduit(selections_.Langue, l->objectName(),
+                                         static_cast<int16_t>(etat_.TypeTavro), l->text()));
     }
     for (QPushButton* b : findChildren<QPushButton*>()) {
-        b->setText(Message::TexteTraduit(selections_.Langue, b->objectName(), static_cast<int16_t>(etat_.TypeTavro),
-                                         b->text()));
+        b->setText(Message::TexteTraduit(selections_.Langue, b->objectName(),
+                                         static_cast<int16_t>(etat_.TypeTavro), b->text()));
     }
     PointEnCours = 0;
     AffichePoints(0);
@@ -189,9 +199,10 @@ void Etalonnage::AffichePoints(int16_t n)
                                                       Labelpressionreelle[1], Labeltextepressionlue[1],
                                                       ValeurPressionLue[1], Labelpressionlue[1]})
         w->setVisible(n == 1);
-    const LegendesPoints l = NumerotePoints({Labeltextepressionreelle[0]->text(), Labeltextepressionlue[0]->text(),
-                                             Labeltextepressionreelle[1]->text(), Labeltextepressionlue[1]->text()},
-                                            n == 1);
+    const LegendesPoints l =
+        NumerotePoints({Labeltextepressionreelle[0]->text(), Labeltextepressionlue[0]->text(),
+                        Labeltextepressionreelle[1]->text(), Labeltextepressionlue[1]->text()},
+                       n == 1);
     Labeltextepressionreelle[0]->setText(l[0]);
     Labeltextepressionlue[0]->setText(l[1]);
     Labeltextepressionreelle[1]->setText(l[2]);
@@ -247,9 +258,10 @@ void Etalonnage::EntrerEtalonnage_Click()
     usb_.UsbClose();
     if (!dateRecue)
         return;
-    ui::Ui().MsgBox(T(QStringLiteral("Debrancher le cordon USB,Connecter le Tavro sur son capteur, attendre que "
-                                     "led verte s'allume, attendre une seconde ")),
-                    ui::Boutons::OK, ui::Icone::Information, etat_.NomTavro);
+    ui::Ui().MsgBox(
+        T(QStringLiteral("Debrancher le cordon USB,Connecter le Tavro sur son capteur, attendre que "
+                         "led verte s'allume, attendre une seconde ")),
+        ui::Boutons::OK, ui::Icone::Information, etat_.NomTavro);
     ui::Ui().MsgBox(T(QStringLiteral("Déconnecter le Tavro de son capteur, rebrancher le cordon USB")),
                     ui::Boutons::OK, ui::Icone::Information);
 }
@@ -273,8 +285,9 @@ void Etalonnage::SortirEtalonnage_Click()
     const std::optional<bool> unPoint = OuvreEtIdentifie();
     if (!unPoint)
         return;
-    if (!*unPoint && ui::Ui().MsgBox(T(QStringLiteral("Voulez vous étalonner un 2 ème point  ? ")),
-                                     ui::Boutons::OuiNon, ui::Icone::Question, etat_.NomTavro) == ui::Reponse::Oui) {
+    if (!*unPoint &&
+        ui::Ui().MsgBox(T(QStringLiteral("Voulez vous étalonner un 2 ème point  ? ")), ui::Boutons::OuiNon,
+                        ui::Icone::Question, etat_.NomTavro) == ui::Reponse::Oui) {
         usb_.UsbClose();
         PointEnCours = 1;
         AffichePoints(1);

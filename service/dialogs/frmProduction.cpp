@@ -74,15 +74,15 @@ void frmProduction::PrintReport_Click()
     } else {
         const std::optional<QString> fichier = FichierRapport(programfolder::path(), Commande->text());
         if (!fichier) {
-            ui::Ui().MsgBox(T(QStringLiteral("Numéro de commande invalide")), ui::Boutons::OK, ui::Icone::Exclamation,
-                            etat_.NomTavro);
+            ui::Ui().MsgBox(T(QStringLiteral("Numéro de commande invalide")), ui::Boutons::OK,
+                            ui::Icone::Exclamation, etat_.NomTavro);
             return;
         }
         chemin = *fichier;
     }
     const QStringList lignes =
-        LignesRapport(TexteDateGenerale(ui::Ui().Maintenant()), LabelNumeroCommande->text(), Commande->text(), Releve,
-                      Commentaires->toPlainText(), programfolder::isK508Edition());
+        LignesRapport(TexteDateGenerale(ui::Ui().Maintenant()), LabelNumeroCommande->text(), Commande->text(),
+                      Releve, Commentaires->toPlainText(), programfolder::isK508Edition());
     if (!ansi::writeLines(chemin, ansi::TextFileWriter::Mode::Append, lignes)) {
         ui::Ui().MsgBox(T(QStringLiteral("Impossible d'écrire le fichier")) + u' ' + chemin, ui::Boutons::OK,
                         ui::Icone::Exclamation, etat_.NomTavro);
