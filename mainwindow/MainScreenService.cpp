@@ -299,8 +299,10 @@ service::ReleveEcran MainScreen::Releve() const
 
 void MainScreen::mnurapport_Click()
 {
-    if (!frmProduction_)
+    if (!frmProduction_) {
         frmProduction_ = std::make_shared<service::frmProduction>(Etat, ListeLangues->currentText());
+        frmProduction_->setWindowIcon(windowIcon());
+    }
     frmProduction_->Releve = Releve();
     // Hidden after a report it keeps its texts; closed by its close box it is loaded
     // afresh next time.
