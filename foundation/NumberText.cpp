@@ -1,10 +1,5 @@
 #include "foundation/NumberText.h"
 
-#include "foundation/DecimalSeparator.h"
-#include "foundation/Rounding.h"
-
-#include <QLocale>
-
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -81,35 +76,6 @@ double leadingNumber(const QString& text)
         return 0;
     }
     return negative ? -value : value;
-}
-
-std::optional<double> typedNumber(const QString& text)
-{
-    QString t = text.trimmed();
-    const QString separator = DecimalSeparator::LitSeparateurDecimal();
-    if (!separator.isEmpty() && separator != u'.')
-        t.replace(separator, QStringLiteral("."));
-    bool ok = false;
-    const double value = QLocale::c().toDouble(t, &ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
-QString formatFixed(double value, int decimals, bool leadingZero)
-{
-    QString text = QString::number(rounding::halfAwayFromZero(value, decimals), 'f', decimals);
-    if (text.startsWith(u'-') && text.count(u'0') == text.size() - 2)
-        text.remove(0, 1); // -0.00 shows as 0.00
-    if (!leadingZero) {
-        const qsizetype zero = text.startsWith(u'-') ? 1 : 0;
-        if (text.mid(zero, 2) == QStringLiteral("0."))
-            text.remove(zero, 1);
-    }
-    const QString separator = DecimalSeparator::LitSeparateurDecimal();
-    if (!separator.isEmpty())
-        text.replace(u'.', separator);
-    return text;
 }
 
 } // namespace numbertext

@@ -5,7 +5,7 @@
 
 #include "foundation/AnsiTextFile.h"
 #include "foundation/Gestion_Date.h"
-#include "foundation/NumberText.h"
+#include "foundation/UserNumber.h"
 #include "foundation/ProgramFolder.h"
 #include "foundation/XML.h"
 #include "service/ContexteEEprom.h"
@@ -227,7 +227,7 @@ void MainScreen::CommandCorrection_Click()
                         ui::Icone::Exclamation, Etat.NomTavro);
         return;
     }
-    ValeurCorrection[0]->setText(numbertext::formatFixed(c.valeur, 4));
+    ValeurCorrection[0]->setText(usernumber::fixed(c.valeur, 4));
     EchangeService(liaison::TrameEcritCorrectionTemps(c.valeur),
                    liaison::LongueurReponse(liaison::CmdEcritCorrectionTemps));
 }

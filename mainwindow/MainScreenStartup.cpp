@@ -99,6 +99,8 @@ void MainScreen::mnuconnect_Click()
 {
     dialogues_.frmConnect(*this);
     MontreAppareil();
+    if (!Etat.TimeOut)
+        Lire_Parametres();
 }
 
 void MainScreen::MontreAppareil()

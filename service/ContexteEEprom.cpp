@@ -1,7 +1,7 @@
 #include "service/ContexteEEprom.h"
 
 #include "foundation/Gestion_Date.h"
-#include "foundation/NumberText.h"
+#include "foundation/UserNumber.h"
 #include "foundation/Windows1252.h"
 #include "link/Version.h"
 
@@ -81,7 +81,7 @@ QString Valeur(const ImageContexte& image, const CelluleContexte& c, const QStri
     case G::Date:
         return Gestion_Date::SecondesEnDate(v);
     case G::Tension:
-        return numbertext::formatFixed(v * kVoltsParPoint, 2, false);
+        return usernumber::fixed(v * kVoltsParPoint, 2, false);
     case G::Echelle:
         return echelles.value(static_cast<qsizetype>(v / 16));
     case G::Texte: {

@@ -1,6 +1,6 @@
 #include "service/NumeroSerieCorrection.h"
 
-#include "foundation/NumberText.h"
+#include "foundation/UserNumber.h"
 #include "foundation/Rounding.h"
 
 #include <cmath>
@@ -9,7 +9,7 @@ namespace service {
 
 NumeroSerieSaisi LitNumeroSerieSaisi(const QString& texte)
 {
-    const std::optional<double> valeur = numbertext::typedNumber(texte);
+    const std::optional<double> valeur = usernumber::parse(texte);
     if (!valeur || *valeur < 0)
         return {std::nullopt, QString::fromUtf8(kSerieInvalide)};
     if (*valeur > 2147483647.0)
@@ -19,7 +19,7 @@ NumeroSerieSaisi LitNumeroSerieSaisi(const QString& texte)
 
 CorrectionSaisie CalculeCorrection(const QString& periodeTexte)
 {
-    const std::optional<double> x = numbertext::typedNumber(periodeTexte);
+    const std::optional<double> x = usernumber::parse(periodeTexte);
     if (!x || *x == 0 || !std::isfinite(*x))
         return {};
     double y = (1 / *x - 1.0 / 8) * 8;

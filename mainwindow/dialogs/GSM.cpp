@@ -1,7 +1,7 @@
 #include "mainwindow/dialogs/GSM.h"
 
 #include "foundation/Message.h"
-#include "foundation/NumberText.h"
+#include "foundation/UserNumber.h"
 #include "foundation/XML.h"
 #include "foundation/widgets/RemplitListe.h"
 #include "mainwindow/dialogs/Pictures.h"
@@ -125,7 +125,7 @@ void GSM::Presence_Click()
 void GSM::Valider_Click()
 {
     // With no unit selected there is no item data to store: nothing is stored.
-    if (!numbertext::typedNumber(ValeurImpulsion->text()) || ListeUnitesImpulsion->currentIndex() < 0) {
+    if (!usernumber::parse(ValeurImpulsion->text()) || ListeUnitesImpulsion->currentIndex() < 0) {
         ui::Ui().MsgBox(T("La valeur de l'impulsion est incorrecte", QString()), ui::Boutons::OK,
                         ui::Icone::Exclamation, etat_.NomTavro);
         return;

@@ -2,7 +2,7 @@
 
 #include "foundation/Gestion_Date.h"
 #include "foundation/Message.h"
-#include "foundation/NumberText.h"
+#include "foundation/UserNumber.h"
 #include "foundation/Rounding.h"
 #include "link/ConversionPression.h"
 #include "platform/ui/DesignFont.h"
@@ -146,7 +146,7 @@ std::optional<bool> Etalonnage::OuvreEtIdentifie()
 
 QString Etalonnage::Pression(double points) const
 {
-    return numbertext::formatFixed(liaison::Donne_Pression(etat_, selections_, points, false, false), 1);
+    return usernumber::fixed(liaison::Donne_Pression(etat_, selections_, points, false, false), 1);
 }
 
 bool Etalonnage::LitPoint(uint8_t parametre, int element, double& valeur, double& mesure)
@@ -219,7 +219,7 @@ void Etalonnage::EntrerEtalonnage_Click()
 {
     ValeurCapteurEtalonnage->setText(listes_.echelles.value(listes_.echelle));
     for (QLineEdit* z : ValeurPressionReelle) {
-        if (!numbertext::typedNumber(z->text())) {
+        if (!usernumber::parse(z->text())) {
             z->setText(QStringLiteral("0"));
             return;
         }
@@ -236,7 +236,7 @@ void Etalonnage::EntrerEtalonnage_Click()
     if (!unPoint)
         return;
     const bool deuxieme = !*unPoint && PointEnCours != 0;
-    double pression = *numbertext::typedNumber(ValeurPressionReelle[deuxieme ? 1 : 0]->text());
+    double pression = *usernumber::parse(ValeurPressionReelle[deuxieme ? 1 : 0]->text());
     const double reference = liaison::Donne_Points(selections_, pression, false);
     usb_.UsbOpen(etat_.UsbID);
     Envoie(liaison::TrameEcritPointEtalonnage(rounding::toWhole<uint16_t>(reference).value_or(0),
