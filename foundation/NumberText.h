@@ -2,6 +2,7 @@
 // Numbers stored as text in config.xml: always "." as the decimal point, whatever the
 // user's locale, so that one file serves every PC.
 #include <QString>
+#include <QStringView>
 
 namespace numbertext {
 
@@ -9,5 +10,10 @@ namespace numbertext {
 // ignored, an optional sign, digits with at most one ".", an optional exponent (e or d);
 // reading stops at the first other character. No number at the start gives 0.
 double leadingNumber(const QString& text);
+
+// A number as the files the program writes show it: its shortest general form, up to 15
+// significant digits, no trailing zeros, no thousands separator, with separator as the
+// decimal point ("0.5" with ".", "-1,024" with ","). Exponent form only beyond 15 digits.
+QString shortestText(double value, QStringView separator);
 
 } // namespace numbertext

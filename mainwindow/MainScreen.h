@@ -16,6 +16,7 @@
 #include "mainwindow/MainScreenDialogs.h"
 #include "mainwindow/MainScreenPointeurs.h"
 #include "mainwindow/recording/Reglages.h"
+#include "service/FichierEnregistrement.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -53,6 +54,15 @@ public:
     void mnuconnect_Click();
     void MnuModeAide_Click();
     void MnuSplash_Click();
+
+    // Read-out of the measurements (MainScreenLecture.cpp), flash tools of the service strip
+    // (MainScreenFlash.cpp), SD-card import (MainScreenSD.cpp).
+    void LireValeurs_Click();
+    void LireValeursPage_Click();
+    void VidePagesFlash(uint16_t premiere, uint16_t derniere);
+    void LireLaFlash_Click();
+    void EcrireLaFlash_Click();
+    void LireSD_Click();
 
     // Service functions (MainScreenService.cpp): context dump and reset counter,
     // calibration, firmware update, serial number and clock correction, service tests,
@@ -175,6 +185,13 @@ private:
     // Fills a list of the language from config.xml, then selects index (-1: none) so
     // that the list's handler runs even when the index is unchanged.
     void RemplitEtSelectionne(const QString& langue, const QString& nomListe, QComboBox& liste, int index);
+    void ConnecteLecture();
+    // Starts a read-out, or cancels the running one.
+    void LitEnregistrements();
+    // The unit, scale, calibration and separator that a file is written with, taken once.
+    service::ConversionMesures ConversionCourante() const;
+    // A file message titled with the product name: the text of cle, a blank, the path.
+    void MessageFichier(const QString& cle, const QString& chemin, ui::Icone icone);
     // Selects entry index and runs the list's handler even when it was selected already;
     // false, and nothing changed, when the list has no such entry.
     static bool Choisit(QComboBox& liste, int index);
