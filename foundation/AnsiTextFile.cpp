@@ -65,4 +65,13 @@ bool TextFileWriter::close()
     return flushed && closed && !failed_;
 }
 
+bool writeLines(const QString& path, TextFileWriter::Mode mode, const QStringList& lines)
+{
+    TextFileWriter file(path, mode);
+    for (const QString& line : lines) {
+        file.writeLine(line);
+    }
+    return file.close();
+}
+
 } // namespace ansi

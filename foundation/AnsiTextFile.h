@@ -3,6 +3,7 @@
 // end whether every byte reached the file: a short write on a full disk is a failure, never
 // a file silently cut.
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <cstdio>
@@ -37,5 +38,8 @@ private:
     std::FILE* file_ = nullptr;
     bool failed_ = false;
 };
+
+// Every line, each followed by CR LF; true when the file holds them all.
+bool writeLines(const QString& path, TextFileWriter::Mode mode, const QStringList& lines);
 
 } // namespace ansi

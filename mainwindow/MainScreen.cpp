@@ -58,6 +58,7 @@ void MainScreen::ConnecteControles()
     connect(Ecrire, &QPushButton::clicked, this, [this] { Ecrire_Click(); });
     connect(VoirLesValeurs, &QPushButton::clicked, this, [this] { VoirLesValeurs_Click(); });
     ConnectePanneau();
+    ConnecteService();
 }
 
 void MainScreen::VoirLesValeurs_Click()

@@ -23,10 +23,15 @@
 #include <QMenu>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace ui {
 class ActivationWatcher;
 }
+namespace service {
+class frmProduction;
+struct ReleveEcran;
+} // namespace service
 
 namespace mainwindow {
 
@@ -59,6 +64,25 @@ public:
     void LireLaFlash_Click();
     void EcrireLaFlash_Click();
     void LireSD_Click();
+
+    // Service functions (MainScreenService.cpp): context dump and reset counter,
+    // calibration, firmware update, serial number and clock correction, service tests,
+    // production report.
+    void LireEeprom_Click();
+    void SauveContexte();
+    void Command2_Click();
+    void mnuEtalonnage_Click();
+    void nmuBootLoad_Click();
+    void ProgNumeroSerie_Click();
+    void RAZNumeroSerie_Click();
+    void CommandCorrection_Click();
+    void Test_Debit(uint8_t OnOff);
+    void TestDebitON_Click();
+    void TestDebitOFF_Click();
+    void MnuFlowTest_Click();
+    void LireValeurDetectionCapteur_Click();
+    void Test_Click();
+    void mnurapport_Click();
 
     // Captions, lists, message texts (init: also fills the language list) and help tips.
     void ChangeTextes(const QString& langue, bool init);
@@ -186,7 +210,16 @@ private:
     // a value the logger cannot take.
     std::optional<enregistrement::Reglages> ReglagesDuPanneau();
 
+    void ConnecteService();
+    // One exchange on its own opening, TimeOut cleared first; the reply (zeros when none).
+    std::vector<uint8_t> EchangeService(const liaison::TrameCommande& trame, int longueur);
+    // What the production report copies of the window.
+    service::ReleveEcran Releve() const;
+
     MainScreenDialogs& dialogues_;
+    // The production report keeps its texts from one report to the next (shared_ptr: the
+    // type is incomplete here).
+    std::shared_ptr<service::frmProduction> frmProduction_;
     std::unique_ptr<ui::ActivationWatcher> activation_;
 };
 

@@ -1,6 +1,7 @@
 #include "mainwindow/MainScreenControls.h"
 
 #include "foundation/Gestion_Date.h"
+#include "platform/ui/DesignFont.h"
 #include "platform/ui/Twips.h"
 
 #include <QHash>
@@ -261,13 +262,7 @@ QRect twipsRect(const ControlSpec& s)
 void MainScreenControls::CreeControles(QWidget* zone)
 {
     zone->setFixedSize(ui::twipsToPixels(kLargeurZoneTwips), ui::twipsToPixels(kHauteurZoneTwips));
-    // The design's rectangles were drawn for an 8-point font of Arial's width; the usual
-    // Linux sans is wider and cuts captions off. The first installed face wins.
-    QFont police = zone->font();
-    police.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                        QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans Condensed")});
-    police.setPointSize(8);
-    zone->setFont(police);
+    ui::setDesignFont(zone);
     QHash<QString, QWidget*> frames;
     for (const ControlSpec& s : kDesign) {
         QWidget* parent = s.frame ? frames.value(QString::fromLatin1(s.frame)) : zone;

@@ -1,7 +1,7 @@
 #include "mainwindow/dialogs/GSM.h"
 
-#include "foundation/DecimalSeparator.h"
 #include "foundation/Message.h"
+#include "foundation/UserNumber.h"
 #include "foundation/XML.h"
 #include "foundation/widgets/RemplitListe.h"
 #include "mainwindow/dialogs/Pictures.h"
@@ -12,25 +12,11 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 
 namespace mainwindow {
 
 namespace {
-
-// What the old program's IsNumeric accepted of a typed value: a number, blanks around
-// it, with "." or the user's decimal separator.
-bool EstNumerique(const QString& texte)
-{
-    QString t = texte.trimmed();
-    const QString separateur = DecimalSeparator::LitSeparateurDecimal();
-    if (!separateur.isEmpty() && separateur != ".")
-        t.replace(separateur, ".");
-    bool ok = false;
-    QLocale::c().toDouble(t, &ok);
-    return ok;
-}
 
 // The old program's missing setting reads as False: "False" as a text, 0 as a number.
 QString TexteConfig(const QString& cle)
@@ -139,7 +125,7 @@ void GSM::Presence_Click()
 void GSM::Valider_Click()
 {
     // With no unit selected there is no item data to store: nothing is stored.
-    if (!EstNumerique(ValeurImpulsion->text()) || ListeUnitesImpulsion->currentIndex() < 0) {
+    if (!usernumber::parse(ValeurImpulsion->text()) || ListeUnitesImpulsion->currentIndex() < 0) {
         ui::Ui().MsgBox(T("La valeur de l'impulsion est incorrecte", QString()), ui::Boutons::OK,
                         ui::Icone::Exclamation, etat_.NomTavro);
         return;

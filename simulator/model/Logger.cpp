@@ -411,6 +411,14 @@ bool Logger::flipRecordBit(uint32_t record, uint8_t byte, uint8_t bit)
     return true;
 }
 
+void Logger::programFirmware(uint8_t versionHigh, uint8_t versionLow)
+{
+    fixed_.versionHigh = versionHigh;
+    fixed_.versionLow = versionLow;
+    serial_ = 0;
+    storeContext();
+}
+
 LoggerState Logger::state() const
 {
     LoggerState s;

@@ -1,6 +1,7 @@
 #include "simulator/model/Rack.h"
 
 #include "simulator/model/ExchangeLog.h"
+#include "simulator/model/Numbers.h"
 
 #include <algorithm>
 #include <charconv>
@@ -13,7 +14,7 @@ namespace {
 
 constexpr std::string_view kHelp =
     "commands: list | state ID | fault ID kind=... [key=value ...] | clear ID | "
-    "unplug ID [replug=MS] | replug ID | help";
+    "unplug ID [replug=MS] | replug ID | firmware ID high=N low=N | help";
 
 uint32_t parseId(std::string_view text)
 {
@@ -285,6 +286,17 @@ ControlAnswer Rack::control(std::string_view command)
             if (fields.size() > fields.count("replug"))
                 throw std::invalid_argument("unplug: only replug=MS may follow the identifier");
             unplug(id, rule.value);
+            return {true, "ok"};
+        }
+        if (words[0] == "firmware" && words.size() == 4) {
+            const auto f = keyValues(words, 2);
+            const auto part = [&f](const char* key) {
+                const auto v = f.contains(key) ? parseWholeNumber(f.at(key), 255) : std::nullopt;
+                if (!v)
+                    throw std::invalid_argument(std::string("firmware: ") + key + "= takes 0 to 255");
+                return static_cast<uint8_t>(*v);
+            };
+            logger(id).programFirmware(part("high"), part("low"));
             return {true, "ok"};
         }
         if (words[0] == "replug" && words.size() == 2) {

@@ -1,5 +1,6 @@
 #include "foundation/NumberText.h"
 
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,3 +50,4 @@ TEST(NumberText, ShortestTextDropsTrailingZerosAndTakesTheSeparator)
 }
 
 } // namespace
+

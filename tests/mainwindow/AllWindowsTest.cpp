@@ -110,6 +110,10 @@ TEST_P(AllWindowsTest, EveryWindowFindsEveryKeyItLooksUp)
         f.mnuApropos->trigger();
         FermeraLeDialogue();
         f.mnuconnect->trigger();
+        FermeraLeDialogue();
+        f.mnuEtalonnage->trigger();
+        FermeraLeDialogue();
+        f.mnurapport->trigger();
 
         f.Form_Activate(); // the splash, when the file allows it
         QTest::qWait(50);

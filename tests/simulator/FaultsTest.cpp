@@ -164,6 +164,8 @@ TEST_F(RackTest, ControlCommandsAndTheirRefusals)
         {"replug 3E4F", true, "ok"},
         {"unplug 3E4F replug=20 now=1", false, "unplug: only replug=MS may follow"},
         {"clear 1A2B", true, "ok"},
+        {"firmware 1A2B high=2 low=300", false, "firmware: low= takes 0 to 255"},
+        {"firmware 1A2B high=2", false, "unknown or malformed command"},
         {"explode 1A2B", false, "unknown or malformed command 'explode 1A2B'"},
         {"", true, "commands:"},
     };
@@ -174,6 +176,19 @@ TEST_F(RackTest, ControlCommandsAndTheirRefusals)
     }
     EXPECT_FALSE(parityHolds(rack.state(0x1A2B).records[2]));
     EXPECT_TRUE(rack.exchange(0x1A2B, Bytes{9}).reply); // the rule was cleared
+}
+
+TEST_F(RackTest, FirmwareCommandGivesTheVersionAndClearsTheSerial)
+{
+    rack.exchange(0x1A2B, Bytes{5, 0, 0, 1, 2, 0x20, 0x20, 0x20});
+    ASSERT_EQ(rack.state(0x1A2B).serial, 258u);
+    ASSERT_TRUE(rack.control("firmware 1A2B high=2 low=112").ok);
+    const auto identity = rack.exchange(0x1A2B, Bytes{9, 0, 0, 0, 0, 0, 0, 0}).reply;
+    ASSERT_TRUE(identity);
+    EXPECT_EQ((*identity)[2], 2);
+    EXPECT_EQ((*identity)[4], 112);
+    EXPECT_EQ(rack.state(0x1A2B).serial, 0u);
+    EXPECT_EQ(rack.state(0x1A2B).eeprom[1], 0);
 }
 
 TEST_F(RackTest, StateReportsPlugAndExchangeCount)

@@ -1,0 +1,313 @@
+// The service functions of the main window: the context dump and the reset counter, the
+// calibration dialog, the firmware update, the serial number and the clock correction,
+// the service tests and the production report. The rules they apply live in service/.
+#include "mainwindow/MainScreen.h"
+
+#include "foundation/AnsiTextFile.h"
+#include "foundation/Gestion_Date.h"
+#include "foundation/UserNumber.h"
+#include "foundation/ProgramFolder.h"
+#include "foundation/XML.h"
+#include "service/ContexteEEprom.h"
+#include "service/MiseAJour.h"
+#include "service/NumeroSerieCorrection.h"
+#include "service/OutilProgrammation.h"
+#include "service/RapportProduction.h"
+#include "service/TestsService.h"
+#include "service/dialogs/Etalonnage.h"
+#include "service/dialogs/frmProduction.h"
+
+namespace mainwindow {
+
+namespace {
+
+QStringList Textes(const QComboBox& liste)
+{
+    QStringList t;
+    for (int i = 0; i < liste.count(); ++i)
+        t << liste.itemText(i);
+    return t;
+}
+
+} // namespace
+
+void MainScreen::ConnecteService()
+{
+    const auto bouton = [this](QPushButton* b, void (MainScreen::*handler)()) {
+        connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+    };
+    bouton(LireEeprom, &MainScreen::LireEeprom_Click);
+    bouton(Command2, &MainScreen::Command2_Click);
+    bouton(ProgNumeroSerie, &MainScreen::ProgNumeroSerie_Click);
+    bouton(RAZNumeroSerie, &MainScreen::RAZNumeroSerie_Click);
+    bouton(CommandCorrection, &MainScreen::CommandCorrection_Click);
+    bouton(TestDebitON, &MainScreen::TestDebitON_Click);
+    bouton(TestDebitOFF, &MainScreen::TestDebitOFF_Click);
+    bouton(LireValeurDetectionCapteur, &MainScreen::LireValeurDetectionCapteur_Click);
+    bouton(Test, &MainScreen::Test_Click);
+    connect(mnuEtalonnage, &QAction::triggered, this, [this] { mnuEtalonnage_Click(); });
+    connect(mnurapport, &QAction::triggered, this, [this] { mnurapport_Click(); });
+    connect(MnuFlowTest, &QAction::triggered, this, [this] { MnuFlowTest_Click(); });
+    connect(nmuBootLoad, &QAction::triggered, this, [this] { nmuBootLoad_Click(); });
+}
+
+std::vector<uint8_t> MainScreen::EchangeService(const liaison::TrameCommande& trame, int longueur)
+{
+    // A failure left by an earlier operation must not swallow this one's reply.
+    Etat.TimeOut = false;
+    Usb.UsbOpen(Etat.UsbID);
+    Usb.UsbWrite(trame);
+    std::vector<uint8_t> reponse = Usb.UsbRead(longueur, T(QStringLiteral("Tavro Absent")), true);
+    Usb.UsbClose();
+    return reponse;
+}
+
+// Context dump and reset counter.
+
+void MainScreen::LireEeprom_Click()
+{
+    SauveContexte();
+}
+
+void MainScreen::SauveContexte()
+{
+    Etat.TimeOut = false;
+    service::ImageContexte image{};
+    for (int k = 0; k < service::kTailleContexte / 8; ++k) {
+        const std::optional<liaison::HuitOctets> bloc =
+            Commandes.LitEEpromInterne(static_cast<uint16_t>(k * 8), true);
+        if (!bloc)
+            return; // the link's message was shown; nothing is saved
+        std::copy(bloc->begin(), bloc->end(), image.begin() + k * 8);
+    }
+    CommonDialog2 = {QString(), programfolder::path(), QStringLiteral("Contexte.txt"),
+                     QStringLiteral("Prg (*.txt)"), QStringLiteral("txt")};
+    const QString chemin = ui::Ui().FichierAEnregistrer(CommonDialog2);
+    if (chemin.isEmpty())
+        return;
+    if (!ansi::writeLines(chemin, ansi::TextFileWriter::Mode::Create,
+                          service::LignesContexte(image, Textes(*ListeEchelles))))
+        ui::Ui().MsgBox(T(QStringLiteral("Impossible d'écrire le fichier")) + u' ' + chemin, ui::Boutons::OK,
+                        ui::Icone::Exclamation, Etat.NomTavro);
+}
+
+void MainScreen::Command2_Click()
+{
+    Etat.TimeOut = false;
+    const std::optional<liaison::HuitOctets> octets =
+        service::ResetsEnFlash(Etat.VersionAppareil)
+            ? Commandes.Memoire_Flash(0, 0)
+            : Commandes.LitEEpromInterne(service::kCelluleDernierReset, true);
+    if (!octets)
+        return;
+    const service::CompteurResets c = service::DecodeResets(*octets);
+    NbReset->setText(QString::number(c.nombre));
+    DateDernierReset->setText(Gestion_Date::SecondesEnDate(c.dernier));
+}
+
+// Calibration.
+
+void MainScreen::mnuEtalonnage_Click()
+{
+    service::Etalonnage etalonnage(Etat, Usb, Commandes, Selections,
+                                   {Textes(*ListeEchelles), ListeEchelles->currentIndex(),
+                                    Textes(*ListeUnites), ListeUnites->currentIndex()});
+    etalonnage.exec();
+}
+
+// Firmware update.
+
+void MainScreen::nmuBootLoad_Click()
+{
+    const bool k508 = programfolder::isK508Edition();
+    const QString motif = service::MotifNomFirmware(k508, Etat.TypeTavro);
+    if (ui::Ui().MsgBox(T(QStringLiteral("Etes vous sur de vouloir changer la version actuelle ? ")),
+                        ui::Boutons::OuiNon, ui::Icone::Question, Etat.NomTavro) != ui::Reponse::Oui)
+        return;
+
+    Etat.TimeOut = false;
+    bool versionLue = false;
+    Commandes.LitVersionTavro(versionLue);
+    const bool versionConnue = !Etat.TimeOut;
+    double ancienneVersion = 0;
+    QString ancienneSerie;
+    if (versionConnue) {
+        ancienneVersion = Etat.VersionAppareil;
+        ancienneSerie = Commandes.LitNumeroSerieTavro();
+    }
+
+    CommonDialog1 = {T(QStringLiteral("Ouvrir Fichier HEX")), QString(), QString(),
+                     QStringLiteral("INHEX32 Files (*.HEX)")};
+    const QStringList choix = ui::Ui().FichiersAOuvrir(CommonDialog1, false);
+    if (choix.isEmpty() || choix.front().isEmpty())
+        return;
+    const QString chemin = choix.front();
+    CommonDialog1.nom.clear();
+    Usb.UsbClose();
+
+    const auto refuse = [this](const QString& texte) {
+        ui::Ui().MsgBox(texte, ui::Boutons::OK, ui::Icone::Exclamation, Etat.NomTavro);
+    };
+    const service::VersionFichier version = service::VersionDuFichier(chemin);
+    switch (service::VerifieFichier(chemin, k508, Etat.TypeTavro, XML::LitMaintenance())) {
+    case service::VerdictFichier::TypeNonProgramme:
+        return;
+    case service::VerdictFichier::CheminRefuse:
+        return refuse(chemin + QStringLiteral(" : \r\n") +
+                      T(QStringLiteral("Le chemin du fichier contient un ; ou un caractère de contrôle")));
+    case service::VerdictFichier::NomRefuse:
+        return refuse(chemin + QStringLiteral(" : \r\n") + T(QStringLiteral("Invalid File Name")) +
+                      QStringLiteral(" : ") + motif);
+    case service::VerdictFichier::VersionRefusee:
+        return refuse(version.texte + QStringLiteral(" : ") + T(QStringLiteral("Invalid Version Number")));
+    case service::VerdictFichier::Accepte:
+        break;
+    }
+    // Crossing 2.098 clears the serial number, which only the number read now can put back.
+    if (ancienneSerie.isEmpty() &&
+        service::PeutTraverser2098(ancienneVersion, versionConnue, version.milliemes) &&
+        ui::Ui().MsgBox(
+            T(QStringLiteral("Le numéro de série n'a pas pu être lu : il sera perdu si la mise à jour "
+                             "passe la version 2.098. Continuer ?")),
+            ui::Boutons::OuiNon, ui::Icone::Exclamation, Etat.NomTavro) != ui::Reponse::Oui)
+        return;
+
+    const QString outil = programfolder::file(QString::fromLatin1(service::kOutilProgrammation));
+    const service::IssueOutil issue =
+        service::LanceOutil(outil,
+                            service::ArgumentsOutil(ListeLangues->currentText(), Etat.UsbID, chemin,
+                                                    Etat.TypeTavro, version.texte),
+                            [] { ui::Ui().Cede(); });
+    if (issue.genre == service::IssueOutil::Genre::NonLance)
+        return refuse(outil + QStringLiteral(" : ") +
+                      T(QStringLiteral("Le programme de mise à jour n'a pas pu être lancé")) +
+                      QStringLiteral(" (") + issue.detail + u')');
+    if (issue.genre == service::IssueOutil::Genre::Erreur)
+        refuse(T(QStringLiteral("Le programme de mise à jour a signalé une erreur")) + QStringLiteral(" (") +
+               issue.detail + u')');
+
+    if (Etat.TimeOut)
+        return;
+    bool relue = false;
+    Commandes.LitVersionTavro(relue);
+    if (service::TraverseVersion2098(ancienneVersion, Etat.VersionAppareil)) {
+        ValeurNumeroSerie->setText(ancienneSerie);
+        ProgNumeroSerie_Click();
+    }
+}
+
+// Serial number and clock correction.
+
+void MainScreen::ProgNumeroSerie_Click()
+{
+    const service::NumeroSerieSaisi saisi = service::LitNumeroSerieSaisi(ValeurNumeroSerie->text());
+    if (!saisi.numero) {
+        ui::Ui().MsgBox(saisi.refus, ui::Boutons::OK, ui::Icone::Aucune, Etat.NomTavro);
+        return;
+    }
+    EchangeService(liaison::TrameEcritNumeroSerie(*saisi.numero),
+                   liaison::LongueurReponse(liaison::CmdEcritNumeroSerie));
+}
+
+void MainScreen::RAZNumeroSerie_Click()
+{
+    if (ui::Ui().MsgBox(QStringLiteral("Attention, le datalogger sera inhibé !"), ui::Boutons::OKAnnuler,
+                        ui::Icone::Critique, Etat.NomTavro) != ui::Reponse::OK)
+        return;
+    EchangeService(liaison::TrameRazNumeroSerie(), liaison::LongueurReponse(liaison::CmdRazNumeroSerie));
+}
+
+void MainScreen::CommandCorrection_Click()
+{
+    const service::CorrectionSaisie c = service::CalculeCorrection(ValeurCorrection[1]->text());
+    if (c.issue == service::CorrectionSaisie::Issue::Rien)
+        return;
+    if (c.issue == service::CorrectionSaisie::Issue::HorsLimites) {
+        ui::Ui().MsgBox(T(QStringLiteral("La correction est hors limites")), ui::Boutons::OK,
+                        ui::Icone::Exclamation, Etat.NomTavro);
+        return;
+    }
+    ValeurCorrection[0]->setText(usernumber::fixed(c.valeur, 4));
+    EchangeService(liaison::TrameEcritCorrectionTemps(c.valeur),
+                   liaison::LongueurReponse(liaison::CmdEcritCorrectionTemps));
+}
+
+// Service tests.
+
+void MainScreen::Test_Debit(uint8_t OnOff)
+{
+    EchangeService(liaison::TrameTestDebit(OnOff != 0), liaison::LongueurReponse(liaison::CmdLitFlash));
+}
+
+void MainScreen::TestDebitON_Click()
+{
+    Test_Debit(1);
+}
+
+void MainScreen::TestDebitOFF_Click()
+{
+    Test_Debit(0);
+}
+
+void MainScreen::MnuFlowTest_Click()
+{
+    // The entry has inverted its own check mark before its command runs.
+    Test_Debit(MnuFlowTest->isChecked() ? 1 : 0);
+}
+
+void MainScreen::LireValeurDetectionCapteur_Click()
+{
+    const std::vector<uint8_t> r = EchangeService(liaison::TrameLitDetectionCapteur(),
+                                                  liaison::LongueurReponse(liaison::CmdLitDetectionCapteur));
+    ValeurDetectionCapteur->setText(service::TexteDetectionCapteur(r));
+}
+
+void MainScreen::Test_Click()
+{
+    Valeurcodetest->clear();
+    Mesuretest->clear();
+    Etat.TimeOut = false;
+    Usb.UsbOpen(Etat.UsbID);
+    liaison::TamponEntete b{};
+    if (Commandes.Envoi_Entete(liaison::CmdLitEEprom, b, 8, true, 0)) {
+        const service::TextesAutoTest t = service::DecodeTextesAutoTest(liaison::ReponseDe(b));
+        Valeurcodetest->setText(t.code);
+        Mesuretest->setText(t.mesure);
+    }
+    Usb.UsbClose();
+}
+
+// Production report.
+
+service::ReleveEcran MainScreen::Releve() const
+{
+    return {LabelVersion->text(),
+            Version->text(),
+            LabelNumeroSerie->text(),
+            NumeroSerie->text(),
+            Label2->text(),
+            DateCourante->text(),
+            LabelTensionPile->text(),
+            TensionPile->text(),
+            Label1->text(),
+            ListeEchelles->currentText(),
+            {ResumeAcquisition->text(), ResumeBuffer->text(), ResumeSeuil->text(),
+             ResumePeriodeTrigger->text(), ResumeMonoCoup->text()},
+            Label4->text(),
+            Commentaire->text()};
+}
+
+void MainScreen::mnurapport_Click()
+{
+    if (!frmProduction_) {
+        frmProduction_ = std::make_shared<service::frmProduction>(Etat, ListeLangues->currentText());
+        frmProduction_->setWindowIcon(windowIcon());
+    }
+    frmProduction_->Releve = Releve();
+    // Hidden after a report it keeps its texts; closed by its close box it is loaded
+    // afresh next time.
+    if (frmProduction_->exec() != QDialog::Accepted)
+        frmProduction_.reset();
+}
+
+} // namespace mainwindow

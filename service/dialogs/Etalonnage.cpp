@@ -1,0 +1,312 @@
+#include "service/dialogs/Etalonnage.h"
+
+#include "foundation/Gestion_Date.h"
+#include "foundation/Message.h"
+#include "foundation/UserNumber.h"
+#include "foundation/Rounding.h"
+#include "link/ConversionPression.h"
+#include "platform/ui/DesignFont.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/UiServices.h"
+#include "service/PointsEtalonnage.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace service {
+
+namespace {
+
+using liaison::TamponEntete;
+
+template <class W>
+W* Controle(QWidget* parent, const char* nom, const char* texte, int x, int y, int l, int h)
+{
+    auto* w = new W(QString::fromUtf8(texte), parent);
+    w->setObjectName(QString::fromLatin1(nom));
+    w->setGeometry(ui::twipsToPixels(x), ui::twipsToPixels(y), ui::twipsToPixels(l), ui::twipsToPixels(h));
+    return w;
+}
+
+constexpr int kLongueurIdentite = 9;
+constexpr int kLongueurReponse = 8;
+
+} // namespace
+
+Etalonnage::Etalonnage(liaison::EtatAppareil& etat, liaison::Multiusb& usb,
+                       liaison::CommandesTavro& commandes, const liaison::Selections& selections,
+                       ListesEchelle listes)
+    : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      etat_(etat), usb_(usb), commandes_(commandes), selections_(selections), listes_(std::move(listes))
+{
+    setObjectName(QStringLiteral("Etalonnage"));
+    setWindowTitle(QStringLiteral("Etalonnage"));
+    ui::setDesignFont(this);
+    setFixedSize(ui::twipsToPixels(6975), ui::twipsToPixels(2430));
+
+    LabelDateEtalonnage =
+        Controle<QLabel>(this, "LabelDateEtalonnage", "Date d'étalonnage", 105, 135, 1935, 255);
+    ValeurDateEtalonnage = Controle<QLabel>(this, "ValeurDateEtalonnage", "---", 2115, 135, 2205, 255);
+    LabelCapteurEtalonnage =
+        Controle<QLabel>(this, "LabelCapteurEtalonnage", "Capteur étalonné", 105, 540, 1965, 255);
+    ValeurCapteurEtalonnage = Controle<QLabel>(this, "ValeurCapteurEtalonnage", "---", 2115, 540, 1380, 255);
+    // Point 1, then point 2, 705 twips lower (the measured value of point 2 sits 30 twips right).
+    for (int i = 0; i < 2; ++i) {
+        const int dy = i * 705, dx = i * 30;
+        Labeltextepressionreelle[i] =
+            Controle<QLabel>(this, "Labeltextepressionreelle", "Pression réelle", 105, 930 + dy, 1740, 255);
+        ValeurPressionReelle[i] =
+            Controle<QLineEdit>(this, "ValeurPressionReelle", "0", 2115, 915 + dy, 795, 285);
+        Labelpressionreelle[i] =
+            Controle<QLabel>(this, "Labelpressionreelle", "Pression", 2970, 930 + dy, 915, 255);
+        Labeltextepressionlue[i] =
+            Controle<QLabel>(this, "Labeltextepressionlue", i ? "Pression lue 2" : "Pression lue", 105,
+                             1275 + dy, i ? 1590 : 1740, 255);
+        ValeurPressionLue[i] =
+            Controle<QLabel>(this, "ValeurPressionLue", "0", 2115 + dx, 1275 + dy, 540, 255);
+        Labelpressionlue[i] =
+            Controle<QLabel>(this, "Labelpressionlue", "Pression", 2970 + i * 15, 1275 + dy, 915, 255);
+    }
+    LireEtalonnage =
+        Controle<QPushButton>(this, "LireEtalonnage", "Lire les valeurs d'étalonnage", 3945, 210, 2805, 285);
+    EntrerEtalonnage =
+        Controle<QPushButton>(this, "EntrerEtalonnage", "Passer en mode étalonnage", 3960, 645, 2805, 285);
+    SortirEtalonnage =
+        Controle<QPushButton>(this, "SortirEtalonnage", "Sortir du mode étalonnage", 3945, 1095, 2805, 285);
+    Sortir = Controle<QPushButton>(this, "Sortir", "Sortir", 3945, 1530, 2805, 285);
+    // Sortir is the default button; Escape (the cancel button) closes the dialog as it does.
+    Sortir->setDefault(true);
+    setTabOrder(EntrerEtalonnage, SortirEtalonnage);
+    EntrerEtalonnage->setFocus();
+
+    connect(LireEtalonnage, &QPushButton::clicked, this, [this] { LireEtalonnage_Click(); });
+    connect(EntrerEtalonnage, &QPushButton::clicked, this, [this] { EntrerEtalonnage_Click(); });
+    connect(SortirEtalonnage, &QPushButton::clicked, this, [this] { SortirEtalonnage_Click(); });
+    connect(Sortir, &QPushButton::clicked, this, [this] { Sortir_Click(); });
+    Form_Load();
+}
+
+QString Etalonnage::T(const QString& cle) const
+{
+    return Message::TexteTraduit(selections_.Langue, cle, static_cast<int16_t>(etat_.TypeTavro), QString());
+}
+
+void Etalonnage::Form_Load()
+{
+    setWindowTitle(T(QStringLiteral("mnuEtalonnage")));
+    for (QLabel* l : findChildren<QLabel*>()) {
+        l->setText(Message::TexteTraduit(selections_.Langue, l->objectName(),
+                                         static_cast<int16_t>(etat_.TypeTavro), l->text()));
+    }
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setText(Message::TexteTraduit(selections_.Langue, b->objectName(),
+                                         static_cast<int16_t>(etat_.TypeTavro), b->text()));
+    }
+    PointEnCours = 0;
+    AffichePoints(0);
+    UnitesAffichees(listes_.unites.value(listes_.unite));
+    for (int i = 0; i < 2; ++i) {
+        ValeurPressionReelle[i]->setText(QStringLiteral("0"));
+        ValeurPressionLue[i]->setText(QStringLiteral("0"));
+    }
+    LireEtalonnage_Click();
+    EtatRepos();
+}
+
+void Etalonnage::UnitesAffichees(const QString& unite)
+{
+    for (int i = 0; i < 2; ++i) {
+        Labelpressionlue[i]->setText(unite);
+        Labelpressionreelle[i]->setText(unite);
+    }
+}
+
+void Etalonnage::EtatRepos()
+{
+    SortirEtalonnage->setEnabled(false);
+    EntrerEtalonnage->setEnabled(true);
+    Sortir->setEnabled(true);
+    ValeurPressionReelle[0]->setEnabled(true);
+    ValeurPressionReelle[1]->setEnabled(false);
+}
+
+std::optional<bool> Etalonnage::OuvreEtIdentifie()
+{
+    etat_.TimeOut = false;
+    usb_.UsbOpen(etat_.UsbID);
+    TamponEntete b{};
+    if (!commandes_.Envoi_Entete(liaison::CmdLitIdentite, b, kLongueurIdentite, true)) {
+        usb_.UsbClose();
+        return std::nullopt;
+    }
+    return UnSeulPoint(liaison::ReponseDe(b));
+}
+
+QString Etalonnage::Pression(double points) const
+{
+    return usernumber::fixed(liaison::Donne_Pression(etat_, selections_, points, false, false), 1);
+}
+
+bool Etalonnage::LitPoint(uint8_t parametre, int element, double& valeur, double& mesure)
+{
+    TamponEntete b{};
+    if (!commandes_.Envoi_Entete(liaison::CmdLitEtalonnage, b, kLongueurReponse, false, parametre))
+        return false;
+    const liaison::ReponseEtalonnage p = liaison::DecodeEtalonnage(liaison::ReponseDe(b));
+    valeur = p.reference;
+    mesure = p.mesure;
+    ValeurPressionLue[element]->setText(Pression(p.mesure));
+    ValeurPressionReelle[element]->setText(Pression(p.reference));
+    return true;
+}
+
+void Etalonnage::LireEtalonnage_Click()
+{
+    const std::optional<bool> unPoint = OuvreEtIdentifie();
+    if (!unPoint)
+        return;
+    TamponEntete b{};
+    if (!commandes_.Envoi_Entete(liaison::CmdLitDateEtalonnage, b, kLongueurReponse, false)) {
+        usb_.UsbClose();
+        return;
+    }
+    const liaison::ReponseDateEtalonnage d = liaison::DecodeDateEtalonnage(liaison::ReponseDe(b));
+    if (d.date != 0) {
+        ValeurDateEtalonnage->setText(Gestion_Date::SecondesEnDate(d.date));
+        ValeurCapteurEtalonnage->setText(listes_.echelles.value(liaison::EchelleDe(d.echelle)));
+    }
+    UnitesAffichees(listes_.unites.value(liaison::UniteDe(d.echelle)));
+    const bool lu = *unPoint ? LitPoint(0, 0, etat_.valeur_etalonnage_bas, etat_.mesure_etalonnage_bas)
+                             : LitPoint(1, 0, etat_.valeur_etalonnage_bas, etat_.mesure_etalonnage_bas) &&
+                                   LitPoint(2, 1, etat_.valeur_etalonnage_haut, etat_.mesure_etalonnage_haut);
+    if (!lu) {
+        usb_.UsbClose();
+        return;
+    }
+    if (*unPoint) {
+        etat_.valeur_etalonnage_haut = 0;
+        etat_.mesure_etalonnage_haut = 0;
+    }
+    AffichePoints(etat_.valeur_etalonnage_haut != 0 || etat_.mesure_etalonnage_haut != 0 ? 1 : 0);
+    usb_.UsbClose();
+}
+
+void Etalonnage::AffichePoints(int16_t n)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{Labeltextepressionreelle[1], ValeurPressionReelle[1],
+                                                      Labelpressionreelle[1], Labeltextepressionlue[1],
+                                                      ValeurPressionLue[1], Labelpressionlue[1]})
+        w->setVisible(n == 1);
+    const LegendesPoints l =
+        NumerotePoints({Labeltextepressionreelle[0]->text(), Labeltextepressionlue[0]->text(),
+                        Labeltextepressionreelle[1]->text(), Labeltextepressionlue[1]->text()},
+                       n == 1);
+    Labeltextepressionreelle[0]->setText(l[0]);
+    Labeltextepressionlue[0]->setText(l[1]);
+    Labeltextepressionreelle[1]->setText(l[2]);
+    Labeltextepressionlue[1]->setText(l[3]);
+}
+
+void Etalonnage::Envoie(const liaison::TrameCommande& trame)
+{
+    usb_.UsbWrite(trame);
+    usb_.UsbRead(kLongueurReponse, T(QStringLiteral("Tavro Absent")), true);
+}
+
+void Etalonnage::EntrerEtalonnage_Click()
+{
+    ValeurCapteurEtalonnage->setText(listes_.echelles.value(listes_.echelle));
+    for (QLineEdit* z : ValeurPressionReelle) {
+        if (!usernumber::parse(z->text())) {
+            z->setText(QStringLiteral("0"));
+            return;
+        }
+    }
+    // The calibration date frame carries both indices in one byte: refuse before the
+    // logger enters calibration mode rather than send a scale it would misread.
+    const std::optional<uint8_t> echelle = OctetEchelleEtalonnage(listes_.echelle, listes_.unite);
+    if (!echelle) {
+        ui::Ui().MsgBox(T(QStringLiteral("Choisir une échelle et une unité")), ui::Boutons::OK,
+                        ui::Icone::Exclamation, etat_.NomTavro);
+        return;
+    }
+    const std::optional<bool> unPoint = OuvreEtIdentifie();
+    if (!unPoint)
+        return;
+    const bool deuxieme = !*unPoint && PointEnCours != 0;
+    double pression = *usernumber::parse(ValeurPressionReelle[deuxieme ? 1 : 0]->text());
+    const double reference = liaison::Donne_Points(selections_, pression, false);
+    usb_.UsbOpen(etat_.UsbID);
+    Envoie(liaison::TrameEcritPointEtalonnage(rounding::toWhole<uint16_t>(reference).value_or(0),
+                                              deuxieme ? 2 : 1));
+    if (etat_.TimeOut) {
+        usb_.UsbClose();
+        return;
+    }
+    // A PC clock past 2038 has no logger time: the date then reads as never calibrated.
+    const int32_t maintenant = Gestion_Date::DateEnSecondes(ui::Ui().Maintenant(), std::nullopt).value_or(0);
+    Envoie(liaison::TrameEcritDateEtalonnage(static_cast<uint32_t>(maintenant), *echelle));
+    // The logger is in calibration mode once the point was answered, so it can be left
+    // with SortirEtalonnage; without the date's reply it is not where the technician
+    // could put it on its sensor.
+    const bool dateRecue = !etat_.TimeOut;
+    EntrerEtalonnage->setEnabled(false);
+    SortirEtalonnage->setEnabled(true);
+    Sortir->setEnabled(true);
+    usb_.UsbClose();
+    if (!dateRecue)
+        return;
+    ui::Ui().MsgBox(
+        T(QStringLiteral("Debrancher le cordon USB,Connecter le Tavro sur son capteur, attendre que "
+                         "led verte s'allume, attendre une seconde ")),
+        ui::Boutons::OK, ui::Icone::Information, etat_.NomTavro);
+    ui::Ui().MsgBox(T(QStringLiteral("Déconnecter le Tavro de son capteur, rebrancher le cordon USB")),
+                    ui::Boutons::OK, ui::Icone::Information);
+}
+
+void Etalonnage::SortirEtalonnage_Click()
+{
+    const auto termine = [this] {
+        usb_.UsbOpen(etat_.UsbID);
+        TamponEntete b{};
+        commandes_.Envoi_Entete(liaison::CmdSortieEtalonnage, b, kLongueurReponse, false);
+        usb_.UsbClose();
+        LireEtalonnage_Click();
+    };
+    if (PointEnCours != 0) {
+        etat_.TimeOut = false;
+        termine();
+        PointEnCours = 0;
+        EtatRepos();
+        return;
+    }
+    const std::optional<bool> unPoint = OuvreEtIdentifie();
+    if (!unPoint)
+        return;
+    if (!*unPoint &&
+        ui::Ui().MsgBox(T(QStringLiteral("Voulez vous étalonner un 2 ème point  ? ")), ui::Boutons::OuiNon,
+                        ui::Icone::Question, etat_.NomTavro) == ui::Reponse::Oui) {
+        usb_.UsbClose();
+        PointEnCours = 1;
+        AffichePoints(1);
+        SortirEtalonnage->setEnabled(false);
+        EntrerEtalonnage->setEnabled(true);
+        ValeurPressionReelle[0]->setEnabled(false);
+        ValeurPressionReelle[1]->setEnabled(true);
+        return;
+    }
+    termine();
+    SortirEtalonnage->setEnabled(false);
+    EntrerEtalonnage->setEnabled(true);
+    Sortir->setEnabled(true);
+}
+
+void Etalonnage::Sortir_Click()
+{
+    // Nothing is sent: a logger left in calibration mode stays in it.
+    reject();
+}
+
+} // namespace service

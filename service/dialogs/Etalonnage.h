@@ -1,0 +1,82 @@
+#pragma once
+// The calibration dialog: reads the logger's calibration date, calibrated scale and its
+// one or two points, and sends a new point: the reference pressure typed, then the
+// calibration date and scale, after which the logger measures the point on its sensor.
+// Shown modally without owner; loaded afresh at each display (the constructor runs
+// Form_Load, reading included).
+#include "link/CommandesTavro.h"
+#include "link/EtatAppareil.h"
+#include "link/Multiusb.h"
+
+#include <QDialog>
+#include <QStringList>
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace service {
+
+// The main window's scale and unit lists as they stand while the dialog is open.
+struct ListesEchelle {
+    QStringList echelles;
+    int echelle = -1; // selected index, -1 for none
+    QStringList unites;
+    int unite = -1;
+};
+
+class Etalonnage : public QDialog {
+public:
+    Etalonnage(liaison::EtatAppareil& etat, liaison::Multiusb& usb, liaison::CommandesTavro& commandes,
+               const liaison::Selections& selections, ListesEchelle listes);
+
+    // Elements 0 and 1 of arrays with that one element each.
+    QLabel* LabelDateEtalonnage;
+    QLabel* ValeurDateEtalonnage;
+    QLabel* LabelCapteurEtalonnage;
+    QLabel* ValeurCapteurEtalonnage;
+    std::array<QLabel*, 2> Labeltextepressionreelle{};
+    std::array<QLineEdit*, 2> ValeurPressionReelle{};
+    std::array<QLabel*, 2> Labelpressionreelle{};
+    std::array<QLabel*, 2> Labeltextepressionlue{};
+    std::array<QLabel*, 2> ValeurPressionLue{};
+    std::array<QLabel*, 2> Labelpressionlue{};
+    QPushButton* LireEtalonnage;
+    QPushButton* EntrerEtalonnage;
+    QPushButton* SortirEtalonnage;
+    QPushButton* Sortir;
+
+    // 0 while point 1 is the one to send, 1 while the second point is calibrated.
+    int16_t PointEnCours = 0;
+
+    void Form_Load();
+    void LireEtalonnage_Click();
+    // n = 1 shows point 2, any other value hides it.
+    void AffichePoints(int16_t n);
+    void EntrerEtalonnage_Click();
+    void SortirEtalonnage_Click();
+    void Sortir_Click();
+
+private:
+    QString T(const QString& cle) const;
+    // Clears TimeOut, opens the link and reads the identity (the absent message when it
+    // does not answer; the link is then closed): no value without a reply, else whether
+    // the logger keeps one point only.
+    std::optional<bool> OuvreEtIdentifie();
+    // One calibration point read into the values and its two boxes; false without a reply.
+    bool LitPoint(uint8_t parametre, int element, double& valeur, double& mesure);
+    QString Pression(double points) const;
+    void EtatRepos();
+    // Writes a frame and reads its 8-byte reply, the absent message shown when none comes.
+    void Envoie(const liaison::TrameCommande& trame);
+    void UnitesAffichees(const QString& unite);
+
+    liaison::EtatAppareil& etat_;
+    liaison::Multiusb& usb_;
+    liaison::CommandesTavro& commandes_;
+    const liaison::Selections& selections_;
+    ListesEchelle listes_;
+};
+
+} // namespace service

@@ -1,0 +1,45 @@
+#pragma once
+// The production report: an order number and free comments; "Rapport" appends a record
+// of what the main window shows of the connected logger to the order's .log file in the
+// program folder (or to a file chosen in a save dialog when no number was typed), then
+// hides the dialog, which keeps its texts for the next report. Shown modally without
+// owner; exchanges nothing with the logger.
+#include "link/EtatAppareil.h"
+#include "platform/ui/UiServices.h"
+#include "service/RapportProduction.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace service {
+
+class frmProduction : public QDialog {
+public:
+    // langue: the main window's language when the dialog loads.
+    frmProduction(const liaison::EtatAppareil& etat, const QString& langue);
+
+    QLabel* LabelNumeroCommande;
+    QLineEdit* Commande;
+    QPlainTextEdit* Commentaires;
+    QPushButton* PrintReport;
+    ui::FiltreFichiers CommonDialog1;
+
+    // What the record copies; the main window sets it before each display.
+    ReleveEcran Releve;
+
+    void Form_Load(const QString& langue);
+    void ChangeTextes(const QString& langue);
+    void PrintReport_Click();
+
+private:
+    QString T(const QString& cle) const;
+
+    const liaison::EtatAppareil& etat_;
+    QString langue_;
+};
+
+} // namespace service

@@ -1,0 +1,256 @@
+// The calibration dialog against the in-process simulator, with scripted message boxes.
+#include "service/dialogs/Etalonnage.h"
+
+#include "platform/ui/ScriptedUi.h"
+#include "simulator/InProcessSimulator.h"
+#include "tests/support/ProgramFolder.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+constexpr uint32_t kUnPoint = 0x1A2B;    // firmware 2.089
+constexpr uint32_t kDeuxPoints = 0x2B3C; // firmware 2.112
+
+QByteArray ConfigLivree()
+{
+    QFile f(QStringLiteral(TAVRO_SHIPPED_CONFIG));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class EtalonnageTest : public ::testing::Test {
+protected:
+    EtalonnageTest()
+    {
+        dossier.writeConfig(ConfigLivree());
+        simulateur.addScenarioText(R"(<scenario>
+            <logger id="0x1A2B" type="1" versionHigh="20" versionLow="89">
+              <calibration date="1700000000" scale="0x11"><point number="1" reference="500" measured="510"/></calibration>
+              <sensor error="4"/>
+            </logger>
+            <logger id="0x2B3C" type="20" versionHigh="2" versionLow="112">
+              <calibration date="1700000000" scale="0x10">
+                <point number="1" reference="100" measured="102"/><point number="2" reference="900" measured="896"/>
+              </calibration>
+              <sensor error="-3"/>
+            </logger></scenario>)");
+        selections.Langue = QStringLiteral("Français");
+        selections.EchelleMini = 0;
+        selections.EchelleMaxi = 10.24;
+        selections.FacteurUnite = 10000;
+        etat.NomTavro = QStringLiteral("Tavro");
+    }
+
+    std::unique_ptr<service::Etalonnage> Ouvre(uint32_t id, int echelle = 0, int unite = 1)
+    {
+        etat.UsbID = static_cast<int32_t>(id);
+        etat.TypeTavro = id == kUnPoint ? 1 : 20;
+        auto d = std::make_unique<service::Etalonnage>(
+            etat, usb, commandes, selections,
+            service::ListesEchelle{{QStringLiteral("0-10 bar"), QStringLiteral("0-20 bar")},
+                                   echelle,
+                                   {QStringLiteral("psi"), QStringLiteral("bar")},
+                                   unite});
+        simulateur.clearExchangeLog(id);
+        ui.messages.clear();
+        return d;
+    }
+    std::vector<std::string> Ecrits(uint32_t id)
+    {
+        std::vector<std::string> w;
+        for (const std::string& l : simulateur.exchangeLog(id)) {
+            if (l[0] == 'W')
+                w.push_back(l.substr(11));
+        }
+        return w;
+    }
+    // Idle, point sent, second point requested: Entrer, SortirEtalonnage, box 0, box 1.
+    static std::array<bool, 4> Boutons(const service::Etalonnage& d)
+    {
+        return {d.EntrerEtalonnage->isEnabled(), d.SortirEtalonnage->isEnabled(),
+                d.ValeurPressionReelle[0]->isEnabled(), d.ValeurPressionReelle[1]->isEnabled()};
+    }
+
+    testsupport::TemporaryProgramFolder dossier;
+    testsupport::ScopedEnv separateur{"TAVRO_DECIMAL_SEPARATOR", QByteArray(".")};
+    testsupport::ScopedEnv delai{"NORVANE_READ_TIMEOUT_MS", QByteArray("300")};
+    sim::InProcessSimulator simulateur;
+    ui::ScriptedUi ui;
+    liaison::EtatAppareil etat;
+    liaison::Selections selections;
+    liaison::Multiusb usb{etat};
+    liaison::CommandesTavro commandes{usb, etat,
+                                      [this](const QString& cle) { return QStringLiteral("T:") + cle; }};
+};
+
+constexpr std::array<bool, 4> kRepos{true, false, true, false};
+constexpr std::array<bool, 4> kPointEnvoye{false, true, true, false};
+
+TEST_F(EtalonnageTest, OnePointLoggerThroughEveryState)
+{
+    auto d = Ouvre(kUnPoint);
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Etalonnage"));
+    EXPECT_FALSE(d->ValeurDateEtalonnage->text().isEmpty());
+    EXPECT_EQ(d->ValeurCapteurEtalonnage->text(), QStringLiteral("0-20 bar"));
+    EXPECT_EQ(d->Labelpressionlue[0]->text(), QStringLiteral("bar"));
+    EXPECT_EQ(d->ValeurPressionReelle[0]->text(), QStringLiteral("5.0"));
+    EXPECT_EQ(d->ValeurPressionLue[0]->text(), QStringLiteral("5.1"));
+    EXPECT_TRUE(d->ValeurPressionLue[1]->isHidden());
+    EXPECT_EQ(d->Labeltextepressionlue[0]->text(), QStringLiteral("Pression lue"));
+    EXPECT_EQ(etat.valeur_etalonnage_bas, 500);
+    EXPECT_EQ(etat.mesure_etalonnage_bas, 510);
+    EXPECT_EQ(etat.valeur_etalonnage_haut, 0);
+    EXPECT_EQ(Boutons(*d), kRepos);
+
+    d->ValeurPressionReelle[0]->setText(QStringLiteral("2.5"));
+    d->EntrerEtalonnage->click();
+    const std::vector<std::string> w = Ecrits(kUnPoint);
+    ASSERT_EQ(w.size(), 3u);
+    EXPECT_EQ(w[0], "09 00 00 00 00 00 00 00");
+    EXPECT_EQ(w[1], "18 00 FA 01 00 00 00 00"); // 2.5 bar of 10.24: raw 250, point 1
+    EXPECT_EQ(w[2].substr(0, 2), "1B");
+    EXPECT_EQ(w[2].substr(15, 2), "01"); // scale 0, unit 1
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_TRUE(ui.messages[0].texte.startsWith(QStringLiteral("Debrancher le cordon USB")));
+    EXPECT_EQ(ui.messages[0].titre, QStringLiteral("Tavro"));
+    EXPECT_EQ(ui.messages[1].icone, ui::Icone::Information);
+    EXPECT_EQ(simulateur.state(kUnPoint).calibrationMode, 1);
+    EXPECT_EQ(Boutons(*d), kPointEnvoye);
+    EXPECT_EQ(d->ValeurCapteurEtalonnage->text(), QStringLiteral("0-10 bar"));
+
+    ui.messages.clear();
+    d->SortirEtalonnage->click(); // one point: no question
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(simulateur.state(kUnPoint).calibrationMode, 0);
+    EXPECT_EQ(d->ValeurPressionLue[0]->text(), QStringLiteral("2.5")); // 250 + 4 points of error
+    EXPECT_EQ(etat.mesure_etalonnage_bas, 254);
+    EXPECT_EQ(d->Labelpressionlue[0]->text(), QStringLiteral("bar"));
+    EXPECT_EQ(Boutons(*d), kRepos);
+}
+
+TEST_F(EtalonnageTest, TwoPointLoggerThroughEveryState)
+{
+    auto d = Ouvre(kDeuxPoints);
+    EXPECT_FALSE(d->ValeurPressionLue[1]->isHidden());
+    EXPECT_EQ(d->Labeltextepressionlue[0]->text(), QStringLiteral("Pression lue  1 "));
+    EXPECT_EQ(d->Labeltextepressionlue[1]->text(), QStringLiteral("Pression lue  2 "));
+    EXPECT_EQ(d->ValeurPressionReelle[1]->text(), QStringLiteral("9.0"));
+    EXPECT_EQ(etat.mesure_etalonnage_haut, 896);
+
+    d->ValeurPressionReelle[0]->setText(QStringLiteral("1"));
+    d->EntrerEtalonnage_Click();
+    EXPECT_EQ(simulateur.state(kDeuxPoints).calibrationMode, 1);
+    ui.reponses = {ui::Reponse::Oui};
+    ui.messages.clear();
+    d->SortirEtalonnage_Click();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].boutons, ui::Boutons::OuiNon);
+    EXPECT_EQ(d->PointEnCours, 1);
+    EXPECT_EQ(Boutons(*d), (std::array<bool, 4>{true, false, false, true}));
+
+    d->ValeurPressionReelle[1]->setText(QStringLiteral("8"));
+    simulateur.clearExchangeLog(kDeuxPoints);
+    d->EntrerEtalonnage_Click();
+    EXPECT_EQ(Ecrits(kDeuxPoints)[1], "18 03 20 02 00 00 00 00"); // raw 800, point 2
+    EXPECT_EQ(simulateur.state(kDeuxPoints).calibrationMode, 2);
+    EXPECT_EQ(d->PointEnCours, 1);
+
+    d->SortirEtalonnage_Click(); // the second point was sent: calibration mode ends
+    EXPECT_EQ(simulateur.state(kDeuxPoints).calibrationMode, 0);
+    EXPECT_EQ(d->PointEnCours, 0);
+    EXPECT_EQ(Boutons(*d), kRepos);
+    EXPECT_EQ(etat.valeur_etalonnage_bas, 100);
+    EXPECT_EQ(etat.mesure_etalonnage_bas, 97);
+    EXPECT_EQ(etat.valeur_etalonnage_haut, 800);
+    EXPECT_EQ(etat.mesure_etalonnage_haut, 797);
+
+    d->AffichePoints(1); // numbers never pile up
+    EXPECT_EQ(d->Labeltextepressionreelle[1]->text(), QStringLiteral("Pression réelle  2 "));
+}
+
+TEST_F(EtalonnageTest, SecondPointDeclinedEndsAsForOnePoint)
+{
+    auto d = Ouvre(kDeuxPoints);
+    d->EntrerEtalonnage_Click();
+    ui.reponses = {ui::Reponse::Non};
+    d->SortirEtalonnage_Click();
+    EXPECT_EQ(simulateur.state(kDeuxPoints).calibrationMode, 0);
+    EXPECT_EQ(d->PointEnCours, 0);
+    EXPECT_EQ(Boutons(*d), kRepos);
+}
+
+TEST_F(EtalonnageTest, RefusalsSendNothing)
+{
+    auto d = Ouvre(kDeuxPoints);
+    d->ValeurPressionReelle[1]->setText(QStringLiteral("abc")); // blocks point 1 too
+    d->EntrerEtalonnage_Click();
+    EXPECT_EQ(d->ValeurPressionReelle[1]->text(), QStringLiteral("0"));
+    EXPECT_TRUE(Ecrits(kDeuxPoints).empty());
+    EXPECT_TRUE(ui.messages.empty());
+
+    for (const auto& [echelle, unite] : {std::pair{-1, 1}, std::pair{0, -1}, std::pair{16, 0}}) {
+        auto e = Ouvre(kDeuxPoints, echelle, unite);
+        e->EntrerEtalonnage_Click();
+        EXPECT_TRUE(Ecrits(kDeuxPoints).empty()) << echelle << ' ' << unite;
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].texte, QStringLiteral("Choisir une échelle et une unité"));
+        EXPECT_EQ(simulateur.state(kDeuxPoints).calibrationMode, 0);
+    }
+}
+
+TEST_F(EtalonnageTest, LoggerUnpluggedBeforeTheDateFrameIsNotSentToItsSensor)
+{
+    auto d = Ouvre(kDeuxPoints);
+    simulateur.control("fault 2B3C kind=unplug code=27");
+    d->EntrerEtalonnage_Click();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].texte.endsWith(QStringLiteral("absent")))
+        << ui.messages[0].texte.toStdString();
+    EXPECT_TRUE(etat.TimeOut);
+    EXPECT_EQ(Boutons(*d), kPointEnvoye); // calibration mode can still be left
+    EXPECT_EQ(usb.HandleLecture(), 0);
+
+    simulateur.replug(kDeuxPoints);
+    ui.reponses = {ui::Reponse::Non};
+    d->SortirEtalonnage_Click(); // TimeOut cleared first: the logger answers again
+    EXPECT_EQ(simulateur.state(kDeuxPoints).calibrationMode, 0);
+    EXPECT_EQ(Boutons(*d), kRepos);
+}
+
+TEST_F(EtalonnageTest, SilentLoggerAtLoadKeepsTheDisplay)
+{
+    simulateur.unplug(kUnPoint);
+    etat.UsbID = static_cast<int32_t>(kUnPoint);
+    ui.messages.clear();
+    service::Etalonnage d(etat, usb, commandes, selections, {});
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].texte, QStringLiteral("T:Tavro Absent")); // the identity read's own message
+    EXPECT_EQ(d.ValeurDateEtalonnage->text(), QStringLiteral("---"));
+    EXPECT_EQ(usb.HandleEcriture(), 0);
+}
+
+TEST_F(EtalonnageTest, SecondPointReadAsZeroIsHiddenButStillOffered)
+{
+    simulateur.addScenarioText(R"(<scenario><logger id="0x3C4D" type="19" versionHigh="2" versionLow="112">
+        <calibration date="0" scale="0x18"><point number="1" reference="100" measured="102"/></calibration>
+        </logger></scenario>)");
+    etat.TypeTavro = 19;
+    etat.UsbID = 0x3C4D;
+    service::Etalonnage d(etat, usb, commandes, selections,
+                          {{QStringLiteral("a"), QStringLiteral("b")}, 0, {QStringLiteral("u0")}, 0});
+    EXPECT_TRUE(d.ValeurPressionLue[1]->isHidden());
+    EXPECT_EQ(d.ValeurDateEtalonnage->text(), QStringLiteral("---")); // date 0: not calibrated
+    EXPECT_EQ(d.Labelpressionlue[0]->text(), QString());              // unit entry 8 is absent
+    d.EntrerEtalonnage_Click();
+    ui.messages.clear();
+    d.SortirEtalonnage_Click();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].boutons, ui::Boutons::OuiNon);
+}
+
+} // namespace
