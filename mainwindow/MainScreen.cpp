@@ -9,6 +9,8 @@
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QPointer>
+#include <QSignalBlocker>
+#include <utility>
 
 namespace mainwindow {
 
@@ -48,11 +50,20 @@ void MainScreen::ConnecteControles()
 {
     // The selections that the link and the other windows read follow the lists; this
     // runs before the lists' own handlers.
-    connect(ListeLangues, &QComboBox::currentIndexChanged, this, [this] { SuitSelections(); });
+    connect(ListeLangues, &QComboBox::currentIndexChanged, this, [this] { LangueChoisie(); });
     connect(ListeUnites, &QComboBox::currentIndexChanged, this, [this] { SuitSelections(); });
-
-    connect(ListeLangues, &QComboBox::currentIndexChanged, this, [this] { ListeLangues_Click(); });
     connect(Sortir, &QPushButton::clicked, this, [this] { Sortir_Click(); });
+}
+
+void MainScreen::LangueChoisie()
+{
+    if (Occupation.busy()) {
+        const QSignalBlocker bloque(ListeLangues);
+        ListeLangues->setCurrentIndex(ListeLangues->findText(Selections.Langue, Qt::MatchExactly));
+        return;
+    }
+    SuitSelections();
+    ListeLangues_Click();
 }
 
 void MainScreen::SuitSelections()
@@ -68,12 +79,33 @@ void MainScreen::Form_Unload()
 
 void MainScreen::Sortir_Click()
 {
+    if (Occupation.busy()) {
+        DemandeFermeture();
+        return;
+    }
     Usb.UsbClose();
     close();
 }
 
+void MainScreen::DemandeFermeture()
+{
+    Occupation.requestCancel();
+    fermetureDemandee_ = true;
+}
+
+void MainScreen::FermeSiDemande()
+{
+    if (std::exchange(fermetureDemandee_, false))
+        close();
+}
+
 void MainScreen::closeEvent(QCloseEvent* event)
 {
+    if (Occupation.busy()) {
+        DemandeFermeture();
+        event->ignore();
+        return;
+    }
     Form_Unload();
     event->accept();
     // The program ends with its main window, whatever else is still open (a chart

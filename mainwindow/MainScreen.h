@@ -6,9 +6,13 @@
 // Its work is split by concern: the design table of its controls (MainScreenControls),
 // start-up and activation (MainScreenStartup.cpp), the menus (MainScreenMenus.cpp),
 // captions and help tips (MainScreenTextes.cpp), the pointer display (MainScreenPointeurs).
+//
+// Occupation is the busy guard (BusyGuard.h): every handler that opens the link takes a
+// hold first and is refused while another operation holds it.
 #include "link/CommandesTavro.h"
 #include "link/EtatAppareil.h"
 #include "link/Multiusb.h"
+#include "mainwindow/BusyGuard.h"
 #include "mainwindow/MainScreenControls.h"
 #include "mainwindow/MainScreenDialogs.h"
 #include "mainwindow/MainScreenPointeurs.h"
@@ -42,6 +46,7 @@ public:
     void mnuApropos_Click();
     void mnuChargeRapide_Click();
     void mnuconnect_Click();
+    void MnuFlowTest_Click();
     void MnuModeAide_Click();
     void MnuSplash_Click();
 
@@ -58,6 +63,9 @@ public:
     liaison::Selections Selections;
     liaison::Multiusb Usb;
     liaison::CommandesTavro Commandes;
+    // Held by the operation that owns the link; Quit while it is held cancels it and the
+    // window closes when the hold ends.
+    BusyGuard Occupation{[this] { FermeSiDemande(); }};
 
     bool AideValide = false;
     QString Nom_Fichier;
@@ -116,6 +124,13 @@ private:
     // Fills a list of the language from config.xml, then selects index (-1: none) so
     // that the list's handler runs even when the index is unchanged.
     void RemplitEtSelectionne(const QString& langue, const QString& nomListe, QComboBox& liste, int index);
+    // A language chosen while the link is held is put back; else the list's handlers run.
+    void LangueChoisie();
+    // Quit or close while busy: cancel the operation and close when its hold ends.
+    void DemandeFermeture();
+    void FermeSiDemande();
+
+    bool fermetureDemandee_ = false;
 
     MainScreenDialogs& dialogues_;
     std::unique_ptr<ui::ActivationWatcher> activation_;

@@ -58,6 +58,7 @@ void MainScreen::CreeMenus()
     // This entry has no command: its check mark only shows ModeAvance.
     connect(mnuModeAvance, &QAction::triggered, this, [this] { mnuModeAvance->setChecked(ModeAvance); });
     connect(mnuChargeRapide, &QAction::triggered, this, [this] { mnuChargeRapide_Click(); });
+    connect(MnuFlowTest, &QAction::triggered, this, [this] { MnuFlowTest_Click(); });
     connect(mnuconnect, &QAction::triggered, this, [this] { mnuconnect_Click(); });
     connect(mnuApropos, &QAction::triggered, this, [this] { mnuApropos_Click(); });
 }
@@ -65,6 +66,13 @@ void MainScreen::CreeMenus()
 void MainScreen::MnuSplash_Click()
 {
     XML::EcritSplash(MnuSplash->isChecked());
+}
+
+void MainScreen::MnuFlowTest_Click()
+{
+    // No flow-test command is sent from this entry yet, so the click puts the mark back:
+    // the mark shows the last flow-test command sent, and none was.
+    MnuFlowTest->setChecked(!MnuFlowTest->isChecked());
 }
 
 void MainScreen::MnuModeAide_Click()

@@ -73,7 +73,10 @@ void MainScreen::Form_Load()
 
     mnuChargeRapide->setChecked(NombreConfig(QStringLiteral("Charge_Rapide")) == 1.0);
 
-    dialogues_.frmConnect(*this);
+    {
+        const auto hold = Occupation.tryAcquire();
+        dialogues_.frmConnect(*this);
+    }
     if (!Etat.Connected)
         dialogues_.FormSelection(*this);
     MontreAppareil();
@@ -97,6 +100,9 @@ void MainScreen::Form_Activate()
 
 void MainScreen::mnuconnect_Click()
 {
+    const auto hold = Occupation.tryAcquire();
+    if (!hold)
+        return;
     dialogues_.frmConnect(*this);
     MontreAppareil();
 }

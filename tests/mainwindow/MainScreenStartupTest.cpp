@@ -6,6 +6,7 @@
 #include "platform/ui/Twips.h"
 #include "simulator/InProcessSimulator.h"
 #include "tests/platform/ui/ModalDriver.h"
+#include "tests/support/ProgramFolder.h"
 
 #include <QDialog>
 #include <QTest>
@@ -320,11 +321,10 @@ protected:
     static constexpr uint32_t kId = 0x1A2B;
     void SetUp() override
     {
-        qputenv("NORVANE_READ_TIMEOUT_MS", "200");
         simulateur.addScenarioText(
             R"(<scenario><logger id="0x1A2B" type="1" versionHigh="20" versionLow="98"/></scenario>)");
     }
-    void TearDown() override { qunsetenv("NORVANE_READ_TIMEOUT_MS"); }
+    testsupport::ScopedEnv delai{"NORVANE_READ_TIMEOUT_MS", "200"};
     sim::InProcessSimulator simulateur;
 };
 
@@ -371,6 +371,77 @@ TEST_F(LoggerTest, ClosingTheWindowClosesTheLink)
     f->close();
     EXPECT_EQ(f->Usb.HandleEcriture(), 0);
     EXPECT_EQ(f->Usb.HandleLecture(), 0);
+}
+
+// A long operation as the read-out runs it: it holds the guard and the link, checks the
+// cancel flag before each exchange and yields after it. count: exchanges made.
+int OperationLongue(MainScreen& w, int maximum)
+{
+    const auto hold = w.Occupation.tryAcquire();
+    if (!hold)
+        return -1;
+    w.Usb.UsbOpen(w.Etat.UsbID);
+    int faits = 0;
+    for (; faits < maximum && !w.Occupation.cancelRequested(); ++faits) {
+        liaison::TamponEntete tampon{};
+        w.Commandes.Envoi_Entete(liaison::CmdLitIdentite, tampon,
+                                 liaison::LongueurReponse(liaison::CmdLitIdentite), false);
+        ui::Ui().Cede();
+    }
+    w.Usb.UsbClose();
+    return faits;
+}
+
+TEST_F(LoggerTest, QuitDuringALongOperationCancelsItAndClosesWhenItEnds)
+{
+    dialogues.choixAppareil = Choisit(1, QStringLiteral("Tavro"));
+    Demarre();
+    f->Etat.UsbID = static_cast<int32_t>(kId);
+    f->show();
+    const int listes = dialogues.listes;
+    const QString langue = f->ListeLangues->currentText();
+    bool ouverteAuClic = false;
+    int cessions = 0;
+    ui.surCession = [&] {
+        if (++cessions != 2)
+            return;
+        // Everything that would open or close the link meanwhile is refused.
+        f->mnuconnect->trigger();
+        f->ListeLangues->setCurrentIndex(1 - f->ListeLangues->currentIndex());
+        EXPECT_EQ(OperationLongue(*f, 1), -1);
+        f->Sortir->click();
+        ouverteAuClic = f->isVisible() && f->Usb.HandleLecture() != 0;
+    };
+    EXPECT_EQ(OperationLongue(*f, 10), 2);
+    ui.surCession = nullptr;
+    EXPECT_TRUE(ouverteAuClic);
+    EXPECT_EQ(dialogues.listes, listes);
+    EXPECT_EQ(f->ListeLangues->currentText(), langue);
+    EXPECT_EQ(f->Selections.Langue, langue);
+    EXPECT_FALSE(f->Etat.TimeOut);
+    // The hold ended: the window closed then, with the link.
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(f->Usb.HandleLecture(), 0);
+    EXPECT_FALSE(f->Occupation.busy());
+}
+
+TEST_F(LoggerTest, CloseBoxDuringALongOperationWaitsForItsEnd)
+{
+    Demarre();
+    f->Etat.UsbID = static_cast<int32_t>(kId);
+    f->show();
+    int cessions = 0;
+    ui.surCession = [&] {
+        if (++cessions == 1)
+            f->close();
+    };
+    EXPECT_EQ(OperationLongue(*f, 10), 1);
+    ui.surCession = nullptr;
+    EXPECT_FALSE(f->isVisible());
+    // A new operation starts with the cancel flag cleared and the window stays closed.
+    f->show();
+    EXPECT_EQ(OperationLongue(*f, 3), 3);
+    EXPECT_TRUE(f->isVisible());
 }
 
 } // namespace

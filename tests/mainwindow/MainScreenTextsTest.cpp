@@ -61,6 +61,15 @@ TEST_F(MainScreenTest, AdvancedModeEntryOnlyShowsTheFlag)
     EXPECT_FALSE(f->ModeAvance);
 }
 
+TEST_F(MainScreenTest, FlowTestMarkShowsTheLastCommandSentAndNoneWas)
+{
+    Demarre();
+    f->MnuFlowTest->trigger();
+    EXPECT_FALSE(f->MnuFlowTest->isChecked());
+    f->MnuFlowTest->trigger();
+    EXPECT_FALSE(f->MnuFlowTest->isChecked());
+}
+
 TEST_F(MainScreenTest, AboutEntryOpensANewAboutBoxEachTime)
 {
     Demarre();
