@@ -5,7 +5,7 @@
 //
 // Its work is split by concern: the design table of its controls (MainScreenControls),
 // start-up and activation (MainScreenStartup.cpp), the menus (MainScreenMenus.cpp),
-// captions and help tips (MainScreenTextes.cpp), the pointer display (MainScreenPointeurs).
+// captions and help tips (MainScreenTextes.cpp), the pointer display (MainScreenPointeurs.cpp).
 //
 // Occupation is the busy guard (BusyGuard.h): every handler that opens the link takes a
 // hold first and is refused while another operation holds it.
@@ -15,7 +15,6 @@
 #include "mainwindow/BusyGuard.h"
 #include "mainwindow/MainScreenControls.h"
 #include "mainwindow/MainScreenDialogs.h"
-#include "mainwindow/MainScreenPointeurs.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -49,6 +48,9 @@ public:
     void MnuFlowTest_Click();
     void MnuModeAide_Click();
     void MnuSplash_Click();
+
+    // Reads the memory pointers and shows them in the pointer boxes and the gauges.
+    void Lecture_Pointeurs();
 
     // Captions, lists, message texts (init: also fills the language list) and help tips.
     void ChangeTextes(const QString& langue, bool init);
@@ -104,9 +106,6 @@ public:
     // The outer widths of the window, in twips: without and with the service strip.
     static constexpr int kLargeurNormaleTwips = 9300;
     static constexpr int kLargeurMaintenanceTwips = 14355;
-
-    // The controls that Lecture_Pointeurs fills.
-    PointeursFenetre Pointeurs{*this};
 
 protected:
     void closeEvent(QCloseEvent* event) override;

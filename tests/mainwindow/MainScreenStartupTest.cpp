@@ -373,6 +373,46 @@ TEST_F(LoggerTest, ClosingTheWindowClosesTheLink)
     EXPECT_EQ(f->Usb.HandleLecture(), 0);
 }
 
+struct CasAffichage {
+    uint8_t versionLow; // of firmware 2.x
+    bool avance;        // Check_advanced ticked
+    bool frame2;
+    const char* capacite;
+    const char* valeur;
+};
+
+class AffichagePointeurs : public LoggerTest, public ::testing::WithParamInterface<CasAffichage> {};
+
+// What the window makes of the pointer read: Frame2 and the caption follow the firmware.
+TEST_P(AffichagePointeurs, ShowsTheFillByFirmware)
+{
+    constexpr uint32_t kAutre = 0x1A2C;
+    simulateur.addScenarioText(QStringLiteral(R"(<scenario><logger id="0x1A2C" type="1" versionHigh="2" )"
+                                              R"(versionLow="%1"/></scenario>)")
+                                   .arg(GetParam().versionLow)
+                                   .toStdString());
+    Demarre();
+    f->Etat.UsbID = static_cast<int32_t>(kAutre);
+    f->Check_advanced->setChecked(GetParam().avance);
+    f->Capacite->setText(QStringLiteral("Remplissage mémoire"));
+    f->Lecture_Pointeurs();
+    const auto s = simulateur.state(kAutre);
+    EXPECT_EQ(f->PageEcriture->text(), QString::number(s.writePointer.page));
+    EXPECT_EQ(f->BufferLecture->text(), QString::number(s.readPointer.offset));
+    EXPECT_EQ(f->Frame2->isVisibleTo(f.get()), GetParam().frame2);
+    EXPECT_EQ(f->Capacite->text(), QString::fromUtf8(GetParam().capacite));
+    EXPECT_EQ(f->ValeurCapacite->text(), QString::fromUtf8(GetParam().valeur));
+    EXPECT_EQ(f->ProgressBar1->value(), 0);
+    EXPECT_EQ(f->ProgressBar2->maximum(), 0);
+}
+
+// "Records" is not in the test's config.xml: its first lookup reads as empty.
+INSTANTIATE_TEST_SUITE_P(Table, AffichagePointeurs,
+                         ::testing::Values(CasAffichage{98, false, false, "Remplissage mémoire",
+                                                        "0 / 540606"},
+                                           CasAffichage{98, true, true, "Remplissage mémoire", "0 / 540606"},
+                                           CasAffichage{112, true, false, "", "0"}));
+
 // A long operation as the read-out runs it: it holds the guard and the link, checks the
 // cancel flag before each exchange and yields after it. count: exchanges made.
 int OperationLongue(MainScreen& w, int maximum)
