@@ -135,4 +135,9 @@ private:
     std::unique_ptr<ui::ActivationWatcher> activation_;
 };
 
+// The program needs config.xml for its first captions: false, after one message naming
+// the file and what is wrong with it (missing, unreadable, not XML at a line), when the
+// file can't be used. Nothing is written.
+bool ConfigUtilisable();
+
 } // namespace mainwindow

@@ -1,6 +1,7 @@
 // Start-up, activation and the device choice of the main window.
 #include "mainwindow/MainScreen.h"
 
+#include "foundation/ConfigFile.h"
 #include "foundation/XML.h"
 #include "foundation/widgets/RemplitListe.h"
 #include "link/Version.h"
@@ -35,6 +36,16 @@ double CapaciteDeTaille(std::optional<double> taille)
 }
 
 } // namespace
+
+bool ConfigUtilisable()
+{
+    const std::optional<QString> probleme = config::probleme();
+    if (!probleme)
+        return true;
+    ui::Ui().MsgBox(*probleme + QStringLiteral("\nThe program can't start without it."), ui::Boutons::OK,
+                    ui::Icone::Critique);
+    return false;
+}
 
 void MainScreen::Form_Load()
 {

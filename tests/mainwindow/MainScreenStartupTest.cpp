@@ -48,6 +48,41 @@ TEST_F(MainScreenTest, CancelledListShowsTheTypeSelectionWhoseChoiceNamesTheWind
     EXPECT_TRUE(f->LireValeurs->isHidden());
 }
 
+TEST_F(MainScreenTest, UnusableConfigStopsTheStartWithOneMessageAndWritesNothing)
+{
+    const struct {
+        const char* cas;
+        std::optional<QByteArray> octets;
+        const char* attendu;
+    } cas[] = {
+        {"missing", std::nullopt, "is missing."},
+        {"not XML", QByteArray("<Configuration>\n<Splash>\n</Configuration>\n"),
+         "is not valid XML at line 3: "},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        DossierProgramme d(c.octets.value_or(QByteArray()));
+        const QString chemin = d.chemin() + QStringLiteral("/config.xml");
+        if (!c.octets)
+            QFile::remove(chemin);
+        ui.messages.clear();
+        EXPECT_FALSE(mainwindow::ConfigUtilisable());
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_TRUE(ui.messages[0].texte.startsWith(QStringLiteral("The file ") + chemin + u' ' +
+                                                    QString::fromUtf8(c.attendu)))
+            << ui.messages[0].texte.toStdString();
+        EXPECT_EQ(ui.messages[0].icone, ui::Icone::Critique);
+        EXPECT_EQ(QFile::exists(chemin), c.octets.has_value());
+        if (c.octets) {
+            EXPECT_EQ(d.config(), *c.octets);
+        }
+    }
+    DossierProgramme bon(ConfigXml(kReglagesUsuels));
+    ui.messages.clear();
+    EXPECT_TRUE(mainwindow::ConfigUtilisable());
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST_F(MainScreenTest, LoadSetsTheRecordingDefaultsAndMenuMarks)
 {
     ui.heure = QDateTime(QDate(2024, 2, 29), QTime(13, 45, 10));
