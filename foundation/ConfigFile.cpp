@@ -5,15 +5,19 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <cerrno>
 #include <map>
 #include <memory>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 namespace config {
 
@@ -25,7 +29,7 @@ constexpr unsigned parseOptions = pugi::parse_default | pugi::parse_ws_pcdata_si
 
 // A modification time this close to the moment the file was read may hide a later
 // write in the same clock tick; such a file is compared byte for byte until it is older.
-constexpr int64_t kMargeHorlogeNs = 100'000'000;
+constexpr int64_t kMargeHorlogeNs = 20'000'000;
 
 enum class Codage { Utf8, Ansi, Utf16LE, Utf16BE, Utf32LE, Utf32BE };
 
@@ -51,13 +55,21 @@ int64_t maintenantNs()
     return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
 }
 
+Empreinte empreinteDe(const struct stat& s)
+{
+    return {true, s.st_dev, s.st_ino, s.st_size,
+            int64_t{s.st_mtim.tv_sec} * 1'000'000'000 + s.st_mtim.tv_nsec};
+}
+
 Empreinte empreinte(const QString& path)
 {
     struct stat s {};
-    if (::stat(QFile::encodeName(path).constData(), &s) != 0)
-        return {};
-    return {true, s.st_dev, s.st_ino, s.st_size,
-            int64_t{s.st_mtim.tv_sec} * 1'000'000'000 + s.st_mtim.tv_nsec};
+    return ::stat(QFile::encodeName(path).constData(), &s) == 0 ? empreinteDe(s) : Empreinte{};
+}
+
+bool recent(const Empreinte& e)
+{
+    return e.existe && e.mtimeNs + kMargeHorlogeNs > maintenantNs();
 }
 
 std::optional<QStringConverter::Encoding> large(Codage c)
@@ -182,18 +194,27 @@ struct Document {
     QByteArray octets;      // the file as read or last written
     QByteArray ecrit;       // the document as it would be written
     uint64_t generation = 0;
+    // Once the file is known unchanged, a watch on it and on its folder: while it reports
+    // nothing, the path still names the file we read, and one read of the watch (no path
+    // to resolve, no stat) tells so.
+    int surveillance = -1;
 
+    ~Document() { lache(); }
+    void lache();
+    void suit(const QString& path);
+    bool inchange();
     void charge(const QString& path, const Empreinte& e, std::optional<QByteArray> lus);
     void acces(const QString& path);
 };
 
 void Document::charge(const QString& path, const Empreinte& e, std::optional<QByteArray> lus)
 {
+    lache();
     doc.reset();
     loaded = false;
     perime = false;
     vue = e;
-    incertain = e.existe && e.mtimeNs + kMargeHorlogeNs > maintenantNs();
+    incertain = recent(e);
     generation = generationSuivante();
     octets.clear();
     ecrit.clear();
@@ -228,15 +249,56 @@ void Document::charge(const QString& path, const Empreinte& e, std::optional<QBy
     ecrit = image(doc);
 }
 
+void Document::lache()
+{
+    if (surveillance >= 0)
+        ::close(surveillance);
+    surveillance = -1;
+}
+
+void Document::suit(const QString& path)
+{
+    lache();
+    surveillance = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (surveillance < 0)
+        return;
+    const QByteArray nom = QFile::encodeName(path);
+    const QByteArray dossier = QFile::encodeName(QFileInfo(path).absolutePath());
+    const bool fichier = !vue.existe || inotify_add_watch(surveillance, nom.constData(),
+                                                          IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE |
+                                                              IN_DELETE_SELF | IN_MOVE_SELF) >= 0;
+    const bool parent = inotify_add_watch(surveillance, dossier.constData(),
+                                          IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                              IN_DELETE_SELF | IN_MOVE_SELF) >= 0;
+    // A change between the last look and the watch would go unseen: look once more.
+    if (!fichier || !parent || !(empreinte(path) == vue))
+        lache();
+}
+
+bool Document::inchange()
+{
+    if (perime || incertain || surveillance < 0)
+        return false;
+    alignas(inotify_event) char evenements[4096];
+    if (::read(surveillance, evenements, sizeof evenements) < 0 && errno == EAGAIN)
+        return true;
+    lache(); // something moved in the folder: look at the path
+    return false;
+}
+
 void Document::acces(const QString& path)
 {
+    if (inchange())
+        return;
     const Empreinte e = empreinte(path);
     if (perime || !(e == vue)) {
         charge(path, e, std::nullopt);
         return;
     }
-    if (!incertain)
+    if (!incertain) {
+        suit(path);
         return;
+    }
     QFile file(path);
     const std::optional<QByteArray> lus =
         file.open(QIODevice::ReadOnly) ? std::optional(file.readAll()) : std::nullopt;
@@ -244,7 +306,9 @@ void Document::acces(const QString& path)
         charge(path, e, lus);
         return;
     }
-    incertain = e.mtimeNs + kMargeHorlogeNs > maintenantNs();
+    incertain = recent(e);
+    if (!incertain)
+        suit(path);
 }
 
 namespace {
@@ -310,6 +374,7 @@ bool ConfigFile::save()
     }
     d.ecrit = std::move(nouvelle);
     d.octets = octets;
+    d.lache();
     d.vue = empreinte(path_);
     d.incertain = true;
     return true;
