@@ -44,6 +44,8 @@ TrameCommande TrameAdresseFlash(uint8_t code, uint16_t page, uint16_t offset)
 
 int LongueurReponse(Commande code)
 {
+    // Every code is listed, so that a new one cannot take a length without saying so
+    // (-Wswitch names any code left out).
     switch (code) {
     case CmdLitIdentite:
         return 9;
@@ -58,9 +60,31 @@ int LongueurReponse(Commande code)
     case CmdEcritCorrectionTemps:
     case CmdForceContexte:
         return 1;
-    default:
+    case CmdEcritDepart:
+    case CmdLitPeriode:
+    case CmdEcritMode:
+    case CmdLitMode:
+    case CmdEcritNumeroSerie:
+    case CmdLitNumeroSerie:
+    case CmdEcritHorloge:
+    case CmdLitHorloge:
+    case CmdEcritCommentaire1:
+    case CmdEcritCommentaire2:
+    case CmdLitCommentaire1:
+    case CmdLitCommentaire2:
+    case CmdLitDepart:
+    case CmdLitFlash:
+    case CmdLitPointeurEcriture:
+    case CmdLitPointeurLecture:
+    case CmdEcritPointEtalonnage:
+    case CmdSortieEtalonnage:
+    case CmdLitEtalonnage:
+    case CmdEcritDateEtalonnage:
+    case CmdLitDateEtalonnage:
+    case CmdLitEEprom:
         return 8;
     }
+    return 8; // not a command of the table: the length of a header frame's reply
 }
 
 uint8_t ComposeMode(const OctetMode& m)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the build, the tests and the benchmarks need.
+# Installs the Debian packages that the build, the tests and the benchmarks need, and
+# with the argument "fuzz" those of the fuzz targets as well (clang and its libFuzzer).
 # As root it runs apt-get itself; otherwise it prints the one command to run.
 set -euo pipefail
 
@@ -10,6 +11,9 @@ packages=(
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   fonts-liberation2
 )
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

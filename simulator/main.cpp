@@ -44,6 +44,9 @@ int main(int argc, char** argv)
     }
     if (!scenario)
         return usage();
+    // A note to a stderr whose reader has gone must not end the daemon: the write fails
+    // and the note is lost, nothing else.
+    signal(SIGPIPE, SIG_IGN);
     try {
         sim::Rack rack;
         for (const sim::LoggerConfig& c : sim::loadScenarioFile(*scenario))

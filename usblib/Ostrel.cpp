@@ -3,6 +3,8 @@
 // and closes it again before returning; only the handles returned outlive a call.
 #include "usblib/Ostrel.h"
 
+#include "platform/deviceio/DriverNames.h"
+
 #include <cstdio>
 
 #ifdef _WIN32
@@ -64,9 +66,9 @@ intptr_t Result(Handle handle)
 }
 #endif
 
-constexpr const char* kControlDevice = "\\\\.\\NORVNUSBCTRL";
-constexpr uint32_t kIoctlDeviceCount = 0x220000;
-constexpr uint32_t kIoctlDeviceUniqueId = 0x220004;
+using driver::kControlDevicePath;
+using driver::kIoctlDeviceCount;
+using driver::kIoctlDeviceUniqueId;
 
 // One 4-byte little-endian variable is the request's input and its output.
 void Store(unsigned char (&buffer)[4], int32_t value)
@@ -90,7 +92,7 @@ extern "C" {
 
 int32_t OSTREL_CALL USB_GetDeviceCount(void)
 {
-    const Handle control = Open(kControlDevice);
+    const Handle control = Open(kControlDevicePath);
     if (control == kNoHandle)
         return 0;
     unsigned char buffer[4] = {0, 0, 0, 0}; // the driver gives the input no meaning
@@ -101,7 +103,7 @@ int32_t OSTREL_CALL USB_GetDeviceCount(void)
 
 int32_t OSTREL_CALL USB_GetDeviceUniqueID(int32_t index)
 {
-    const Handle control = Open(kControlDevice);
+    const Handle control = Open(kControlDevicePath);
     if (control == kNoHandle)
         return -1;
     unsigned char buffer[4];
@@ -113,18 +115,18 @@ int32_t OSTREL_CALL USB_GetDeviceUniqueID(int32_t index)
 
 intptr_t OSTREL_CALL USB_OpenControlFile(void)
 {
-    return Result(Open(kControlDevice));
+    return Result(Open(kControlDevicePath));
 }
 
 intptr_t OSTREL_CALL USB_OpenDevice(int32_t uniqueId)
 {
     Handle result = kNoHandle;
     // Opened only to see that the driver is there; the device open does not use it.
-    const Handle control = Open(kControlDevice);
+    const Handle control = Open(kControlDevicePath);
     if (control == kNoHandle)
         return Result(result);
     char path[256];
-    std::snprintf(path, sizeof path, "\\\\.\\NRVN_DEV_%08X", static_cast<unsigned int>(uniqueId));
+    std::snprintf(path, sizeof path, driver::kDevicePathFormat, static_cast<unsigned int>(uniqueId));
     result = Open(path);
     Close(control);
     return Result(result);

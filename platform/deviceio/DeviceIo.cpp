@@ -8,25 +8,32 @@
 #include <chrono>
 #include <climits>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <optional>
 #include <poll.h>
+#include <set>
 #include <string_view>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 namespace platform {
 namespace {
 
-thread_local uint32_t lastError = ERROR_SUCCESS;
+// Initial-exec: four bytes of the static TLS block even in the dlopen'ed libOstrel.so, so
+// that unloading the library leaves no dynamic TLS block behind (which the leak checker
+// cannot scan) and reaching it costs no __tls_get_addr call.
+thread_local uint32_t lastError __attribute__((tls_model("initial-exec"))) = ERROR_SUCCESS;
 
 // Process-wide, so a late reply on a connection never matches a newer read on it.
 std::atomic<uint32_t> nextReadSequence{1};
 
-constexpr std::string_view kDeviceNamespace = "\\\\.\\";
+constexpr std::string_view kDeviceNamespace = driver::kDeviceNamespace;
 
 struct Packet {
     driver::Header header{};
@@ -64,19 +71,6 @@ uint32_t ErrorFromErrno(int error)
     default:
         return ERROR_GEN_FAILURE;
     }
-}
-
-uint32_t ReadTimeoutMs()
-{
-    const char* text = std::getenv(driver::kReadTimeoutVariable);
-    if (text == nullptr || *text < '0' || *text > '9')
-        return driver::kDefaultReadTimeoutMs;
-    errno = 0;
-    char* end = nullptr;
-    const unsigned long value = std::strtoul(text, &end, 10);
-    if (errno != 0 || *end != '\0' || value > INT_MAX)
-        return driver::kDefaultReadTimeoutMs;
-    return static_cast<uint32_t>(value);
 }
 
 // NAME of \\.\NAME, or empty. A name that could leave the device folder is no name.
@@ -169,8 +163,10 @@ uint32_t Await(int fd, driver::Op op, std::optional<uint32_t> arg, uint32_t time
                 continue;
             return ErrorFromErrno(errno);
         }
-        if (static_cast<size_t>(got) < sizeof packet.header || packet.header.op != op ||
-            (arg && packet.header.arg != *arg)) {
+        // A packet longer than the largest message was cut by the kernel: not a message.
+        const bool malformed =
+            static_cast<size_t>(got) < sizeof packet.header || (message.msg_flags & MSG_TRUNC);
+        if (malformed || packet.header.op != op || (arg && packet.header.arg != *arg)) {
             // Bounded even when a driver floods the connection.
             if (Clock::now() >= deadline)
                 return ERROR_SEM_TIMEOUT;
@@ -201,10 +197,74 @@ Handle Refuse(int fd, uint32_t code)
     return kInvalidHandle;
 }
 
+// Says once per process why a device folder, entry or driver was refused, so that a
+// technician or an administrator can see it: the program itself only sees "access denied".
+void Explain(const std::string& reason)
+{
+    static std::mutex mutex;
+    static std::set<std::string> said;
+    const std::lock_guard lock(mutex);
+    if (said.insert(reason).second)
+        std::fprintf(stderr, "device I/O: %s; access denied\n", reason.c_str());
+}
+
+std::string ModeText(mode_t mode)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
+    return text;
+}
+
+// Another local user must not be able to serve our loggers: the folder is a real
+// directory of ours that nobody else may write into, the entry is a socket in it.
+uint32_t CheckFolderAndEntry(const std::string& folder, const std::string& socketPath, std::string_view name)
+{
+    struct stat st {};
+    if (lstat(folder.c_str(), &st) != 0)
+        return ErrorFromErrno(errno);
+    const std::string where = "the device folder " + folder;
+    if (!S_ISDIR(st.st_mode)) {
+        Explain(where + (S_ISLNK(st.st_mode) ? " is a symbolic link" : " is not a directory"));
+        return ERROR_ACCESS_DENIED;
+    }
+    if (st.st_uid != geteuid()) {
+        Explain(where + " belongs to user " + std::to_string(st.st_uid) + ", not to user " +
+                std::to_string(geteuid()));
+        return ERROR_ACCESS_DENIED;
+    }
+    if (st.st_mode & (S_IWGRP | S_IWOTH)) {
+        Explain(where + " may be written by other users (mode " + ModeText(st.st_mode) + ")");
+        return ERROR_ACCESS_DENIED;
+    }
+    if (lstat(socketPath.c_str(), &st) != 0)
+        return ErrorFromErrno(errno);
+    if (!S_ISSOCK(st.st_mode)) {
+        Explain(std::string(name) + " in " + where +
+                (S_ISLNK(st.st_mode) ? " is a symbolic link" : " is not a socket"));
+        return ERROR_ACCESS_DENIED;
+    }
+    return ERROR_SUCCESS;
+}
+
+// The driver runs as this user or as root; anyone else would see every frame.
+uint32_t CheckPeer(int fd, const std::string& folder, std::string_view name)
+{
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0)
+        return ErrorFromErrno(errno);
+    if (peer.uid == geteuid() || peer.uid == 0)
+        return ERROR_SUCCESS;
+    Explain("the driver serving " + std::string(name) + " in the device folder " + folder + " runs as user " +
+            std::to_string(peer.uid) + ", not as user " + std::to_string(geteuid()) + " or root");
+    return ERROR_ACCESS_DENIED;
+}
+
 } // namespace
 
 Handle CreateFileA(const char* path)
 {
+    lastError = ERROR_SUCCESS;
     const std::string_view name = DeviceName(path);
     if (name.empty()) {
         lastError = ERROR_FILE_NOT_FOUND;
@@ -212,9 +272,14 @@ Handle CreateFileA(const char* path)
     }
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    const std::string socketPath = driver::DeviceFolder() + "/" + std::string(name);
+    const std::string folder = driver::DeviceFolder();
+    const std::string socketPath = folder + "/" + std::string(name);
     if (socketPath.size() >= sizeof address.sun_path) {
         lastError = ERROR_PATH_NOT_FOUND;
+        return kInvalidHandle;
+    }
+    if (const uint32_t refused = CheckFolderAndEntry(folder, socketPath, name); refused != ERROR_SUCCESS) {
+        lastError = refused;
         return kInvalidHandle;
     }
     std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
@@ -225,12 +290,14 @@ Handle CreateFileA(const char* path)
         return kInvalidHandle;
     }
     // Bounds connect (a driver whose backlog is full) and every later send.
-    const uint32_t timeoutMs = ReadTimeoutMs();
+    const uint32_t timeoutMs = driver::ReadTimeoutMs();
     const timeval sendBound{static_cast<time_t>(timeoutMs / 1000),
                             static_cast<suseconds_t>(timeoutMs % 1000 * 1000)};
     setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &sendBound, sizeof sendBound);
     if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
         return Refuse(fd, ErrorFromErrno(errno));
+    if (const uint32_t refused = CheckPeer(fd, folder, name); refused != ERROR_SUCCESS)
+        return Refuse(fd, refused);
     if (!Send(fd, driver::Op::Open, 0, nullptr, 0))
         return Refuse(fd, lastError);
     Packet reply;
@@ -245,6 +312,7 @@ Handle CreateFileA(const char* path)
 bool DeviceIoControl(Handle handle, uint32_t code, const void* in, uint32_t inSize, void* out,
                      uint32_t outSize, uint32_t* bytesReturned)
 {
+    lastError = ERROR_SUCCESS;
     if (bytesReturned != nullptr)
         *bytesReturned = 0;
     if (!IsDeviceSocket(handle))
@@ -255,7 +323,8 @@ bool DeviceIoControl(Handle handle, uint32_t code, const void* in, uint32_t inSi
     if (!Send(fd, driver::Op::Ioctl, code, in, inSize))
         return false;
     Packet reply;
-    if (const uint32_t status = Await(fd, driver::Op::IoctlReply, std::nullopt, ReadTimeoutMs(), reply);
+    if (const uint32_t status =
+            Await(fd, driver::Op::IoctlReply, std::nullopt, driver::ReadTimeoutMs(), reply);
         status != ERROR_SUCCESS)
         return Fail(status);
     if (reply.header.arg != ERROR_SUCCESS)
@@ -271,6 +340,7 @@ bool DeviceIoControl(Handle handle, uint32_t code, const void* in, uint32_t inSi
 
 bool WriteFile(Handle handle, const void* data, uint32_t size, uint32_t* written)
 {
+    lastError = ERROR_SUCCESS;
     if (written != nullptr)
         *written = 0;
     if (!IsDeviceSocket(handle))
@@ -286,6 +356,7 @@ bool WriteFile(Handle handle, const void* data, uint32_t size, uint32_t* written
 
 bool ReadFile(Handle handle, void* buffer, uint32_t size, uint32_t* read)
 {
+    lastError = ERROR_SUCCESS;
     if (read != nullptr)
         *read = 0;
     if (!IsDeviceSocket(handle))
@@ -294,7 +365,7 @@ bool ReadFile(Handle handle, void* buffer, uint32_t size, uint32_t* read)
         return Fail(ERROR_INVALID_PARAMETER);
     const int fd = static_cast<int>(handle);
     const uint32_t sequence = nextReadSequence.fetch_add(1, std::memory_order_relaxed);
-    const driver::ReadRequest request{std::min(size, driver::kMaxPayload), ReadTimeoutMs()};
+    const driver::ReadRequest request{std::min(size, driver::kMaxPayload), driver::ReadTimeoutMs()};
     if (!Send(fd, driver::Op::Read, sequence, &request, sizeof request))
         return false;
     Packet reply;
@@ -302,6 +373,7 @@ bool ReadFile(Handle handle, void* buffer, uint32_t size, uint32_t* read)
     if (status == ERROR_SEM_TIMEOUT) {
         // A silent device: the read completes empty, and the driver forgets it.
         Send(fd, driver::Op::Cancel, 0, nullptr, 0);
+        lastError = ERROR_SUCCESS;
         return true;
     }
     if (status != ERROR_SUCCESS)
@@ -316,6 +388,7 @@ bool ReadFile(Handle handle, void* buffer, uint32_t size, uint32_t* read)
 
 bool CancelIo(Handle handle)
 {
+    lastError = ERROR_SUCCESS;
     if (!IsDeviceSocket(handle))
         return Fail(ERROR_INVALID_HANDLE);
     return Send(static_cast<int>(handle), driver::Op::Cancel, 0, nullptr, 0);
@@ -323,6 +396,7 @@ bool CancelIo(Handle handle)
 
 bool CloseHandle(Handle handle)
 {
+    lastError = ERROR_SUCCESS;
     if (!IsDeviceSocket(handle))
         return Fail(ERROR_INVALID_HANDLE);
     close(static_cast<int>(handle));

@@ -32,7 +32,10 @@ inline constexpr uint32_t ERROR_DEVICE_NOT_CONNECTED = 1167;
 
 // Opens \\.\NAME for reading and writing, share mode 0, existing only, synchronous.
 // kInvalidHandle on failure: ERROR_FILE_NOT_FOUND for any other path and when no
-// driver serves the name, else the driver's refusal code.
+// driver serves the name; ERROR_ACCESS_DENIED when the device folder is not a private
+// directory of this user, the name in it is not a socket, or the driver runs as
+// another user than this one or root (the reason goes to stderr once); else the
+// driver's refusal code.
 Handle CreateFileA(const char* path);
 
 bool DeviceIoControl(Handle handle, uint32_t code, const void* in, uint32_t inSize, void* out,
@@ -48,7 +51,8 @@ bool ReadFile(Handle handle, void* buffer, uint32_t size, uint32_t* read);
 bool CancelIo(Handle handle);
 bool CloseHandle(Handle handle);
 
-// The calling thread's last error; set by the calls above only when they fail.
+// The calling thread's last error. Each call above sets it to 0 first, as the system's
+// device calls leave it after a success, so it tells only what the latest call met.
 uint32_t GetLastError();
 void SetLastError(uint32_t code);
 

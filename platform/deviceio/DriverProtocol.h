@@ -4,6 +4,10 @@
 // NAME in the device folder; one connection is one handle. Each message is one
 // packet: a Header followed by its payload. Integers are in host byte order (both
 // ends run on the same machine). docs/driver-protocol.md describes the exchanges.
+#include "platform/deviceio/DriverNames.h"
+
+#include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -36,17 +40,32 @@ struct ReadRequest {
 
 // Largest payload of one packet; a read asking for more gets at most this much.
 inline constexpr uint32_t kMaxPayload = 4096;
-inline constexpr const char* kControlDeviceName = "NORVNUSBCTRL";
-inline constexpr const char* kDevicePrefix = "NRVN_DEV_";
-
-// I/O control codes of the control device.
-inline constexpr uint32_t kIoctlDeviceCount = 0x220000;
-inline constexpr uint32_t kIoctlDeviceUniqueId = 0x220004;
 
 // Settings shared by both ends.
 inline constexpr const char* kDeviceDirVariable = "NORVANE_DEVICE_DIR";
 inline constexpr const char* kReadTimeoutVariable = "NORVANE_READ_TIMEOUT_MS";
 inline constexpr uint32_t kDefaultReadTimeoutMs = 2000;
+
+// The read bound in milliseconds, read at each call: $NORVANE_READ_TIMEOUT_MS, the
+// default when it is not a whole number. Below 1 it is 1: a socket time limit of 0
+// would mean no limit at all.
+inline uint32_t ReadTimeoutMs()
+{
+    const char* text = std::getenv(kReadTimeoutVariable);
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (text == nullptr || !(digit(text[0]) || (text[0] == '-' && digit(text[1]))))
+        return kDefaultReadTimeoutMs;
+    errno = 0;
+    char* end = nullptr;
+    const long long value = std::strtoll(text, &end, 10);
+    if (*end != '\0')
+        return kDefaultReadTimeoutMs;
+    if (errno == ERANGE)
+        return value < 0 ? 1 : INT_MAX;
+    if (value < 1)
+        return 1;
+    return value > INT_MAX ? INT_MAX : static_cast<uint32_t>(value);
+}
 
 // The folder that holds the driver's sockets: $NORVANE_DEVICE_DIR, else
 // $XDG_RUNTIME_DIR/norvane, else /tmp/norvane-<uid>. Empty variables count as unset.

@@ -43,6 +43,7 @@ FaultRule parseFaultRule(const std::map<std::string, std::string>& fields)
                                     "' (noreply, short, echo, latency, unplug, refuse, flip)");
     FaultRule rule;
     rule.kind = known->second;
+    rule.holdRead = rule.kind == FaultKind::NoReply;
     // Each kind takes its own value key; the selectors apply to every kind but flip.
     const std::map<FaultKind, std::string> valueKeys{
         {FaultKind::ShortReply, "bytes"}, {FaultKind::Latency, "ms"}, {FaultKind::Unplug, "replug"}};
@@ -65,6 +66,8 @@ FaultRule parseFaultRule(const std::map<std::string, std::string>& fields)
             rule.command = static_cast<uint8_t>(number(fields, key, 255));
         else if (selectable && key == "exchange")
             rule.exchange = number(fields, key, std::numeric_limits<uint64_t>::max());
+        else if (rule.kind == FaultKind::NoReply && key == "instant")
+            rule.holdRead = number(fields, key, 1) == 0;
         else if (!flip && key == "times")
             rule.times = static_cast<int>(number(fields, key, std::numeric_limits<int>::max()));
         else
@@ -96,6 +99,7 @@ ExchangeFaults FaultPlan::onExchange(uint64_t exchangeNumber, uint8_t command)
         switch (rule.kind) {
         case FaultKind::NoReply:
             out.noReply = true;
+            out.holdRead = out.holdRead || rule.holdRead;
             break;
         case FaultKind::ShortReply:
             out.shortLength = std::min<std::size_t>(out.shortLength.value_or(rule.value), rule.value);

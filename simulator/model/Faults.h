@@ -30,11 +30,16 @@ struct FaultRule {
     uint32_t record = 0;
     uint8_t byte = 5;
     uint8_t bit = 0;
+    // NoReply only: the read stays pending until its bound, as a real driver's read of a
+    // silent logger does. Off for rules built in code (tests stay fast); the text form
+    // (scenario files, control requests) holds unless it says instant=1.
+    bool holdRead = false;
 };
 
 // What the matching rules do to one exchange.
 struct ExchangeFaults {
     bool noReply = false;
+    bool holdRead = false; // the lost reply's read waits for its bound
     std::optional<std::size_t> shortLength;
     bool wrongEcho = false;
     uint32_t latencyMs = 0;
@@ -42,7 +47,7 @@ struct ExchangeFaults {
 };
 
 // Builds a rule from its text form: kind=noreply|short|echo|latency|unplug|refuse|flip
-// with bytes=, ms=, replug=, record=, byte=, bit=, code=, exchange=, times=.
+// with bytes=, ms=, replug=, record=, byte=, bit=, code=, exchange=, times=, instant=.
 // Throws std::invalid_argument with a message naming the bad key.
 FaultRule parseFaultRule(const std::map<std::string, std::string>& fields);
 

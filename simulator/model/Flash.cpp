@@ -1,6 +1,20 @@
 #include "simulator/model/Flash.h"
 
+#include <string>
+
 namespace sim {
+
+namespace {
+
+// The program's version number x 1000: the digits of r2 followed by those of r4.
+unsigned long versionTimes1000(uint8_t high, uint8_t low)
+{
+    return std::stoul(std::to_string(high) + std::to_string(low));
+}
+
+constexpr unsigned long kResetCounterInEepromFrom = 2096;
+
+} // namespace
 
 FlashGeometry geometryOf(uint8_t memoryCode)
 {
@@ -12,6 +26,17 @@ FlashGeometry geometryOf(uint8_t memoryCode)
     default:
         return {8191, 528};
     }
+}
+
+uint16_t firstRecordPage(uint8_t versionHigh, uint8_t versionLow)
+{
+    return versionTimes1000(versionHigh, versionLow) < kResetCounterInEepromFrom ? 1 : 0;
+}
+
+uint32_t recordRoom(uint8_t memoryCode, uint8_t versionHigh, uint8_t versionLow)
+{
+    const FlashGeometry g = geometryOf(memoryCode);
+    return g.capacity() - firstRecordPage(versionHigh, versionLow) * g.recordsPerPage();
 }
 
 Flash::Flash(FlashGeometry geometry)

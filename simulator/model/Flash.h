@@ -20,6 +20,12 @@ struct FlashGeometry {
 // Codes 1, 2 and 4 as the program knows them; any other code gets the geometry of 4.
 FlashGeometry geometryOf(uint8_t memoryCode);
 
+// The page of the oldest record: 1 below firmware 2.096, whose page 0 starts with the
+// reset counter, else 0. The version is the identity reply's two parts.
+uint16_t firstRecordPage(uint8_t versionHigh, uint8_t versionLow);
+// How many records fit from that page to the end of the memory.
+uint32_t recordRoom(uint8_t memoryCode, uint8_t versionHigh, uint8_t versionLow);
+
 class Flash {
 public:
     explicit Flash(FlashGeometry geometry);

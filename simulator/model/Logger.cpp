@@ -17,15 +17,6 @@ Bytes answer(std::size_t length, uint8_t code)
     return r;
 }
 
-// The program's version number x 1000: the digits of r2 followed by those of r4.
-unsigned long versionTimes1000(uint8_t high, uint8_t low)
-{
-    return std::stoul(std::to_string(high) + std::to_string(low));
-}
-
-// Below 2.096 the reset counter takes the start of flash page 0, so records start on page 1.
-constexpr unsigned long kResetCounterInEepromFrom = 2096;
-
 } // namespace
 
 Logger::Logger(const LoggerConfig& config, SteadyClock now)
@@ -33,15 +24,14 @@ Logger::Logger(const LoggerConfig& config, SteadyClock now)
       clockAnchor_(now_()), serial_(config.serial), settings_(config.settings),
       calibration_(config.calibration), clockCorrection_(config.context.clockCorrection),
       flash_(geometryOf(config.memoryCode)),
-      firstPage_(versionTimes1000(config.versionHigh, config.versionLow) < kResetCounterInEepromFrom ? 1 : 0),
+      firstPage_(firstRecordPage(config.versionHigh, config.versionLow)),
       recordCount_(static_cast<uint32_t>(config.records.size()))
 {
     fixed_.records.clear();
     fixed_.records.shrink_to_fit();
     flashLatch_.fill(0xFF);
 
-    const uint64_t room =
-        flash_.geometry().capacity() - uint64_t{firstPage_} * flash_.geometry().recordsPerPage();
+    const uint64_t room = recordRoom(config.memoryCode, config.versionHigh, config.versionLow);
     if (config.records.size() > room) {
         throw std::invalid_argument(
             "logger " + hexId(config.uniqueId) + ": " + std::to_string(config.records.size()) +
@@ -109,7 +99,7 @@ void Logger::storeContext()
     eeprom_.setNumber(cell::StartDate, settings_.programmedStart, 4);
     storeClockCells();
     eeprom_.setByte(cell::MeasurementCount, settings_.measurementCount);
-    const FlashPointer write = recordSlot(recordCount_), start = recordSlot(0);
+    const FlashPointer write = writePointer(), start = recordSlot(0);
     eeprom_.setNumber(cell::WritePage, write.page, 2);
     eeprom_.setNumber(cell::WriteOffset, write.offset, 2);
     for (uint16_t at : {cell::StartPage, cell::ReadPage})
@@ -268,7 +258,7 @@ std::optional<Bytes> Logger::handle(std::span<const uint8_t> frame)
         return readFlashOrFlowTest(f);
     case cmd::ReadWritePointer:
     case cmd::ReadReadPointer: {
-        const FlashPointer at = recordSlot(code == cmd::ReadWritePointer ? recordCount_ : 0);
+        const FlashPointer at = code == cmd::ReadWritePointer ? writePointer() : recordSlot(0);
         r = answer(8, code);
         putBe16(&r[1], at.page);
         putBe16(&r[3], at.offset);
@@ -402,6 +392,14 @@ uint16_t Logger::measuredAt(uint16_t reference) const
     return static_cast<uint16_t>(std::clamp(reference + fixed_.sensorError, 0, int{kMaxSample}));
 }
 
+// The slot after the last record. A full memory has no such slot: the pointer has come
+// round to the read pointer, and r5 of 22 (0) tells full from empty.
+FlashPointer Logger::writePointer() const
+{
+    const uint32_t room = recordRoom(fixed_.memoryCode, fixed_.versionHigh, fixed_.versionLow);
+    return recordSlot(recordCount_ >= room ? 0 : recordCount_);
+}
+
 bool Logger::flipRecordBit(uint32_t record, uint8_t byte, uint8_t bit)
 {
     if (record >= recordCount_ || byte > 7 || bit > 7)
@@ -425,7 +423,7 @@ LoggerState Logger::state() const
     s.calibrationMode = calibrationMode_;
     s.flowTest = flowTest_;
     s.clockCorrection = clockCorrection_;
-    s.writePointer = recordSlot(recordCount_);
+    s.writePointer = writePointer();
     s.readPointer = recordSlot(0);
     s.eeprom.assign(eeprom_.bytes().begin(), eeprom_.bytes().end());
     s.records.reserve(recordCount_);

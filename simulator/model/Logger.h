@@ -58,6 +58,7 @@ private:
     uint32_t nextMeasurement() const;
     void setClock(uint32_t time);
     FlashPointer recordSlot(uint32_t n) const { return flash_.slot(n, firstPage_); }
+    FlashPointer writePointer() const;
     // The logger saves its settings into its context, and takes them back on 99.
     void storeContext();
     void storeClockCells();

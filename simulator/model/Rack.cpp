@@ -115,8 +115,11 @@ Outcome Rack::exchange(uint32_t id, std::span<const uint8_t> frame)
     out.reply = e.logger->handle(frame);
     if (!out.reply && noteSink_)
         noteSink_("logger " + hexId(id) + ": no answer to command code " + std::to_string(code));
-    if (faults.noReply || !out.reply)
-        return {};
+    // A logger that does not know the code stays silent: its read waits for its bound.
+    if (!out.reply)
+        return {.reply = std::nullopt, .latencyMs = 0, .holdsRead = true};
+    if (faults.noReply)
+        return {.reply = std::nullopt, .latencyMs = 0, .holdsRead = faults.holdRead};
     if (faults.wrongEcho && !out.reply->empty())
         (*out.reply)[0] ^= 0xFF;
     if (faults.shortLength && *faults.shortLength < out.reply->size())

@@ -20,10 +20,12 @@
 namespace sim {
 
 // What a written frame leads to: the reply (nothing for a silent logger) and how long
-// after the write it becomes readable.
+// after the write it becomes readable. A lost reply either holds the read that takes it
+// until the read's bound, as a real driver does, or completes it empty at once.
 struct Outcome {
     std::optional<Bytes> reply;
     uint32_t latencyMs = 0;
+    bool holdsRead = false;
 };
 
 struct ControlAnswer {

@@ -26,11 +26,14 @@ double demandDip(double hour, double peak, double width)
 
 } // namespace
 
+uint64_t curveRecordCount(const PressureCurve& c)
+{
+    return c.period == 0 ? 0 : uint64_t{c.duration} * 8 / c.period;
+}
+
 void appendCurve(const PressureCurve& c, std::vector<Record>& out)
 {
-    if (c.period == 0)
-        return;
-    const uint64_t count = uint64_t{c.duration} * 8 / c.period;
+    const uint64_t count = curveRecordCount(c);
     out.reserve(out.size() + count);
     for (uint64_t k = 0; k < count; ++k) {
         const uint32_t time = c.start + static_cast<uint32_t>(k * c.period / 8);

@@ -30,6 +30,7 @@ struct PulseTrain {
     std::optional<uint16_t> sample;
 };
 
+uint64_t curveRecordCount(const PressureCurve& curve);
 void appendCurve(const PressureCurve& curve, std::vector<Record>& out);
 void appendPulses(const PulseTrain& pulses, std::vector<Record>& out);
 // The logger stores records as time passes: oldest first, ties in the order given.

@@ -1,6 +1,7 @@
 #include "simulator/model/Scenario.h"
 
 #include "simulator/model/ExchangeLog.h"
+#include "simulator/model/Flash.h"
 #include "simulator/model/Numbers.h"
 #include "simulator/model/RecordSource.h"
 
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <set>
@@ -17,6 +19,46 @@ namespace sim {
 
 namespace {
 
+// Larger than any logger's records written out one by one: anything bigger is not a scenario.
+constexpr std::uintmax_t kMaxScenarioBytes = 64u << 20;
+
+// "SOURCE:LINE" of a byte offset into the text.
+std::string where(const std::string& source, std::string_view text, std::ptrdiff_t at)
+{
+    const auto offset = std::min(static_cast<std::size_t>(std::max<std::ptrdiff_t>(at, 0)), text.size());
+    return source + ":" + std::to_string(1 + std::count(text.begin(), text.begin() + offset, '\n'));
+}
+
+// Offset of the first byte that does not belong to a well-formed UTF-8 sequence (no
+// overlong forms, surrogates or code points past U+10FFFF), or npos.
+std::size_t invalidUtf8(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t length = c >= 0xC2 && c <= 0xDF   ? 2
+                                   : c >= 0xE0 && c <= 0xEF ? 3
+                                   : c >= 0xF0 && c <= 0xF4 ? 4
+                                                            : 0;
+        if (length == 0 || i + length > text.size())
+            return i;
+        const auto next = static_cast<unsigned char>(text[i + 1]);
+        const unsigned char low = c == 0xE0 ? 0xA0 : c == 0xF0 ? 0x90 : 0x80;
+        const unsigned char high = c == 0xED ? 0x9F : c == 0xF4 ? 0x8F : 0xBF;
+        if (next < low || next > high)
+            return i;
+        for (std::size_t k = 2; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return i;
+        i += length;
+    }
+    return std::string_view::npos;
+}
+
 // One element being read: every attribute must be known, every number in range, and
 // each error names the source line.
 class Element {
@@ -24,13 +66,16 @@ public:
     Element(pugi::xml_node node, std::string_view text, const std::string& source)
         : node_(node), text_(text), source_(source)
     {
+        std::set<std::string_view> names;
+        for (const pugi::xml_attribute a : node_.attributes())
+            if (!names.insert(a.name()).second)
+                fail("attribute " + std::string(a.name()) + " is given twice");
     }
 
     [[noreturn]] void fail(const std::string& message) const
     {
-        const auto offset = static_cast<std::size_t>(std::max<std::ptrdiff_t>(node_.offset_debug(), 0));
-        const auto line = 1 + std::count(text_.begin(), text_.begin() + std::min(offset, text_.size()), '\n');
-        throw ScenarioError(source_ + ":" + std::to_string(line) + ": <" + node_.name() + ">: " + message);
+        throw ScenarioError(where(source_, text_, node_.offset_debug()) + ": <" + node_.name() +
+                            ">: " + message);
     }
 
     bool has(const char* name) const { return node_.attribute(name); }
@@ -142,15 +187,15 @@ public:
 
     std::vector<LoggerConfig> read()
     {
+        if (const std::size_t bad = invalidUtf8(text_); bad != std::string_view::npos)
+            throw ScenarioError(where(source_, text_, static_cast<std::ptrdiff_t>(bad)) +
+                                ": not UTF-8 text (byte " + std::to_string(bad) + ")");
         pugi::xml_document doc;
-        const pugi::xml_parse_result parsed = doc.load_buffer(text_.data(), text_.size());
-        if (!parsed) {
-            const auto offset = static_cast<std::size_t>(std::max<std::ptrdiff_t>(parsed.offset, 0));
-            const auto line =
-                1 + std::count(text_.begin(), text_.begin() + std::min(offset, text_.size()), '\n');
-            throw ScenarioError(source_ + ":" + std::to_string(line) +
+        const pugi::xml_parse_result parsed =
+            doc.load_buffer(text_.data(), text_.size(), pugi::parse_default, pugi::encoding_utf8);
+        if (!parsed)
+            throw ScenarioError(where(source_, text_, parsed.offset) +
                                 ": not well-formed XML: " + parsed.description());
-        }
         const pugi::xml_node root = doc.document_element();
         if (std::string_view(root.name()) != "scenario")
             throw ScenarioError(source_ + ": the root element must be <scenario>, not <" + root.name() + ">");
@@ -187,6 +232,8 @@ private:
         e.number("clock", c.clock);
         e.flag("sdCard", c.sdCard);
         e.done();
+        const uint32_t room = recordRoom(c.memoryCode, c.versionHigh, c.versionLow);
+        std::vector<std::pair<pugi::xml_node, uint32_t>> flips; // checked once every record is known
         for (const pugi::xml_node node : e.node().children()) {
             if (node.type() != pugi::node_element)
                 continue;
@@ -211,14 +258,20 @@ private:
                     child.fail("the bytes run past the end of the 1024-byte EEPROM");
                 c.eeprom.push_back(std::move(patch));
             } else if (name == "records")
-                records(child, c.records);
-            else if (name == "fault")
+                records(child, c.records, room, c.memoryCode);
+            else if (name == "fault") {
                 fault(child, c.faults);
-            else
+                if (c.faults.back().kind == FaultKind::FlipBit)
+                    flips.emplace_back(node, c.faults.back().record);
+            } else
                 child.fail(
                     "unknown element (settings, calibration, sensor, context, eeprom, records, fault)");
             child.done();
         }
+        for (const auto& [node, record] : flips)
+            if (record >= c.records.size())
+                element(node).fail("flip: there is no record " + std::to_string(record) +
+                                   " (the logger holds " + std::to_string(c.records.size()) + ")");
         return c;
     }
 
@@ -277,13 +330,19 @@ private:
         e.number("lastReset", c.lastReset);
     }
 
-    void records(Element& e, std::vector<Record>& out)
+    // Counts are checked against the memory before a single record is made.
+    void records(Element& e, std::vector<Record>& out, uint32_t room, uint8_t memoryCode)
     {
         for (const pugi::xml_node node : e.node().children()) {
             if (node.type() != pugi::node_element)
                 continue;
             Element r = element(node);
             const std::string_view name = node.name();
+            const auto fits = [&](uint64_t more) {
+                if (out.size() + more > room)
+                    r.fail(std::to_string(out.size() + more) + " records do not fit memory-size code " +
+                           std::to_string(memoryCode) + " (" + std::to_string(room) + " records)");
+            };
             if (name == "curve") {
                 PressureCurve curve;
                 r.number("start", curve.start);
@@ -295,6 +354,7 @@ private:
                 r.number("seed", curve.seed);
                 if (curve.period == 0)
                     r.fail("period must be at least 1 (eighths of a second)");
+                fits(curveRecordCount(curve));
                 appendCurve(curve, out);
             } else if (name == "pulses") {
                 PulseTrain pulses;
@@ -303,8 +363,10 @@ private:
                 r.number("count", pulses.count);
                 if (r.has("sample"))
                     r.number("sample", pulses.sample.emplace(), kMaxSample);
+                fits(pulses.count);
                 appendPulses(pulses, out);
             } else if (name == "record") {
+                fits(1);
                 if (r.has("bytes")) {
                     const Bytes bytes = r.hexBytes("bytes");
                     if (bytes.size() != 8)
@@ -369,11 +431,20 @@ std::vector<LoggerConfig> parseScenario(std::string_view xml, const std::string&
 std::vector<LoggerConfig> loadScenarioFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (!in || error)
         throw ScenarioError(path + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseScenario(text.str(), path);
+    if (!std::filesystem::is_regular_file(status))
+        throw ScenarioError(path + ": not a regular file");
+    // Read through the open stream, bounded: the file may grow or change meanwhile.
+    std::string text;
+    char chunk[1 << 16];
+    while (text.size() <= kMaxScenarioBytes && in.read(chunk, sizeof chunk).gcount() > 0)
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxScenarioBytes)
+        throw ScenarioError(path + ": larger than " + std::to_string(kMaxScenarioBytes >> 20) + " MiB");
+    return parseScenario(text, path);
 }
 
 } // namespace sim

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -21,6 +22,12 @@ constexpr uint32_t kErrorAccessDenied = 5;
 constexpr uint32_t kErrorInvalidParameter = 87;
 // A call from another thread that the server does not take up by then is a bug, not a wait.
 constexpr auto kCallBound = std::chrono::seconds(10);
+// Bounds against clients that misbehave: a real device's buffers are small too.
+constexpr std::size_t kMaxConnectionsPerDevice = 64;
+constexpr std::size_t kMaxQueuedOutcomes = 16; // a full device FIFO drops its oldest reply
+constexpr std::size_t kMaxReadsPerConnection = 16;
+// Out of descriptors, the listener stays readable: look at it again only after this.
+constexpr auto kAcceptPause = std::chrono::milliseconds(100);
 
 uint32_t op(driver::Op o)
 {
@@ -89,9 +96,13 @@ int DeviceServer::listen(const std::string& name)
     if (fd < 0)
         throw std::runtime_error(std::string("socket: ") + std::strerror(errno));
     unlink(path.c_str()); // a socket left behind by a driver that died
-    if (bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 16) != 0) {
+    // Owner only, whatever the umask: nobody can connect before listen(), so the mode is
+    // set before anyone could use a wider one.
+    if (bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 ||
+        chmod(path.c_str(), 0600) != 0 || ::listen(fd, 16) != 0) {
         const std::string error = std::strerror(errno);
         close(fd);
+        unlink(path.c_str());
         throw std::runtime_error("cannot serve " + path + ": " + error);
     }
     return fd;
@@ -125,42 +136,61 @@ void DeviceServer::closeDevice(uint32_t id)
     devices_.erase(id);
 }
 
+// Forgets the connection's reads; one that held a lost reply completes empty.
+void DeviceServer::dropReads(uint32_t id, ClientQueue& q, int fd)
+{
+    std::erase_if(q.reads, [fd](const PendingRead& r) { return r.fd == fd; });
+    const auto held = std::erase_if(q.held, [fd](const PendingRead& r) { return r.fd == fd; });
+    for (std::size_t i = 0; i < held; ++i)
+        rack_.noteRead(id, std::nullopt);
+}
+
 void DeviceServer::closeConnection(int fd)
 {
     const auto it = connections_.find(fd);
     if (it == connections_.end())
         return;
-    const std::optional<uint32_t> device = it->second.device;
+    const Connection gone = it->second;
     connections_.erase(it);
     close(fd);
-    if (!device)
+    if (!gone.device)
         return;
-    const auto d = devices_.find(*device);
+    const auto d = devices_.find(*gone.device);
     if (d == devices_.end())
         return;
-    std::erase_if(d->second.reads, [fd](const PendingRead& r) { return r.fd == fd; });
-    // A reply nobody waits for any more is lost with the last handle, as with a real
-    // driver; kept, it would answer the next program's first read.
+    const auto q = d->second.clients.find(gone.pid);
+    if (q == d->second.clients.end())
+        return;
+    dropReads(*gone.device, q->second, fd);
+    // A reply nobody waits for any more is lost with the process's last handle, as with
+    // a real driver; kept, it would answer that program's next first read.
     const bool stillOpen = std::any_of(connections_.begin(), connections_.end(), [&](const auto& c) {
-        return c.second.opened && c.second.device == device;
+        return c.second.opened && c.second.device == gone.device && c.second.pid == gone.pid;
     });
     if (!stillOpen)
-        d->second.outcomes.clear();
+        d->second.clients.erase(q);
 }
 
 // A program that closes its handles and opens new ones at once can reach us before we
 // saw the old ones go; taking them now keeps a late reply from outliving them.
-void DeviceServer::closeHungUp(uint32_t device, int except)
+void DeviceServer::closeHungUp(std::optional<uint32_t> device, std::optional<pid_t> pid, int except)
 {
     std::vector<int> gone;
     for (const auto& [other, c] : connections_) {
         uint8_t b;
         // 0 with nothing left to read: the peer has closed; unread packets are served first.
-        if (other != except && c.device == device && recv(other, &b, 1, MSG_PEEK | MSG_DONTWAIT) == 0)
+        if (other != except && c.device == device && (!pid || c.pid == *pid) &&
+            recv(other, &b, 1, MSG_PEEK | MSG_DONTWAIT) == 0)
             gone.push_back(other);
     }
     for (int other : gone)
         closeConnection(other);
+}
+
+std::size_t DeviceServer::connectionsOf(std::optional<uint32_t> device) const
+{
+    return static_cast<std::size_t>(std::count_if(connections_.begin(), connections_.end(),
+                                                  [&](const auto& c) { return c.second.device == device; }));
 }
 
 void DeviceServer::stop()
@@ -213,16 +243,19 @@ void DeviceServer::run()
         fds.clear();
         listenerOf.clear();
         fds.push_back({wake_, POLLIN, 0});
-        fds.push_back({control_, POLLIN, 0});
-        listenerOf.push_back(std::nullopt);
-        for (const auto& [id, device] : devices_) {
-            fds.push_back({device.listener, POLLIN, 0});
-            listenerOf.push_back(id);
+        const bool listenersPaused = Clock::now() < listenersPausedUntil_;
+        if (!listenersPaused) {
+            fds.push_back({control_, POLLIN, 0});
+            listenerOf.push_back(std::nullopt);
+            for (const auto& [id, device] : devices_) {
+                fds.push_back({device.listener, POLLIN, 0});
+                listenerOf.push_back(id);
+            }
         }
         const std::size_t firstConnection = fds.size();
         for (const auto& [fd, c] : connections_)
             fds.push_back({fd, POLLIN, 0});
-        if (poll(fds.data(), fds.size(), pollTimeoutMs(replug)) < 0 && errno != EINTR)
+        if (poll(fds.data(), fds.size(), pollTimeoutMs(replug, listenersPaused)) < 0 && errno != EINTR)
             throw std::runtime_error(std::string("poll: ") + std::strerror(errno));
         if (fds[0].revents & POLLIN) {
             runTasks();
@@ -234,17 +267,27 @@ void DeviceServer::run()
         for (std::size_t i = firstConnection; i < fds.size(); ++i)
             if (fds[i].revents)
                 receive(fds[i].fd);
-        expireReads();
+        expire();
     }
 }
 
-int DeviceServer::pollTimeoutMs(std::optional<Clock::time_point> next) const
+int DeviceServer::pollTimeoutMs(std::optional<Clock::time_point> next, bool listenersPaused) const
 {
+    const auto sooner = [&next](Clock::time_point t) { next = std::min(next.value_or(t), t); };
+    if (listenersPaused)
+        sooner(listenersPausedUntil_);
+    for (const auto& [fd, c] : connections_)
+        if (!c.opened)
+            sooner(c.openBy);
     for (const auto& [id, d] : devices_) {
-        for (const PendingRead& r : d.reads)
-            next = std::min(next.value_or(r.deadline), r.deadline);
-        if (!d.reads.empty() && !d.outcomes.empty())
-            next = std::min(next.value_or(d.outcomes.front().ready), d.outcomes.front().ready);
+        for (const auto& [pid, q] : d.clients) {
+            for (const PendingRead& r : q.reads)
+                sooner(r.deadline);
+            for (const PendingRead& r : q.held)
+                sooner(r.deadline);
+            if (!q.reads.empty() && !q.outcomes.empty())
+                sooner(q.outcomes.front().ready);
+        }
     }
     if (!next)
         return -1;
@@ -256,9 +299,23 @@ void DeviceServer::accept(int listener, std::optional<uint32_t> device)
 {
     for (;;) {
         const int fd = accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0)
+        if (fd < 0) {
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                listenersPausedUntil_ = Clock::now() + kAcceptPause;
             return;
-        connections_[fd] = Connection{device, false};
+        }
+        ucred peer{};
+        socklen_t size = sizeof peer;
+        // Clients that have gone may not have been seen to go yet: they count for nothing.
+        if (connectionsOf(device) >= kMaxConnectionsPerDevice)
+            closeHungUp(device, std::nullopt, fd);
+        if (connectionsOf(device) >= kMaxConnectionsPerDevice ||
+            getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0) {
+            close(fd); // the client sees the hang-up instead of an OpenReply
+            continue;
+        }
+        connections_[fd] = Connection{device, peer.pid, false,
+                                      Clock::now() + std::chrono::milliseconds(driver::ReadTimeoutMs())};
     }
 }
 
@@ -269,10 +326,15 @@ void DeviceServer::receive(int fd)
     if (it == connections_.end())
         return;
     uint8_t buffer[sizeof(driver::Header) + driver::kMaxPayload];
-    const ssize_t n = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+    iovec part{buffer, sizeof buffer};
+    msghdr message{};
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    const ssize_t n = recvmsg(fd, &message, MSG_DONTWAIT);
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
         return;
-    if (n < static_cast<ssize_t>(sizeof(driver::Header))) { // closed, failed or malformed
+    // Closed, failed, shorter than a header or longer than the largest message.
+    if (n < static_cast<ssize_t>(sizeof(driver::Header)) || (message.msg_flags & MSG_TRUNC)) {
         closeConnection(fd);
         return;
     }
@@ -296,7 +358,7 @@ void DeviceServer::handle(int fd, Connection& c, uint32_t o, uint32_t arg, const
             return;
         }
         if (c.device)
-            closeHungUp(*c.device, fd);
+            closeHungUp(*c.device, c.pid, fd);
         c.opened = true;
         send(fd, op(driver::Op::OpenReply), 0);
         return;
@@ -311,14 +373,18 @@ void DeviceServer::handle(int fd, Connection& c, uint32_t o, uint32_t arg, const
     case driver::Op::Write:
         if (c.device) {
             const uint32_t id = *c.device;
+            const pid_t pid = c.pid;
             Outcome out = rack_.exchange(id, {payload, size});
             if (!rack_.isPlugged(id)) {
                 reconcile(); // the cable came out with this frame
                 return;
             }
             const auto ready = Clock::now() + std::chrono::milliseconds(out.reply ? out.latencyMs : 0);
-            devices_.at(id).outcomes.push_back({std::move(out.reply), ready});
-            deliver(id);
+            ClientQueue& q = devices_.at(id).clients[pid];
+            q.outcomes.push_back({std::move(out.reply), out.holdsRead, ready});
+            if (q.outcomes.size() > kMaxQueuedOutcomes)
+                q.outcomes.pop_front();
+            deliver(id, q);
         }
         return;
     case driver::Op::Read: {
@@ -328,14 +394,19 @@ void DeviceServer::handle(int fd, Connection& c, uint32_t o, uint32_t arg, const
         }
         driver::ReadRequest request;
         std::memcpy(&request, payload, sizeof request);
-        devices_.at(*c.device).reads.push_back(
+        ClientQueue& q = devices_.at(*c.device).clients[c.pid];
+        const auto own = [fd](const PendingRead& r) { return r.fd == fd; };
+        if (static_cast<std::size_t>(std::count_if(q.reads.begin(), q.reads.end(), own)) >=
+            kMaxReadsPerConnection)
+            q.reads.erase(std::find_if(q.reads.begin(), q.reads.end(), own));
+        q.reads.push_back(
             {fd, arg, request.count, Clock::now() + std::chrono::milliseconds(request.timeoutMs)});
-        deliver(*c.device);
+        deliver(*c.device, q);
         return;
     }
     case driver::Op::Cancel:
         if (c.device)
-            std::erase_if(devices_.at(*c.device).reads, [fd](const PendingRead& r) { return r.fd == fd; });
+            dropReads(*c.device, devices_.at(*c.device).clients[c.pid], fd);
         return;
     case driver::Op::Control: {
         if (c.device) {
@@ -379,15 +450,19 @@ void DeviceServer::handleIoctl(int fd, uint32_t code, const uint8_t* payload, st
     send(fd, op(driver::Op::IoctlReply), kErrorInvalidFunction);
 }
 
-void DeviceServer::deliver(uint32_t id)
+// Pairs the process's oldest read with its oldest outcome that is ready, as often as it can.
+void DeviceServer::deliver(uint32_t id, ClientQueue& q)
 {
-    Device& d = devices_.at(id);
     const auto now = Clock::now();
-    while (!d.reads.empty() && !d.outcomes.empty() && d.outcomes.front().ready <= now) {
-        const PendingRead r = d.reads.front();
-        d.reads.pop_front();
-        QueuedOutcome o = std::move(d.outcomes.front());
-        d.outcomes.pop_front();
+    while (!q.reads.empty() && !q.outcomes.empty() && q.outcomes.front().ready <= now) {
+        const PendingRead r = q.reads.front();
+        q.reads.pop_front();
+        QueuedOutcome o = std::move(q.outcomes.front());
+        q.outcomes.pop_front();
+        if (!o.reply && o.holdsRead) {
+            q.held.push_back(r); // the logger stays silent: nothing completes it before its bound
+            continue;
+        }
         if (o.reply && o.reply->size() > r.count)
             o.reply->resize(r.count);
         rack_.noteRead(id, o.reply);
@@ -396,21 +471,32 @@ void DeviceServer::deliver(uint32_t id)
     }
 }
 
-void DeviceServer::expireReads()
+// Reads whose bound has passed complete empty; connections that never opened are closed.
+void DeviceServer::expire()
 {
     const auto now = Clock::now();
+    std::vector<int> unopened;
+    for (const auto& [fd, c] : connections_)
+        if (!c.opened && c.openBy <= now)
+            unopened.push_back(fd);
+    for (int fd : unopened)
+        closeConnection(fd);
     for (auto& [id, d] : devices_) {
-        deliver(id);
-        std::vector<PendingRead> expired;
-        std::erase_if(d.reads, [&](const PendingRead& r) {
-            if (r.deadline > now)
-                return false;
-            expired.push_back(r);
-            return true;
-        });
-        for (const PendingRead& r : expired) {
-            rack_.noteRead(id, std::nullopt);
-            send(r.fd, op(driver::Op::ReadReply), r.sequence);
+        for (auto& [pid, q] : d.clients) {
+            deliver(id, q);
+            for (auto* reads : {&q.reads, &q.held}) {
+                std::vector<PendingRead> expired;
+                std::erase_if(*reads, [&](const PendingRead& r) {
+                    if (r.deadline > now)
+                        return false;
+                    expired.push_back(r);
+                    return true;
+                });
+                for (const PendingRead& r : expired) {
+                    rack_.noteRead(id, std::nullopt);
+                    send(r.fd, op(driver::Op::ReadReply), r.sequence);
+                }
+            }
         }
     }
 }

@@ -8,10 +8,13 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <spawn.h>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
+#include <vector>
 
 namespace sim {
 namespace {
@@ -39,7 +42,8 @@ protected:
         fs::remove_all(base_);
     }
 
-    void start(const std::string& scenario)
+    // stderrFd: where the daemon's stderr goes; by default the file "stderr".
+    void start(const std::string& scenario, int stderrFd = -1)
     {
         std::vector<std::string> args{TAVRO_SIM_BINARY,        "--scenario", scenario,
                                       "--device-dir",          dir_,         "--log",
@@ -50,8 +54,11 @@ protected:
         argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, (base_ + "/stderr").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (stderrFd >= 0)
+            posix_spawn_file_actions_adddup2(&actions, stderrFd, 2);
+        else
+            posix_spawn_file_actions_addopen(&actions, 2, (base_ + "/stderr").c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ASSERT_EQ(posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ), 0);
         posix_spawn_file_actions_destroy(&actions);
     }
@@ -114,6 +121,62 @@ TEST_F(DaemonTest, ServesLogsAndRemovesItsSocketsOnSigterm)
                                      "W 00001A2B 42\n"
                                      "R 00001A2B -\n");
     EXPECT_NE(file("stderr").find("no answer to command code 66"), std::string::npos);
+}
+
+// Its notes go to stderr; a stderr whose reader has gone loses them, nothing more.
+TEST_F(DaemonTest, SurvivesAStderrWhoseReaderHasGone)
+{
+    int pipeEnds[2];
+    ASSERT_EQ(pipe2(pipeEnds, O_CLOEXEC), 0);
+    close(pipeEnds[0]);
+    start(base_ + "/scenario.xml", pipeEnds[1]);
+    close(pipeEnds[1]);
+    ASSERT_TRUE(served());
+    Client writer(dir_, "NRVN_DEV_00001A2B"), reader(dir_, "NRVN_DEV_00001A2B");
+    ASSERT_EQ(writer.open(), 0u);
+    ASSERT_EQ(reader.open(), 0u);
+    writer.write({0x42, 0, 0, 0, 0, 0, 0, 0}); // a note for stderr
+    EXPECT_EQ(reader.read(8, 100), Bytes{});
+    writer.write({9, 0, 0, 0, 0, 0, 0, 0});
+    EXPECT_EQ(reader.read(9, 1000, 2), (Bytes{9, 1, 20, 0, 98, 0, 135, 4, 0}));
+    kill(pid_, SIGTERM);
+    EXPECT_EQ(waitForExit(), 0);
+}
+
+// Out of descriptors, the daemon neither spins on its readable listener nor stops: once
+// clients go, it serves again.
+TEST_F(DaemonTest, OutOfDescriptorsItWaitsInsteadOfSpinning)
+{
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit few = saved;
+    few.rlim_cur = 24;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+    start(base_ + "/scenario.xml");
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+    ASSERT_TRUE(served()) << file("stderr");
+    std::vector<std::unique_ptr<Client>> crowd;
+    for (int i = 0; i < 40; ++i)
+        crowd.push_back(std::make_unique<Client>(dir_, "NRVN_DEV_00001A2B"));
+    const auto cpu = [this] {
+        std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+        std::string field;
+        long ticks = 0;
+        for (int i = 1; i <= 15 && stat >> field; ++i)
+            if (i == 14 || i == 15)
+                ticks += std::stol(field);
+        return ticks;
+    };
+    const long before = cpu();
+    std::this_thread::sleep_for(1s);
+    EXPECT_LT(cpu() - before, sysconf(_SC_CLK_TCK) / 4) << "busy while out of descriptors";
+    crowd.clear();
+    std::this_thread::sleep_for(300ms);
+    Client writer(dir_, "NRVN_DEV_00001A2B"), reader(dir_, "NRVN_DEV_00001A2B");
+    ASSERT_EQ(writer.open(), 0u);
+    ASSERT_EQ(reader.open(), 0u);
+    writer.write({9, 0, 0, 0, 0, 0, 0, 0});
+    EXPECT_EQ(reader.read(9, 1000), (Bytes{9, 1, 20, 0, 98, 0, 135, 4, 0}));
 }
 
 TEST_F(DaemonTest, BadScenarioStopsWithItsMessage)

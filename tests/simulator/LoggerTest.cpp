@@ -342,6 +342,37 @@ TEST_F(LoggerTest, PointersFollowTheRecordsPageByPage)
     }
 }
 
+// A full memory has no slot after its last record: the write pointer has come round to
+// the read pointer and r5 of 22 is 0 (full, not empty). Every record is still served.
+TEST_F(LoggerTest, FullMemoryWrapsTheWritePointerOntoTheReadPointer)
+{
+    struct Case {
+        uint8_t memoryCode, versionLow;
+        uint32_t records;
+        uint8_t firstPage;
+    };
+    for (const Case& c : {Case{1, 98, 4095 * 33, 0}, Case{2, 98, 4095 * 66, 0}, Case{4, 98, 8191 * 66, 0},
+                          Case{4, 90, 8190 * 66, 1}}) {
+        config.memoryCode = c.memoryCode;
+        config.versionLow = c.versionLow;
+        config.records.assign(c.records, encodeRecord(0, 1, 1));
+        config.records.back() = encodeRecord(0, 9, 7);
+        model.reset();
+        const std::string name = "code " + std::to_string(c.memoryCode) + ", " + std::to_string(c.records);
+        EXPECT_EQ(ask(header(21)), (Bytes{21, 0, c.firstPage, 0, 0, 0, 0, 0})) << name;
+        EXPECT_EQ(ask(header(22)), (Bytes{22, 0, c.firstPage, 0, 0, 0, 0, 0})) << name;
+        EXPECT_EQ(logger().state().writePointer.page, c.firstPage) << name;
+        // The context's pointer cells agree.
+        EXPECT_EQ(logger().eeprom().number(cell::WritePage, 2), c.firstPage) << name;
+    }
+    // The read-out stream serves the last record, then ends.
+    logger().handle(Bytes{10, 1});
+    for (uint32_t n = 1; n + 1 < config.records.size(); ++n)
+        logger().handle(Bytes{10, 0});
+    EXPECT_EQ(ask({10, 0}), recordReply(0, encodeRecord(0, 9, 7)));
+    EXPECT_EQ(ask({10, 0})[1], 1);
+}
+
 TEST_F(LoggerTest, RecordsThatDoNotFitTheMemoryAreRefused)
 {
     config.memoryCode = 1;

@@ -51,6 +51,9 @@ public:
                   static_cast<ssize_t>(packet.size()));
     }
 
+    // Any bytes as one packet, well-formed or not.
+    void sendRaw(const Bytes& packet) { ::send(fd_, packet.data(), packet.size(), MSG_NOSIGNAL); }
+
     // Every wait is bounded; nothing in the time given is an empty optional.
     std::optional<Packet> receive(int waitMs = 2000)
     {

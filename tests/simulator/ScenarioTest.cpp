@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <unistd.h>
 
 namespace sim {
 namespace {
@@ -106,6 +109,26 @@ TEST(Scenario, ErrorsNameTheLineAndWhatIsWrong)
          "test:1: <sensor>: error=\"40000\" is not a signed 16-bit whole number"},
         {"<scenario><logger id=\"1\"><fault kind=\"short\"/></logger></scenario>",
          "test:1: <fault>: fault short: bytes= is missing"},
+        // Counts are weighed against the memory before anything is made.
+        {"<scenario><logger id=\"1\"><records>\n<curve "
+         "duration=\"4294967295\"/></records></logger></scenario>",
+         "test:2: <curve>: 4294967295 records do not fit memory-size code 4 (540606 records)"},
+        {"<scenario><logger id=\"1\" memory=\"1\"><records>\n<pulses "
+         "count=\"4294967295\"/></records></logger></scenario>",
+         "test:2: <pulses>: 4294967295 records do not fit memory-size code 1 (135135 records)"},
+        {"<scenario><logger id=\"1\" versionLow=\"90\"><records><curve duration=\"540000\"/>\n<pulses "
+         "count=\"541\"/></records></logger></scenario>",
+         "test:2: <pulses>: 540541 records do not fit memory-size code 4 (540540 records)"},
+        {"<scenario><logger id=\"1\"><records><record time=\"1\"/></records>\n<fault kind=\"flip\" "
+         "record=\"1\"/></logger></scenario>",
+         "test:2: <fault>: flip: there is no record 1 (the logger holds 1)"},
+        {"<scenario>\n<logger id=\"1\" id=\"2\"/></scenario>",
+         "test:2: <logger>: attribute id is given twice"},
+        {"<scenario><logger id=\"1\"><fault kind=\"noreply\"\n code=\"9\" code=\"8\"/></logger></scenario>",
+         "test:1: <fault>: attribute code is given twice"},
+        {"<scenario>\n<logger id=\"1\"><settings comment=\"\xC3\x28\"/></logger></scenario>",
+         "test:2: not UTF-8 text"},
+        {"<scenario>\n\n<!-- \xED\xA0\x80 -->\n</scenario>", "test:3: not UTF-8 text"},
     };
     for (const Case& c : cases) {
         try {
@@ -129,6 +152,43 @@ TEST(Scenario, MissingFileSaysSo)
             }
         },
         ScenarioError);
+}
+
+// Only a regular file of sane size is read: a link to a device that never ends is not.
+TEST(Scenario, FilesThatAreNoScenarioAreRefusedUnread)
+{
+    const std::string base =
+        std::filesystem::temp_directory_path() / ("tavro-scenario-" + std::to_string(getpid()));
+    std::filesystem::create_directory(base);
+    std::filesystem::create_symlink("/dev/zero", base + "/zero.xml");
+    std::ofstream(base + "/huge.xml") << "<scenario>";
+    std::filesystem::resize_file(base + "/huge.xml", (64u << 20) + 1); // sparse: nothing is written
+    const std::pair<std::string, std::string> cases[] = {
+        {base + "/zero.xml", base + "/zero.xml: not a regular file"},
+        {base, base + ": not a regular file"},
+        {base + "/huge.xml", base + "/huge.xml: larger than 64 MiB"},
+    };
+    for (const auto& [path, message] : cases) {
+        try {
+            loadScenarioFile(path);
+            ADD_FAILURE() << "accepted: " << path;
+        } catch (const ScenarioError& e) {
+            EXPECT_EQ(e.what(), message);
+        }
+    }
+    std::filesystem::remove_all(base);
+}
+
+// The largest logger, full, for the read-out benchmark: it loads and every record fits.
+TEST(Scenario, FullMemoryScenarioFillsTheLargestLogger)
+{
+    const auto loggers = loadScenarioFile(TAVRO_SCENARIO_DIR "/full-memory.xml");
+    ASSERT_EQ(loggers.size(), 1u);
+    EXPECT_EQ(loggers[0].memoryCode, 4);
+    EXPECT_EQ(loggers[0].records.size(), 8191u * 66u);
+    Logger logger(loggers[0]);
+    EXPECT_EQ(logger.handle(Bytes{21, 0, 0, 0, 0, 0, 0, 0}), (Bytes{21, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(logger.handle(Bytes{22, 0, 0, 0, 0, 0, 0, 0}), (Bytes{22, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST(Scenario, DemoHoldsTheThreeDevices)

@@ -7,9 +7,11 @@
 #include "simulator/server/DeviceFolder.h"
 #include "simulator/server/DeviceServer.h"
 #include "tests/simulator/RawClient.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -96,16 +98,41 @@ TEST_F(ServerTest, ReadWithNothingWrittenTimesOutEmpty)
     EXPECT_EQ(simulator.exchangeLog(0x1A2B), (std::vector<std::string>{"R 00001A2B -"}));
 }
 
-TEST_F(ServerTest, SilentLoggerAnswersEmptyAtOnce)
+// A real driver cannot know that the logger stays silent: it completes the read at its
+// bound. So do an unknown code and a noreply fault in its text form; the instant form
+// and a rule built in code complete it at once.
+TEST_F(ServerTest, SilentLoggerHoldsTheReadUntilItsBoundUnlessTheFaultIsInstant)
 {
+    struct Case {
+        const char* fault; // none: a code the logger does not know
+        bool held;
+    };
+    const Case cases[] = {
+        {nullptr, true}, {"kind=noreply times=1", true}, {"kind=noreply times=1 instant=1", false}};
     Client d = device();
     d.open();
-    d.write({0x42, 0, 0, 0, 0, 0, 0, 0});
-    d.requestRead(8, 30000, 3);
-    const auto reply = d.receive(2000); // long before the read's own bound
-    ASSERT_TRUE(reply);
-    EXPECT_EQ(reply->arg, 3u);
-    EXPECT_EQ(reply->payload, Bytes{});
+    uint32_t sequence = 1;
+    for (const Case& c : cases) {
+        const std::string name = c.fault ? c.fault : "unknown code";
+        if (c.fault)
+            simulator.control(std::string("fault 1A2B ") + c.fault);
+        d.write(c.fault ? kIdentity : Bytes{0x42, 0, 0, 0, 0, 0, 0, 0});
+        const auto start = std::chrono::steady_clock::now();
+        d.requestRead(8, 300, ++sequence);
+        const auto reply = d.receive(2000);
+        const auto waited = std::chrono::steady_clock::now() - start;
+        ASSERT_TRUE(reply) << name;
+        EXPECT_EQ(reply->arg, sequence) << name;
+        EXPECT_EQ(reply->payload, Bytes{}) << name;
+        if (c.held)
+            EXPECT_GE(waited, std::chrono::milliseconds(290)) << name;
+        else
+            EXPECT_LT(waited, std::chrono::milliseconds(200)) << name;
+        // The logger answers the next frame as ever.
+        d.write(kIdentity);
+        EXPECT_EQ(d.read(9, 1000, ++sequence), kIdentityReply) << name;
+    }
+    EXPECT_EQ(simulator.exchangeLog(0x1A2B)[1], "R 00001A2B -");
 }
 
 TEST_F(ServerTest, ReplyIsCutToTheCountAsked)
@@ -142,7 +169,7 @@ TEST_F(ServerTest, EachFaultFormSpoilsItsExchange)
         std::optional<Bytes> reply;
     };
     const Case cases[] = {
-        {"kind=noreply code=9 times=1", Bytes{}},
+        {"kind=noreply code=9 times=1 instant=1", Bytes{}},
         {"kind=short bytes=3 code=9 times=1", Bytes{9, 1, 20}},
         {"kind=echo code=9 times=1", Bytes{0xF6, 1, 20, 0, 98, 0, 135, 4, 0}},
     };
@@ -202,7 +229,7 @@ TEST_F(ServerTest, LateReplyIsLostWhenTheLastHandleCloses)
 // again, and never an answer meant for an earlier frame.
 TEST_F(ServerTest, ReadOutGoesOnWithTheNextRecordAfterALostReplyAndReopen)
 {
-    simulator.control("fault 1A2B kind=noreply code=10 exchange=2");
+    simulator.control("fault 1A2B kind=noreply code=10 exchange=2 instant=1");
     std::vector<std::optional<uint32_t>> times; // record times; none: an empty read, 0: the end
     const auto exchange = [&](Client& writer, Client& reader, const Bytes& frame) {
         writer.write(frame);
@@ -335,38 +362,16 @@ TEST_F(ServerTest, StateFollowsWhatTheFramesDid)
     EXPECT_THROW(simulator.state(0x9999), std::out_of_range);
 }
 
-// Puts an environment variable back as it was.
-class SavedVariable {
-public:
-    explicit SavedVariable(const char* name) : name_(name)
-    {
-        if (const char* value = std::getenv(name))
-            value_ = value;
-    }
-    ~SavedVariable()
-    {
-        if (value_)
-            setenv(name_, value_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> value_;
-};
-
 TEST(DeviceFolder, ResolvesInTheDocumentedOrder)
 {
-    const SavedVariable dir("NORVANE_DEVICE_DIR"), runtime("XDG_RUNTIME_DIR");
+    testsupport::ScopedEnv dir("NORVANE_DEVICE_DIR", "/from/env"), runtime("XDG_RUNTIME_DIR", std::nullopt);
     EXPECT_EQ(resolveDeviceDir("/given"), "/given");
-    setenv("NORVANE_DEVICE_DIR", "/from/env", 1);
     EXPECT_EQ(resolveDeviceDir(std::nullopt), "/from/env");
     EXPECT_EQ(resolveDeviceDir(""), "/from/env");
-    unsetenv("NORVANE_DEVICE_DIR");
-    setenv("XDG_RUNTIME_DIR", "/run/user/7", 1);
+    dir.set(nullptr);
+    runtime.set("/run/user/7");
     EXPECT_EQ(resolveDeviceDir(std::nullopt), "/run/user/7/norvane");
-    unsetenv("XDG_RUNTIME_DIR");
+    runtime.set(nullptr);
     EXPECT_EQ(resolveDeviceDir(std::nullopt), "/tmp/norvane-" + std::to_string(getuid()));
 }
 

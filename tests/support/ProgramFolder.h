@@ -1,6 +1,8 @@
 #pragma once
-// Test helpers: environment settings undone at the end of a test, and a program folder
-// of the test's own holding the config.xml it is given.
+// Test helpers: a program folder of the test's own holding the config.xml it is given,
+// and (ScopedEnv.h) environment settings undone at the end of a test.
+#include "tests/support/ScopedEnv.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -9,32 +11,6 @@
 #include <optional>
 
 namespace testsupport {
-
-// Sets (or, without a value, unsets) an environment variable until destruction.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<QByteArray> value)
-        : name_(name),
-          previous_(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt)
-    {
-        set(value);
-    }
-    ~ScopedEnv() { set(previous_); }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    void set(const std::optional<QByteArray>& value)
-    {
-        if (value) {
-            qputenv(name_, *value);
-        } else {
-            qunsetenv(name_);
-        }
-    }
-    const char* name_;
-    std::optional<QByteArray> previous_;
-};
 
 // A temporary folder that TAVRO_PROGRAM_DIR names while the object lives.
 class TemporaryProgramFolder {

@@ -2,6 +2,7 @@
 #include "platform/deviceio/DeviceIo.h"
 #include "simulator/InProcessSimulator.h"
 #include "tests/platform/deviceio/FakeDevice.h"
+#include "tests/support/ScopedEnv.h"
 #include "usblib/Ostrel.h"
 
 #include <gtest/gtest.h>
@@ -16,15 +17,13 @@ class OstrelSimulatorTest : public ::testing::Test {
 protected:
     OstrelSimulatorTest()
     {
-        setenv(driver::kReadTimeoutVariable, "500", 1);
         for (const uint32_t id : {0x1A2Bu, 0xFFFFFFFFu}) {
             sim::LoggerConfig logger;
             logger.uniqueId = id;
             simulator.addLogger(logger);
         }
     }
-    ~OstrelSimulatorTest() override { unsetenv(driver::kReadTimeoutVariable); }
-
+    testsupport::ScopedEnv readTimeout{driver::kReadTimeoutVariable, "500"};
     sim::InProcessSimulator simulator;
 };
 

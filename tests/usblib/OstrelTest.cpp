@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -133,6 +134,22 @@ TEST_F(OstrelTest, EveryEntryPointLeavesOpenOnlyTheHandleItReturns)
     for (const platform::Handle handle : {first, second, control})
         EXPECT_TRUE(platform::CloseHandle(handle));
     EXPECT_EQ(test::ClientDescriptorCount(), before);
+}
+
+// A folder that others may write into is no driver of ours: the list stays empty and no
+// handle is given, whatever the sockets in it would answer.
+TEST_F(OstrelTest, UntrustedFolderReadsAsAnAbsentDriver)
+{
+    Serve({0x1A2B});
+    FakeDevice device(folder_.path(), "NRVN_DEV_00001A2B", Silent);
+    ASSERT_EQ(USB_GetDeviceCount(), 1);
+    ASSERT_EQ(chmod(folder_.path().c_str(), 0777), 0);
+    EXPECT_EQ(USB_GetDeviceCount(), 0);
+    EXPECT_EQ(USB_GetDeviceUniqueID(0), -1);
+    EXPECT_EQ(USB_OpenDevice(0x1A2B), platform::kInvalidHandle);
+    EXPECT_EQ(USB_OpenControlFile(), platform::kInvalidHandle);
+    EXPECT_EQ(device.opens(), 0);
+    chmod(folder_.path().c_str(), 0700);
 }
 
 } // namespace

@@ -1,14 +1,23 @@
 #include "platform/deviceio/DeviceIo.h"
 #include "tests/platform/deviceio/FakeDevice.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <sstream>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -47,7 +56,7 @@ TEST_F(DeviceIoTest, OnlyDeviceNamespacePathsReachTheFolder)
     // leaving the folder is refused rather than missed.
     const std::string inner = folder.path() + "/inner";
     ASSERT_EQ(mkdir(inner.c_str(), 0700), 0);
-    setenv(driver::kDeviceDirVariable, inner.c_str(), 1);
+    const testsupport::ScopedEnv innerFolder(driver::kDeviceDirVariable, inner);
     FakeDevice device(inner, kName, Silent);
     FakeDevice outside(folder.path(), "escape", Silent);
     const char* refused[] = {nullptr,
@@ -197,8 +206,10 @@ TEST_F(DeviceIoTest, SilentDeviceCompletesTheReadEmptyAndItsLateReplyIsDropped)
     uint8_t reply[1] = {};
     uint32_t read = 7;
     const auto start = std::chrono::steady_clock::now();
+    platform::SetLastError(platform::ERROR_INVALID_HANDLE);
     EXPECT_TRUE(platform::ReadFile(handle, reply, 1, &read));
     EXPECT_EQ(read, 0u);
+    EXPECT_EQ(platform::GetLastError(), 0u); // a silent device is no error
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(190));
     const std::vector<Packet> afterTimeout = device.received(2);
     ASSERT_EQ(afterTimeout.size(), 2u);
@@ -226,6 +237,95 @@ TEST_F(DeviceIoTest, DriverGoneFailsReadsAndWritesWithoutSignal)
     // Still ours to close.
     EXPECT_TRUE(platform::CloseHandle(handle));
     EXPECT_EQ(fcntl(static_cast<int>(handle), F_GETFD), -1);
+}
+
+// What a caller sees in GetLastError after a call is what that call met: a good exchange
+// leaves 0 even after an earlier failure, and so does a read that found a silent device.
+TEST_F(DeviceIoTest, GoodCallsLeaveNoLastError)
+{
+    std::vector<uint8_t> last;
+    FakeDevice device(folder.path(), kName, [&last](const Packet& packet) { return Echo(last, packet); });
+    const Handle handle = platform::CreateFileA(kPath);
+    ASSERT_NE(handle, platform::kInvalidHandle);
+    const uint8_t frame[] = {9, 0, 0, 0, 0, 0, 0, 0};
+    uint8_t reply[9] = {};
+    uint32_t count = 0;
+    const auto failThenRun = [](const std::function<bool()>& call) {
+        EXPECT_FALSE(platform::CloseHandle(0)); // what closing the link's handle 0 leaves
+        EXPECT_EQ(platform::GetLastError(), platform::ERROR_INVALID_HANDLE);
+        EXPECT_TRUE(call());
+        return platform::GetLastError();
+    };
+    EXPECT_EQ(failThenRun([&] { return platform::WriteFile(handle, frame, 8, &count); }), 0u);
+    EXPECT_EQ(failThenRun([&] { return platform::ReadFile(handle, reply, 9, &count); }), 0u);
+    EXPECT_EQ(count, 8u);
+    EXPECT_EQ(failThenRun([&] { return platform::CancelIo(handle); }), 0u);
+    EXPECT_EQ(failThenRun([&] { return platform::CloseHandle(handle); }), 0u);
+}
+
+// The read bound bounds every wait, connect and send included: a value of 0 or below
+// is 1 ms (a socket time limit of 0 would mean none), anything but a whole number the
+// default.
+TEST(DeviceIoReadBound, ValuesBelowOneAreOneAndNonNumbersTheDefault)
+{
+    const std::pair<const char*, uint32_t> cases[] = {
+        {nullptr, 2000}, {"", 2000},
+        {"250", 250},    {"0", 1},
+        {"-5", 1},       {"abc", 2000},
+        {"12ms", 2000},  {" 50", 2000},
+        {"-", 2000},     {"99999999999999999999", INT_MAX},
+        {"1", 1},        {"+7", 2000},
+        {"0x10", 2000},  {"-99999999999999999999", 1},
+    };
+    for (const auto& [text, expected] : cases) {
+        const testsupport::ScopedEnv bound(driver::kReadTimeoutVariable, text);
+        EXPECT_EQ(driver::ReadTimeoutMs(), expected) << (text ? text : "(unset)");
+    }
+}
+
+TEST(DeviceIoReadBound, ZeroStillBoundsSendsAndReads)
+{
+    test::TemporaryDeviceFolder folder("0");
+    FakeDevice device(folder.path(), kName, Silent);
+    const Handle handle = platform::CreateFileA(kPath);
+    ASSERT_NE(handle, platform::kInvalidHandle);
+    timeval sendBound{};
+    socklen_t size = sizeof sendBound;
+    ASSERT_EQ(getsockopt(static_cast<int>(handle), SOL_SOCKET, SO_SNDTIMEO, &sendBound, &size), 0);
+    EXPECT_EQ(sendBound.tv_sec, 0);
+    EXPECT_GT(sendBound.tv_usec, 0); // the kernel rounds it up to its tick
+    uint8_t reply[1];
+    uint32_t read = 9;
+    EXPECT_TRUE(platform::ReadFile(handle, reply, 1, &read));
+    EXPECT_EQ(read, 0u);
+    const std::vector<Packet> seen = device.received(1);
+    ASSERT_FALSE(seen.empty());
+    driver::ReadRequest request{};
+    ASSERT_EQ(seen[0].payload.size(), sizeof request);
+    std::memcpy(&request, seen[0].payload.data(), sizeof request);
+    EXPECT_EQ(request.timeoutMs, 1u);
+    platform::CloseHandle(handle);
+}
+
+// A packet longer than the largest message is no message: it is dropped whole, and the
+// read takes the proper reply that follows it.
+TEST_F(DeviceIoTest, OversizedPacketIsDroppedNotCut)
+{
+    FakeDevice device(folder.path(), kName, [](const Packet& packet) {
+        if (packet.op != driver::Op::Read)
+            return std::vector<Packet>{};
+        return std::vector<Packet>{
+            test::ReadAnswer(packet.arg, std::vector<uint8_t>(driver::kMaxPayload + 1, 0xAA)),
+            test::ReadAnswer(packet.arg, {0x55})};
+    });
+    const Handle handle = platform::CreateFileA(kPath);
+    ASSERT_NE(handle, platform::kInvalidHandle);
+    uint8_t reply[16] = {};
+    uint32_t read = 0;
+    ASSERT_TRUE(platform::ReadFile(handle, reply, sizeof reply, &read));
+    EXPECT_EQ(read, 1u);
+    EXPECT_EQ(reply[0], 0x55);
+    platform::CloseHandle(handle);
 }
 
 TEST_F(DeviceIoTest, CancelReachesTheDriver)
@@ -301,6 +401,194 @@ TEST(DeviceIoErrors, SystemTextsEndInCrLfAndUnknownCodesHaveNone)
     EXPECT_EQ(platform::FormatMessageA(0xDEADu), "");
 }
 
+// Another local user must not be able to serve our loggers. Each case spoils one thing
+// of an otherwise good folder; the driver that would answer is never reached, the call
+// fails with ERROR_ACCESS_DENIED, and the reason naming the folder goes to stderr once.
+class DeviceIoTrust : public ::testing::Test {
+protected:
+    static constexpr uid_t kStranger = 54321;
+
+    DeviceIoTrust() : inner(folder.path() + "/devices"), innerFolder(driver::kDeviceDirVariable, inner)
+    {
+        mkdir(inner.c_str(), 0700);
+    }
+
+    // CreateFileA with stderr caught; the handle is closed again.
+    std::pair<uint32_t, std::string> open()
+    {
+        std::fflush(stderr);
+        const std::string caught = folder.path() + "/stderr";
+        const int saved = dup(STDERR_FILENO);
+        const int file = ::open(caught.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        dup2(file, STDERR_FILENO);
+        close(file);
+        platform::SetLastError(0);
+        const Handle handle = platform::CreateFileA(kPath);
+        const uint32_t error = handle == platform::kInvalidHandle ? platform::GetLastError() : 0;
+        if (handle != platform::kInvalidHandle)
+            platform::CloseHandle(handle);
+        std::fflush(stderr);
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+        std::ifstream in(caught);
+        std::stringstream text;
+        text << in.rdbuf();
+        return {error, text.str()};
+    }
+
+    test::TemporaryDeviceFolder folder;
+    std::string inner;
+    testsupport::ScopedEnv innerFolder;
+};
+
+// A driver of another user: listens as that user, answers one Open.
+class StrangersDriver {
+public:
+    StrangersDriver(const std::string& path, uid_t uid)
+    {
+        int ready[2];
+        if (pipe(ready) != 0)
+            return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(ready[0]);
+            const int listener = socket(AF_UNIX, SOCK_SEQPACKET, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+            if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+                setresuid(uid, uid, uid) != 0 || listen(listener, 4) != 0)
+                _exit(1);
+            (void)!write(ready[1], "r", 1);
+            const int connection = accept(listener, nullptr, nullptr);
+            uint8_t packet[64];
+            if (recv(connection, packet, sizeof packet, 0) > 0) {
+                const driver::Header opened{driver::Op::OpenReply, 0};
+                send(connection, &opened, sizeof opened, MSG_NOSIGNAL);
+            }
+            pause();
+            _exit(0);
+        }
+        close(ready[1]);
+        char byte = 0;
+        ready_ = read(ready[0], &byte, 1) == 1;
+        close(ready[0]);
+    }
+    ~StrangersDriver()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool ready() const { return ready_; }
+
+private:
+    pid_t pid_ = -1;
+    bool ready_ = false;
+};
+
+TEST_F(DeviceIoTrust, OnlyOurOwnFolderEntryAndDriverAreUsed)
+{
+    FakeDevice elsewhere(folder.path(), kName, Silent);
+    struct Case {
+        const char* name;
+        std::function<void()> spoil; // on a folder `inner` that is good before
+        std::function<void()> mend;
+        const char* reason; // in the stderr text; none: the open succeeds
+        bool needsRoot = false;
+    };
+    std::unique_ptr<FakeDevice> ours;
+    std::unique_ptr<StrangersDriver> stranger;
+    const std::string socket = inner + "/" + kName;
+    const Case cases[] = {
+        {"good", [&] { ours = std::make_unique<FakeDevice>(inner, kName, Silent); }, [&] { ours.reset(); },
+         nullptr},
+        {"folder is a link",
+         [&] {
+             std::filesystem::rename(inner, inner + ".real");
+             std::filesystem::create_directory_symlink(inner + ".real", inner);
+             ours = std::make_unique<FakeDevice>(inner + ".real", kName, Silent);
+         },
+         [&] {
+             ours.reset();
+             std::filesystem::remove(inner);
+             std::filesystem::rename(inner + ".real", inner);
+         },
+         "is a symbolic link"},
+        {"folder of another user",
+         [&] {
+             ours = std::make_unique<FakeDevice>(inner, kName, Silent);
+             EXPECT_EQ(chown(inner.c_str(), kStranger, static_cast<gid_t>(-1)), 0);
+         },
+         [&] {
+             EXPECT_EQ(chown(inner.c_str(), geteuid(), static_cast<gid_t>(-1)), 0);
+             ours.reset();
+         },
+         "belongs to user 54321", true},
+        {"folder writable by the group",
+         [&] {
+             ours = std::make_unique<FakeDevice>(inner, kName, Silent);
+             chmod(inner.c_str(), 0770);
+         },
+         [&] {
+             chmod(inner.c_str(), 0700);
+             ours.reset();
+         },
+         "may be written by other users (mode 0770)"},
+        {"folder writable by anyone",
+         [&] {
+             ours = std::make_unique<FakeDevice>(inner, kName, Silent);
+             chmod(inner.c_str(), 0703);
+         },
+         [&] {
+             chmod(inner.c_str(), 0700);
+             ours.reset();
+         },
+         "may be written by other users (mode 0703)"},
+        {"entry is a link out of the folder",
+         [&] { std::filesystem::create_symlink(folder.path() + "/" + kName, socket); },
+         [&] { std::filesystem::remove(socket); }, "NRVN_DEV_00000001 in the device folder"},
+        {"entry is not a socket", [&] { std::ofstream(socket) << "x"; },
+         [&] { std::filesystem::remove(socket); }, "is not a socket"},
+        {"driver of another user", [&] { stranger = std::make_unique<StrangersDriver>(socket, kStranger); },
+         [&] {
+             stranger.reset();
+             std::filesystem::remove(socket);
+         },
+         "runs as user 54321", true},
+    };
+    for (const Case& c : cases) {
+        if (c.needsRoot && geteuid() != 0)
+            continue; // only root can make a file or a process of another user
+        c.spoil();
+        if (stranger) {
+            ASSERT_TRUE(stranger->ready()) << c.name;
+        }
+        const auto [error, said] = open();
+        const auto [again, saidAgain] = open();
+        c.mend();
+        if (!c.reason) {
+            EXPECT_EQ(error, 0u) << c.name;
+            EXPECT_EQ(said, "") << c.name;
+            continue;
+        }
+        EXPECT_EQ(error, platform::ERROR_ACCESS_DENIED) << c.name;
+        EXPECT_EQ(again, platform::ERROR_ACCESS_DENIED) << c.name;
+        EXPECT_NE(said.find(c.reason), std::string::npos) << c.name << ": " << said;
+        EXPECT_NE(said.find(inner), std::string::npos) << c.name << ": " << said;
+        EXPECT_EQ(saidAgain, "") << c.name << ": said twice";
+    }
+    EXPECT_EQ(elsewhere.opens(), 0); // the link out of the folder was not followed
+}
+
+// A folder that is not there is an absent driver, not a refusal.
+TEST_F(DeviceIoTrust, MissingFolderIsNoDriverNotARefusal)
+{
+    std::filesystem::remove(inner);
+    EXPECT_EQ(open(), (std::pair<uint32_t, std::string>{platform::ERROR_FILE_NOT_FOUND, ""}));
+}
+
 struct FolderCase {
     const char* deviceDir;
     const char* runtimeDir;
@@ -317,19 +605,11 @@ TEST(DeviceIoFolder, DeviceFolderFollowsTheVariables)
         {nullptr, nullptr, fallback},
         {nullptr, "", fallback},
     };
-    const char* savedDevice = std::getenv(driver::kDeviceDirVariable);
-    const char* savedRuntime = std::getenv("XDG_RUNTIME_DIR");
-    const std::string device = savedDevice ? savedDevice : "", runtime = savedRuntime ? savedRuntime : "";
-    const auto put = [](const char* name, const char* value) {
-        value ? setenv(name, value, 1) : unsetenv(name);
-    };
     for (const FolderCase& c : cases) {
-        put(driver::kDeviceDirVariable, c.deviceDir);
-        put("XDG_RUNTIME_DIR", c.runtimeDir);
+        const testsupport::ScopedEnv device(driver::kDeviceDirVariable, c.deviceDir),
+            runtime("XDG_RUNTIME_DIR", c.runtimeDir);
         EXPECT_EQ(driver::DeviceFolder(), c.expected);
     }
-    put(driver::kDeviceDirVariable, savedDevice ? device.c_str() : nullptr);
-    put("XDG_RUNTIME_DIR", savedRuntime ? runtime.c_str() : nullptr);
 }
 
 } // namespace

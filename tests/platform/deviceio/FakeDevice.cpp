@@ -15,12 +15,12 @@
 namespace test {
 namespace {
 
-void Save(std::map<std::string, std::optional<std::string>>& saved, const char* name,
-          const std::string& value)
+std::string MakeFolder()
 {
-    const char* old = std::getenv(name);
-    saved[name] = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
-    setenv(name, value.c_str(), 1);
+    std::string pattern = (std::filesystem::temp_directory_path() / "tavro-devices-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("mkdtemp failed");
+    return pattern;
 }
 
 void SendPacket(int fd, const Packet& packet)
@@ -36,23 +36,13 @@ void SendPacket(int fd, const Packet& packet)
 } // namespace
 
 TemporaryDeviceFolder::TemporaryDeviceFolder(const char* readTimeoutMs)
+    : path_(MakeFolder()), deviceDir_(driver::kDeviceDirVariable, path_),
+      readTimeout_(driver::kReadTimeoutVariable, readTimeoutMs)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tavro-devices-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-    Save(saved_, driver::kDeviceDirVariable, path_);
-    Save(saved_, driver::kReadTimeoutVariable, readTimeoutMs);
 }
 
 TemporaryDeviceFolder::~TemporaryDeviceFolder()
 {
-    for (const auto& [name, value] : saved_) {
-        if (value)
-            setenv(name.c_str(), value->c_str(), 1);
-        else
-            unsetenv(name.c_str());
-    }
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
 }

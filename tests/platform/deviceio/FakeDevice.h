@@ -4,6 +4,7 @@
 // Open itself and hands every other packet to the test's answer function, which
 // returns the packets to send back on that connection.
 #include "platform/deviceio/DriverProtocol.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -36,7 +37,8 @@ public:
 
 private:
     std::string path_;
-    std::map<std::string, std::optional<std::string>> saved_;
+    testsupport::ScopedEnv deviceDir_;
+    testsupport::ScopedEnv readTimeout_;
 };
 
 class FakeDevice {
