@@ -55,8 +55,7 @@ class FrmAboutSysInfo : public ::testing::TestWithParam<CasSysInfo> {};
 TEST_P(FrmAboutSysInfo, StartsTheToolOrSaysItIsUnavailable)
 {
     const CasSysInfo c = GetParam();
-    const testsupport::ScopedEnv env("TAVRO_SYSINFO",
-                                     c.programme ? std::optional<QByteArray>(c.programme) : std::nullopt);
+    const testsupport::ScopedEnv env("TAVRO_SYSINFO", c.programme);
     ui::ScriptedUi scripte;
     QWidget principale;
     mainwindow::frmAbout f(&principale, "Tavro");
