@@ -1,5 +1,7 @@
 #include "foundation/NumberText.h"
 
+#include <QLocale>
+
 #include <cctype>
 #include <charconv>
 #include <string>
@@ -75,6 +77,17 @@ double leadingNumber(const QString& text)
         return 0;
     }
     return negative ? -value : value;
+}
+
+bool isTypedNumber(const QString& text, const QString& decimalSeparator)
+{
+    QString t = text.trimmed();
+    if (!decimalSeparator.isEmpty() && decimalSeparator != u".") {
+        t.replace(decimalSeparator, QStringLiteral("."));
+    }
+    bool ok = false;
+    QLocale::c().toDouble(t, &ok);
+    return ok;
 }
 
 } // namespace numbertext

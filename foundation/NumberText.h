@@ -10,4 +10,8 @@ namespace numbertext {
 // reading stops at the first other character. No number at the start gives 0.
 double leadingNumber(const QString& text);
 
+// A value typed by the user is a number: blanks around it allowed, with "." or the given
+// decimal separator as its decimal point.
+bool isTypedNumber(const QString& text, const QString& decimalSeparator);
+
 } // namespace numbertext

@@ -274,6 +274,22 @@ std::optional<QString> LitConfig(const QString& cle, const QString& fichier)
     return text(node);
 }
 
+QString LitConfigTexte(const QString& cle)
+{
+    return LitConfig(cle).value_or(QStringLiteral("False"));
+}
+
+std::optional<double> LitConfigNombre(const QString& cle)
+{
+    const std::optional<QString> texte = LitConfig(cle);
+    if (!texte) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const double v = texte->trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
+}
+
 bool EcritConfig(const QString& cle, const QString& valeur, const QString& fichier)
 {
     config::ConfigFile file(fichier);

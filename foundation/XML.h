@@ -59,6 +59,11 @@ bool LitMaintenance();
 // False (its text is "False", and it counts as 0 where a caller converts it). An empty
 // file means the program's config.xml.
 std::optional<QString> LitConfig(const QString& cle, const QString& fichier = {});
+// The text of the setting; a missing setting reads as False, so its text is "False".
+QString LitConfigTexte(const QString& cle);
+// The setting as a number (blanks around it allowed); no value when it is missing or not
+// a number.
+std::optional<double> LitConfigNombre(const QString& cle);
 // Stores the text of an existing setting (numbers as the caller formats them); false
 // when the setting is missing, which is then not created.
 bool EcritConfig(const QString& cle, const QString& valeur, const QString& fichier = {});

@@ -2,6 +2,7 @@
 
 #include "foundation/DecimalSeparator.h"
 #include "foundation/Message.h"
+#include "foundation/NumberText.h"
 #include "foundation/XML.h"
 #include "foundation/widgets/RemplitListe.h"
 #include "mainwindow/dialogs/Pictures.h"
@@ -18,25 +19,6 @@
 namespace mainwindow {
 
 namespace {
-
-// What the old program's IsNumeric accepted of a typed value: a number, blanks around
-// it, with "." or the user's decimal separator.
-bool EstNumerique(const QString& texte)
-{
-    QString t = texte.trimmed();
-    const QString separateur = DecimalSeparator::LitSeparateurDecimal();
-    if (!separateur.isEmpty() && separateur != ".")
-        t.replace(separateur, ".");
-    bool ok = false;
-    QLocale::c().toDouble(t, &ok);
-    return ok;
-}
-
-// The old program's missing setting reads as False: "False" as a text, 0 as a number.
-QString TexteConfig(const QString& cle)
-{
-    return XML::LitConfig(cle).value_or("False");
-}
 
 QLabel* LabelCache(const QString& nom, const QString& legende, QWidget* parent)
 {
@@ -117,9 +99,9 @@ QString GSM::T(const QString& cle, const QString& defaut) const
 
 void GSM::Form_Load()
 {
-    ValeurImpulsion->setText(TexteConfig("valeur_impulsion"));
+    ValeurImpulsion->setText(XML::LitConfigTexte("valeur_impulsion"));
     XML::RemplitListe(langue_, "ListeUnitesImpulsion", *ListeUnitesImpulsion);
-    ListeUnitesImpulsion->setCurrentIndex(TexteConfig("unite_impulsion").toInt());
+    ListeUnitesImpulsion->setCurrentIndex(XML::LitConfigTexte("unite_impulsion").toInt());
 
     for (QLabel* l : {LabelPIN, LabelCentre, LabelNumero1, LabelNumero2, LabelHeures, LabelImpulsion})
         l->setText(T(l->objectName(), l->text()));
@@ -139,7 +121,8 @@ void GSM::Presence_Click()
 void GSM::Valider_Click()
 {
     // With no unit selected there is no item data to store: nothing is stored.
-    if (!EstNumerique(ValeurImpulsion->text()) || ListeUnitesImpulsion->currentIndex() < 0) {
+    if (!numbertext::isTypedNumber(ValeurImpulsion->text(), DecimalSeparator::LitSeparateurDecimal()) ||
+        ListeUnitesImpulsion->currentIndex() < 0) {
         ui::Ui().MsgBox(T("La valeur de l'impulsion est incorrecte", QString()), ui::Boutons::OK,
                         ui::Icone::Exclamation, etat_.NomTavro);
         return;

@@ -24,4 +24,20 @@ TEST(NumberText, LeadingNumberWithPointAndBlanksIgnored)
     }
 }
 
+TEST(NumberText, TypedNumberTakesThePointOrTheUsersSeparator)
+{
+    const struct {
+        const char* text;
+        const char* separator;
+        bool number;
+    } cases[] = {{"12", ",", true},    {" 12.5 ", ",", true}, {"12,5", ",", true}, {"12,5", ".", false},
+                 {"abc", ",", false},  {"", ",", false},      {"1e3", ",", true},  {"12 5", ",", false},
+                 {"-0,25", ",", true}, {"1.2.3", ".", false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(numbertext::isTypedNumber(QString::fromUtf8(c.text), QString::fromUtf8(c.separator)),
+                  c.number)
+            << c.text << " with " << c.separator;
+    }
+}
+
 } // namespace

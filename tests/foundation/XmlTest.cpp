@@ -190,6 +190,16 @@ TEST_F(XmlTest, SettingsAreReadAndWrittenOnlyWhereTheyExist)
     EXPECT_EQ(folder.readConfig(), config);
 }
 
+TEST_F(XmlTest, MissingSettingReadsAsFalseAndNumbersAreReadWithBlanks)
+{
+    EXPECT_EQ(LitConfigTexte(QStringLiteral("Langue")), QStringLiteral("False"));
+    EXPECT_EQ(LitConfigTexte(QStringLiteral("Taille")), QStringLiteral("2"));
+    EXPECT_EQ(LitConfigNombre(QStringLiteral("Taille")), 2.0);
+    EXPECT_EQ(LitConfigNombre(QStringLiteral("Splash")), std::nullopt);
+    EXPECT_EQ(LitConfigNombre(QStringLiteral("UniteImpulsion")), std::nullopt);
+    EXPECT_EQ(LitConfigNombre(QStringLiteral("Langue")), std::nullopt);
+}
+
 TEST_F(XmlTest, BooleanSettings)
 {
     const struct {
