@@ -52,6 +52,15 @@ public:
     // Reads the memory pointers and shows them in the pointer boxes and the gauges.
     void Lecture_Pointeurs();
 
+    // Joins the files of chemins, from element 1 to the last (element 0 is not a file),
+    // each whole and followed by CR LF, into the file destination of the program folder
+    // ("/" and ":" in that name become "-"), created or emptied first. A file that can't
+    // be read is passed over. modele, with "#FilePath#" for each path, is not used.
+    static void ConcateneFichiers(const QString& destination, const QString& modele,
+                                  const QStringList& chemins);
+    // Does nothing.
+    static void ProcedureVide() {}
+
     // Captions, lists, message texts (init: also fills the language list) and help tips.
     void ChangeTextes(const QString& langue, bool init);
 
