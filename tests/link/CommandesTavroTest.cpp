@@ -29,6 +29,36 @@ protected:
     liaison::CommandesTavro cmd{usb, etat, [](const QString& cle) { return "T:" + cle; }};
 };
 
+// Every command's reply length against what the simulated logger sends back: a wrong
+// length desynchronises every later reply.
+TEST_F(Commandes, ReplyLengthsAreWhatTheLoggerAnswers)
+{
+    using namespace liaison;
+    const Commande commandes[] = {
+        CmdEcritDepart,          CmdLitPeriode,           CmdEcritMode,         CmdLitMode,
+        CmdEcritNumeroSerie,     CmdLitNumeroSerie,       CmdEcritHorloge,      CmdLitHorloge,
+        CmdLitIdentite,          CmdLitEnregistrement,    CmdEcritCommentaire1, CmdEcritCommentaire2,
+        CmdLitCommentaire1,      CmdLitCommentaire2,      CmdRazNumeroSerie,    CmdLitDepart,
+        CmdEcritFlashDonnees,    CmdEcritFlashAdresse,    CmdLitFlash,          CmdLitPointeurEcriture,
+        CmdLitPointeurLecture,   CmdEcritPointEtalonnage, CmdSortieEtalonnage,  CmdLitEtalonnage,
+        CmdEcritDateEtalonnage,  CmdLitDateEtalonnage,    CmdLitEEprom,         CmdEcritEEprom,
+        CmdEcritCorrectionTemps, CmdLitDetectionCapteur,  CmdForceContexte,
+    };
+    usb.UsbOpen(etat.UsbID);
+    for (Commande code : commandes) {
+        simulateur.clearExchangeLog(kId);
+        usb.UsbWrite(TrameEntete(code));
+        usb.UsbRead(32, QString(), false);
+        std::string reponse;
+        for (const std::string& l : simulateur.exchangeLog(kId))
+            if (l.rfind("R ", 0) == 0)
+                reponse = l;
+        ASSERT_FALSE(reponse.empty()) << int(code);
+        // "R 00001A2B" then " XX" per byte.
+        EXPECT_EQ(LongueurReponse(code), static_cast<int>((reponse.size() - 10) / 3)) << int(code);
+    }
+}
+
 TEST_F(Commandes, EnvoiEnteteWritesTheHeaderAndShiftsTheReplyByOne)
 {
     usb.UsbOpen(etat.UsbID);

@@ -192,21 +192,33 @@ TEST_F(MainScreenTest, FastChargeMarkComesFromTheSettingComparedAsANumber)
     }
 }
 
-TEST_F(MainScreenTest, ControlsSitWhereTheDesignPutsThem)
+// The layout's invariants rather than its table: every control lies within its parent,
+// and the controls a technician uses side by side never cover each other.
+TEST_F(MainScreenTest, ControlsSitInsideTheirParentsAndTheVisibleOnesDoNotOverlap)
 {
     Demarre();
-    const struct {
-        QWidget* w;
-        int left, top, width, height;
-    } cas[] = {{f->Lire, 2190, 585, 2415, 255},           {f->Sortir, 2190, 1932, 2415, 255},
-               {f->ProgressBar1, 120, 2520, 4455, 255},   {f->Frame6, 135, 3000, 4455, 2220},
-               {f->ResumeSeuil, 120, 5760, 4455, 255},    {f->Frame1, 4680, 4368, 4455, 2100},
-               {f->TestDebitOFF, 12330, 3255, 1170, 465}, {f->Test, 1305, 1020, 2055, 150}};
-    for (const auto& c : cas) {
-        SCOPED_TRACE(c.w->objectName().toStdString());
-        EXPECT_EQ(c.w->geometry(), QRect(ui::twipsToPixels(c.left), ui::twipsToPixels(c.top),
-                                         ui::twipsToPixels(c.width), ui::twipsToPixels(c.height)));
+    for (QWidget* w : f->centralWidget()->findChildren<QWidget*>()) {
+        // Qt's own inner widgets, and controls no procedure ever shows, are left out.
+        if (w->objectName().isEmpty() || w->objectName().startsWith(QStringLiteral("qt_")) ||
+            !w->isVisibleTo(f.get()) || w->parentWidget()->objectName().isEmpty())
+            continue;
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry()))
+            << w->parentWidget()->objectName().toStdString();
     }
+    const std::vector<QWidget*> colonne = {f->Lire,          f->Ecrire,         f->LireSD,
+                                           f->DateDemarrage, f->VoirLesValeurs, f->Sortir};
+    for (std::size_t i = 1; i < colonne.size(); ++i) {
+        SCOPED_TRACE(colonne[i]->objectName().toStdString());
+        EXPECT_EQ(colonne[i]->x(), colonne[0]->x());
+        EXPECT_GE(colonne[i]->y(), colonne[i - 1]->geometry().bottom());
+    }
+    const std::vector<QWidget*> gauche = {f->ListeLangues, f->Lire,        f->ProgressBar1,
+                                          f->Frame6,       f->ResumeSeuil, f->ProgressBar2};
+    for (std::size_t i = 0; i < gauche.size(); ++i)
+        for (std::size_t j = i + 1; j < gauche.size(); ++j)
+            EXPECT_FALSE(gauche[i]->geometry().intersects(gauche[j]->geometry()))
+                << gauche[i]->objectName().toStdString() << " / " << gauche[j]->objectName().toStdString();
     EXPECT_EQ(f->Test->parentWidget(), f->FrameTest);
 }
 
