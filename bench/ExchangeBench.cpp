@@ -5,51 +5,28 @@
 // Then one header exchange (identity, 9-byte reply) through Envoi_Entete with the
 // program's own T on the shipped config.xml, beside the same exchange through Multiusb
 // alone: the text lookup each read makes must cost little next to the exchange.
+#include "bench/BenchSupport.h"
 #include "foundation/Message.h"
 #include "link/CommandesTavro.h"
-#include "link/EtatAppareil.h"
-#include "link/Multiusb.h"
 #include "link/TrameCommande.h"
-#include "simulator/InProcessSimulator.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
-
 #include <array>
 #include <cstdio>
-#include <map>
-#include <string>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
 namespace {
 
-constexpr uint32_t kLogger = 0x1A2B;
 constexpr std::array<uint8_t, 2> kReadOutFrame = {10, 0};
 constexpr int kReplySize = 10;
 
 void ThroughTheLink(benchmark::State& state)
 {
-    sim::InProcessSimulator simulator;
-    sim::LoggerConfig logger;
-    logger.uniqueId = kLogger;
-    simulator.addLogger(logger);
-    liaison::EtatAppareil etat;
-    liaison::Multiusb usb(etat);
-    usb.UsbOpen(static_cast<int32_t>(kLogger));
-    for (auto _ : state) {
-        usb.UsbWrite(kReadOutFrame);
-        benchmark::DoNotOptimize(usb.UsbRead(kReplySize, QString(), false));
-        if (etat.TimeOut) {
-            state.SkipWithError("the simulated logger did not answer");
-            break;
-        }
-    }
-    usb.UsbClose();
-    state.SetItemsProcessed(state.iterations());
+    bench::ExchangeThroughTheLink(state);
 }
 
 void BarePingPong(benchmark::State& state)
@@ -84,10 +61,10 @@ struct HeaderExchange {
         QFile::copy(QStringLiteral(TAVRO_SHIPPED_CONFIG), folder.filePath(QStringLiteral("config.xml")));
         qputenv("TAVRO_PROGRAM_DIR", folder.path().toLocal8Bit());
         sim::LoggerConfig logger;
-        logger.uniqueId = kLogger;
+        logger.uniqueId = bench::kLogger;
         simulator.addLogger(logger);
         etat.TypeTavro = 1;
-        usb.UsbOpen(static_cast<int32_t>(kLogger));
+        usb.UsbOpen(static_cast<int32_t>(bench::kLogger));
     }
     ~HeaderExchange()
     {
@@ -139,20 +116,6 @@ BENCHMARK(BarePingPong)->UseRealTime();
 BENCHMARK(HeaderThroughMultiusb)->UseRealTime();
 BENCHMARK(HeaderThroughEnvoiEntete)->UseRealTime();
 
-// The console report, plus the exchanges per second of each run for the ratio.
-class RateReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (const auto rate = run.counters.find("items_per_second"); rate != run.counters.end())
-                rates[run.benchmark_name()] = rate->second.value;
-        }
-    }
-    std::map<std::string, double> rates;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -160,18 +123,14 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RateReporter reporter;
+    bench::RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const auto rate = [&](const char* name) {
-        const auto it = reporter.rates.find(std::string(name) + "/real_time");
-        return it != reporter.rates.end() ? it->second : 0.0;
-    };
-    const double throughLink = rate("ThroughTheLink");
-    const double bare = rate("BarePingPong");
-    const double multiusb = rate("HeaderThroughMultiusb");
-    const double envoiEntete = rate("HeaderThroughEnvoiEntete");
-    if (bare <= 0 || multiusb <= 0)
+    const double throughLink = reporter.Rate("ThroughTheLink/real_time");
+    const double bare = reporter.Rate("BarePingPong/real_time");
+    const double multiusb = reporter.Rate("HeaderThroughMultiusb/real_time");
+    const double envoiEntete = reporter.Rate("HeaderThroughEnvoiEntete/real_time");
+    if (throughLink <= 0 || bare <= 0 || multiusb <= 0)
         return 1;
     std::printf("exchanges per second: %.0f through Ostrel and the link, %.0f bare ping-pong; ratio %.1f %% "
                 "(aim: at least 80 %%)\n",

@@ -41,12 +41,12 @@ std::optional<int32_t> DateEnSecondes(const QDateTime& date, std::optional<QTime
     return static_cast<int32_t>(count);
 }
 
-QString SecondesEnDate(double secondes)
+std::optional<QDateTime> DateDeSecondes(double secondes)
 {
     const double totalMinutes = std::floor(secondes / 60);
     // Beyond this the whole-number minute count overflows 32 bits: no date text.
     if (!std::isfinite(totalMinutes) || std::fabs(totalMinutes) > std::numeric_limits<int32_t>::max()) {
-        return {};
+        return std::nullopt;
     }
     const auto minutesTotal = static_cast<int64_t>(totalMinutes);
     const auto second = static_cast<int>(secondes - 60 * totalMinutes);
@@ -65,13 +65,24 @@ QString SecondesEnDate(double secondes)
                 .isEmpty()
             ? QTime(0, 0)
             : QTime(hour, minute, second);
-    return regional::formatDate(date, LitFormatDate()) + u' ' + time.toString(QStringLiteral("HH:mm:ss"));
+    if (!date.isValid())
+        return std::nullopt;
+    return QDateTime(date, time, Qt::UTC);
 }
 
-QString FormateDuree(int32_t secondes, const QString& motJour)
+QString SecondesEnDate(double secondes)
 {
-    const int32_t minutesTotal = secondes / 60;
-    const int32_t hoursTotal = minutesTotal / 60;
+    const std::optional<QDateTime> d = DateDeSecondes(secondes);
+    if (!d)
+        return {};
+    return regional::formatDate(d->date(), LitFormatDate()) + u' ' +
+           d->time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString FormateDuree(int64_t secondes, const QString& motJour)
+{
+    const int64_t minutesTotal = secondes / 60;
+    const int64_t hoursTotal = minutesTotal / 60;
     return QStringLiteral("%1 %2 %3 H %4 Mn ")
         .arg(QString::number(hoursTotal / 24), motJour, QString::number(hoursTotal % 24),
              QString::number(minutesTotal % 60));

@@ -25,9 +25,13 @@ std::optional<int32_t> DateEnSecondes(const QDateTime& date, std::optional<QTime
 // The date text of a count ("<short date> HH:mm:ss"); a fraction of a second is dropped.
 // Empty when the count is not a number or lies beyond any calendar.
 QString SecondesEnDate(double secondes);
+// The same date and time as fields (Qt::UTC carries the wall-clock fields as they are);
+// no value where SecondesEnDate gives an empty text.
+std::optional<QDateTime> DateDeSecondes(double secondes);
 
 // "<days> <day word> <hours> H <minutes> Mn " (seconds dropped, trailing blank kept).
-QString FormateDuree(int32_t secondes, const QString& motJour);
+// 64 bits: a long sampling period times a large memory passes 32 bits.
+QString FormateDuree(int64_t secondes, const QString& motJour);
 
 // The system's 24-hour time text; empty when the fields are no time of day.
 QString FormateHeure(int16_t heure, int16_t minute, int16_t seconde);

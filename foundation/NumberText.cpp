@@ -90,4 +90,18 @@ bool isTypedNumber(const QString& text, const QString& decimalSeparator)
     return ok;
 }
 
+QString shortestText(double value, QStringView separator)
+{
+    if (value == 0) {
+        return QStringLiteral("0"); // also for -0
+    }
+    char text[32];
+    const auto res = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15);
+    QString out = QString::fromLatin1(text, res.ptr - text);
+    if (separator != u".") {
+        out.replace(QStringLiteral("."), separator.toString());
+    }
+    return out;
+}
+
 } // namespace numbertext

@@ -2,6 +2,7 @@
 // Numbers stored as text in config.xml: always "." as the decimal point, whatever the
 // user's locale, so that one file serves every PC.
 #include <QString>
+#include <QStringView>
 
 namespace numbertext {
 
@@ -13,5 +14,10 @@ double leadingNumber(const QString& text);
 // A value typed by the user is a number: blanks around it allowed, with "." or the given
 // decimal separator as its decimal point.
 bool isTypedNumber(const QString& text, const QString& decimalSeparator);
+
+// A number as the files the program writes show it: its shortest general form, up to 15
+// significant digits, no trailing zeros, no thousands separator, with separator as the
+// decimal point ("0.5" with ".", "-1,024" with ","). Exponent form only beyond 15 digits.
+QString shortestText(double value, QStringView separator);
 
 } // namespace numbertext

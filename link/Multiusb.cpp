@@ -71,8 +71,11 @@ std::vector<uint8_t> Multiusb::UsbRead(int count, const QString& message, bool s
         return resultat;
     }
     FermeHandles();
-    if (show)
+    ++reponsesManquees_;
+    if (show) {
+        ++absencesAffichees_;
         ui::Ui().MsgBox(message, ui::Boutons::OK, ui::Icone::Aucune, title);
+    }
     etat_.TimeOut = true;
     return resultat;
 }

@@ -42,6 +42,11 @@ public:
     platform::Handle HandleEcriture() const { return handleEcriture_; }
     platform::Handle HandleLecture() const { return handleLecture_; }
     const QString& DerniereErreur() const { return derniereErreur_; }
+    // Reads that got no reply, and those of them whose message was shown, since the link
+    // was made: an operation compares them before and after to know whether every one
+    // of its exchanges was answered, even those that went on past a silent read.
+    uint64_t ReponsesManquees() const { return reponsesManquees_; }
+    uint64_t AbsencesAffichees() const { return absencesAffichees_; }
 
 private:
     void FermeHandles();
@@ -51,6 +56,8 @@ private:
     platform::Handle handleEcriture_ = 0; // 0 when closed
     platform::Handle handleLecture_ = 0;
     QString derniereErreur_;
+    uint64_t reponsesManquees_ = 0;
+    uint64_t absencesAffichees_ = 0;
 };
 
 } // namespace liaison

@@ -3,6 +3,7 @@
 #include "foundation/Rounding.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace liaison {
 
@@ -42,6 +43,15 @@ uint32_t BE32(Reponse r, std::size_t k)
 uint16_t LE16(Reponse r, std::size_t k)
 {
     return static_cast<uint16_t>(r[k] + 256 * r[k + 1]);
+}
+
+} // namespace liaison
+
+namespace liaison {
+
+float ReelLE(Reponse r, std::size_t k)
+{
+    return std::bit_cast<float>(uint32_t{LE16(r, k)} | (uint32_t{LE16(r, k + 2)} << 16));
 }
 
 } // namespace liaison

@@ -32,5 +32,8 @@ uint16_t BE16(Reponse r, std::size_t k);
 uint32_t BE32(Reponse r, std::size_t k);
 // The little-endian exception (sensor detection, EEPROM cells).
 uint16_t LE16(Reponse r, std::size_t k);
+// The single-precision number of an EEPROM cell: its four IEEE 754 bytes from rk on,
+// least significant first.
+float ReelLE(Reponse r, std::size_t k);
 
 } // namespace liaison

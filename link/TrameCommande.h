@@ -58,6 +58,7 @@ struct OctetMode {
     bool tournant = false; // rotating memory; else it stops when full
     bool unCoup = false;   // one-shot
     bool absolu = false;   // absolute pressure
+    friend bool operator==(const OctetMode&, const OctetMode&) = default;
 };
 uint8_t ComposeMode(const OctetMode& m);
 // Bit 1 is read first, so 11 reads as a band.

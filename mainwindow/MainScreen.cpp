@@ -53,6 +53,10 @@ void MainScreen::ConnecteControles()
     connect(ListeLangues, &QComboBox::currentIndexChanged, this, [this] { LangueChoisie(); });
     connect(ListeUnites, &QComboBox::currentIndexChanged, this, [this] { SuitSelections(); });
     connect(Sortir, &QPushButton::clicked, this, [this] { Sortir_Click(); });
+    ConnecteLecture();
+    connect(Lire, &QPushButton::clicked, this, [this] { Lire_Click(); });
+    connect(Ecrire, &QPushButton::clicked, this, [this] { Ecrire_Click(); });
+    ConnectePanneau();
 }
 
 void MainScreen::LangueChoisie()

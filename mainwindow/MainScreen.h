@@ -5,7 +5,10 @@
 //
 // Its work is split by concern: the design table of its controls (MainScreenControls),
 // start-up and activation (MainScreenStartup.cpp), the menus (MainScreenMenus.cpp),
-// captions and help tips (MainScreenTextes.cpp), the pointer display (MainScreenPointeurs.cpp).
+// captions and help tips (MainScreenTextes.cpp), the pointer display (MainScreenPointeurs.cpp),
+// the recording settings panel (MainScreenPanneau.cpp), its summary (MainScreenResume.cpp),
+// reading and writing the recording parameters (MainScreenParametres.cpp,
+// MainScreenEcriture.cpp), over the plain rules of mainwindow/recording/.
 //
 // Occupation is the busy guard (BusyGuard.h): every handler that opens the link takes a
 // hold first and is refused while another operation holds it.
@@ -15,6 +18,8 @@
 #include "mainwindow/BusyGuard.h"
 #include "mainwindow/MainScreenControls.h"
 #include "mainwindow/MainScreenDialogs.h"
+#include "mainwindow/recording/Reglages.h"
+#include "service/FichierEnregistrement.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -61,8 +66,46 @@ public:
     // Does nothing.
     static void ProcedureVide() {}
 
+    // Read-out of the measurements (MainScreenLecture.cpp), flash tools of the service strip
+    // (MainScreenFlash.cpp), SD-card import (MainScreenSD.cpp).
+    void LireValeurs_Click();
+    void LireValeursPage_Click();
+    void VidePagesFlash(uint16_t premiere, uint16_t derniere);
+    void LireLaFlash_Click();
+    void EcrireLaFlash_Click();
+    void LireSD_Click();
+
     // Captions, lists, message texts (init: also fills the language list) and help tips.
     void ChangeTextes(const QString& langue, bool init);
+
+    // Reading and writing the recording parameters. Lire_Parametres reads everything on
+    // one opening of the link; afterwards TimeOut tells whether the logger answered.
+    void Lire_Click();
+    void Lire_Parametres();
+    void Lire_Correction_Temps();
+    void Ecrire_Click();
+
+    // The settings panel; each handler also runs when code changes its control.
+    void Donne_Resume();
+    void CalculeDuree();
+    void AuDessous_Click();
+    void AuDessus_Click();
+    void OneShot_Click();
+    void PeriodeTrigger_Click();
+    void BufferTournant_Click();
+    void BufferNonTournant_Click();
+    void PasDeSeuil_Click();
+    void UnSeuil_Click();
+    void DeuxSeuils_Click();
+    void Check_advanced_Click();
+    void DateDemarrage_Click();
+    void DureeSaisie_Change();
+    void ListePeriodeEchantillonage_Click();
+    void ListeEchelles_Click();
+    void ListeUnites_Click();
+    void Seuil1_Change();
+    void Seuil2_Change();
+    void NbMesures_Change();
 
     // T(key): the key's text in the current language for the connected device type.
     QString T(const QString& cle, const QString& defaut = QString()) const;
@@ -85,6 +128,8 @@ public:
     bool LectureEnCours = false;
     bool SplashAffiche = false;
     bool ModeAvance = false;
+    double DebutEnregistrement = 0; // programmed start of the last read
+    QDateTime HeureLectureHorloge;  // the PC's time at the last clock read
 
     QString TexteValeursStockees;
     QString TexteEcritureTerminee;
@@ -139,6 +184,30 @@ private:
     void FermeSiDemande();
 
     bool fermetureDemandee_ = false;
+
+    void ConnecteLecture();
+    // Starts a read-out, or cancels the running one.
+    void LitEnregistrements();
+    // The unit, scale, calibration and separator that a file is written with, taken once.
+    service::ConversionMesures ConversionCourante() const;
+    // A file message titled with the product name: the text of cle, a blank, the path.
+    void MessageFichier(const QString& cle, const QString& chemin, ui::Icone icone);
+    // Selects entry index and runs the list's handler even when it was selected already;
+    // false, and nothing changed, when the list has no such entry.
+    static bool Choisit(QComboBox& liste, int index);
+
+    void ConnectePanneau();
+    // The threshold box change handler, for either box.
+    void SeuilChange(QLineEdit& boite, QLineEdit& autre, bool bas);
+    void AjouteLigneParametre(const QString& cle, const QString& valeur = QString());
+    // The parameter read's steps; false ends the read.
+    bool LitIdentite(bool& unPoint, liaison::TamponEntete& tampon);
+    bool LitEtalonnage(bool unPoint, liaison::TamponEntete& tampon);
+    void LitModeEtSeuils(liaison::Reponse reponse);
+    void LitEEpromParametres();
+    // The settings of the panel as a write carries them; no value, after a message, for
+    // a value the logger cannot take.
+    std::optional<enregistrement::Reglages> ReglagesDuPanneau();
 
     MainScreenDialogs& dialogues_;
     std::unique_ptr<ui::ActivationWatcher> activation_;

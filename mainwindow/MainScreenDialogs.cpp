@@ -39,6 +39,10 @@ public:
         mainwindow::frmAbout aPropos(&f, f.Etat.NomTavro);
         aPropos.exec();
     }
+
+    // No chart window in this build yet: a recording is only left in the program folder.
+    void CommentairesTrace(MainScreen&, const QString&, const QString&) override {}
+    void MontreTrace(MainScreen&, const QString&) override {}
 };
 
 } // namespace

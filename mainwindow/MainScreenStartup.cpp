@@ -96,6 +96,8 @@ void MainScreen::mnuconnect_Click()
         return;
     dialogues_.frmConnect(*this);
     MontreAppareil();
+    if (!Etat.TimeOut)
+        Lire_Parametres();
 }
 
 void MainScreen::MontreAppareil()

@@ -12,11 +12,7 @@ void MainScreen::RemplitEtSelectionne(const QString& langue, const QString& nomL
                                       int index)
 {
     XML::RemplitListe(langue, nomListe, liste);
-    {
-        const QSignalBlocker bloque(liste);
-        liste.setCurrentIndex(-1);
-    }
-    liste.setCurrentIndex(index);
+    Choisit(liste, index);
 }
 
 void MainScreen::ChangeTextes(const QString& langue, bool init)
@@ -73,6 +69,7 @@ void MainScreen::ListeLangues_Click()
 {
     ChangeTextes(ListeLangues->currentText(), false);
     XML::EcritConfig(QStringLiteral("Langue"), ListeLangues->currentText());
+    Donne_Resume();
 }
 
 } // namespace mainwindow

@@ -38,6 +38,25 @@ std::map<std::string, std::string> keyValues(const std::vector<std::string>& wor
     return fields;
 }
 
+std::string hexByte(uint8_t b)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    return {kDigits[b >> 4], kDigits[b & 15]};
+}
+
+// The 14 comment bytes between quotes, blanks kept; a byte outside printable ASCII as \xNN.
+std::string commentText(const std::array<uint8_t, 14>& comment)
+{
+    std::string t = "\"";
+    for (uint8_t b : comment) {
+        if (b >= 0x20 && b < 0x7F && b != '"' && b != '\\')
+            t += static_cast<char>(b);
+        else
+            t += "\\x" + hexByte(b);
+    }
+    return t + "\"";
+}
+
 std::string pointerText(const FlashPointer& p)
 {
     return std::to_string(p.page) + "/" + std::to_string(p.offset);
@@ -218,7 +237,15 @@ std::string Rack::describe(uint32_t id) const
         << "\nmode=" << int{s.settings.mode} << "\ncalibration=" << int{s.calibrationMode}
         << "\nflowtest=" << s.flowTest << "\ncorrection=" << s.clockCorrection
         << "\nexchanges=" << s.exchanges << "\nrecords=" << s.records.size()
-        << "\nwrite=" << pointerText(s.writePointer) << "\nread=" << pointerText(s.readPointer) << "\n";
+        << "\nwrite=" << pointerText(s.writePointer) << "\nread=" << pointerText(s.readPointer);
+    // Every setting a parameter write changes, so that a write can be checked from outside.
+    const RecordingSettings& r = s.settings;
+    out << "\nstart=" << r.programmedStart << "\ntrigger=" << r.triggerPeriod
+        << "\nthreshold1=" << r.threshold1 << "\nthreshold2=" << r.threshold2 << "\nscale=" << int{r.scale}
+        << "\nfastcharge=" << int{r.fastCharge} << "\ncomment=" << commentText(r.comment) << "\ncontext112=";
+    for (std::size_t a = cell::PulseWeight; a < cell::FlowTimeBase + 4; ++a)
+        out << (a == cell::PulseWeight ? "" : " ") << hexByte(s.eeprom[a]);
+    out << "\n";
     return out.str();
 }
 

@@ -91,18 +91,21 @@ DeviceServer::~DeviceServer()
 int DeviceServer::listen(const std::string& name)
 {
     const std::string path = dir_ + "/" + name;
-    const sockaddr_un addr = addressOf(path);
     const int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0)
         throw std::runtime_error(std::string("socket: ") + std::strerror(errno));
-    unlink(path.c_str()); // a socket left behind by a driver that died
-    // Owner only, whatever the umask: nobody can connect before listen(), so the mode is
-    // set before anyone could use a wider one.
+    // The socket is made under a hidden name and renamed once it listens, so its name
+    // never stands for a socket that refuses connections; it is owner only whatever the
+    // umask, and nobody can connect before listen(), so no wider mode is ever usable.
+    const std::string hidden = dir_ + "/." + name;
+    const sockaddr_un addr = addressOf(hidden);
+    unlink(hidden.c_str());
     if (bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 ||
-        chmod(path.c_str(), 0600) != 0 || ::listen(fd, 16) != 0) {
+        chmod(hidden.c_str(), 0600) != 0 || ::listen(fd, 16) != 0 ||
+        rename(hidden.c_str(), path.c_str()) != 0) {
         const std::string error = std::strerror(errno);
         close(fd);
-        unlink(path.c_str());
+        unlink(hidden.c_str());
         throw std::runtime_error("cannot serve " + path + ": " + error);
     }
     return fd;

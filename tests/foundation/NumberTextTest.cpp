@@ -40,4 +40,28 @@ TEST(NumberText, TypedNumberTakesThePointOrTheUsersSeparator)
     }
 }
 
+TEST(NumberText, ShortestTextDropsTrailingZerosAndTakesTheSeparator)
+{
+    const struct {
+        double value;
+        const char* separator;
+        const char* text;
+    } cases[] = {
+        {0.5, ".", "0.5"},
+        {0.5, ",", "0,5"},
+        {-1.024, ",", "-1,024"},
+        {12, ",", "12"},
+        {0.0313, ".", "0.0313"},
+        {0.0001, ",", "0,0001"},
+        {-0.0, ",", "0"},
+        {1234567.125, ".", "1234567.125"},
+        {1.0 / 3, ".", "0.333333333333333"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(numbertext::shortestText(c.value, QString::fromUtf8(c.separator)),
+                  QString::fromUtf8(c.text))
+            << c.value;
+    }
+}
+
 } // namespace

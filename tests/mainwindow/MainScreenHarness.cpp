@@ -123,6 +123,17 @@ void DialoguesScriptes::frmAbout(mainwindow::MainScreen&)
     ++aPropos;
 }
 
+void DialoguesScriptes::CommentairesTrace(mainwindow::MainScreen&, const QString& fichier,
+                                          const QString& texte)
+{
+    commentaires.emplace_back(fichier, texte);
+}
+
+void DialoguesScriptes::MontreTrace(mainwindow::MainScreen&, const QString& fichier)
+{
+    traces.append(fichier);
+}
+
 std::function<void(mainwindow::MainScreen&)> Choisit(int type, const QString& nom)
 {
     return [type, nom](mainwindow::MainScreen& f) {

@@ -8,10 +8,13 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace testing_mainwindow {
 
@@ -51,6 +54,8 @@ struct DialoguesScriptes : mainwindow::MainScreenDialogs {
     void FormSelection(mainwindow::MainScreen& f) override;
     void frmSplash(mainwindow::MainScreen& f, int dureeMs) override;
     void frmAbout(mainwindow::MainScreen& f) override;
+    void CommentairesTrace(mainwindow::MainScreen& f, const QString& fichier, const QString& texte) override;
+    void MontreTrace(mainwindow::MainScreen& f, const QString& fichier) override;
 
     // What the technician does in the dialog; unset: it is closed at once.
     std::function<void(mainwindow::MainScreen&)> choixAppareil;
@@ -60,6 +65,9 @@ struct DialoguesScriptes : mainwindow::MainScreenDialogs {
     int splashs = 0;
     int dureeSplash = 0;
     int aPropos = 0;
+    // What the chart window was handed: comment files (recording, text) and recordings shown.
+    std::vector<std::pair<QString, QString>> commentaires;
+    QStringList traces;
 };
 
 // What a click on a logger's line of the device list sets, without a device behind it.

@@ -396,6 +396,32 @@ TEST_F(LoggerTest, ConnectToALoggerThatFallsSilentReadsNoParameters)
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Norvane Tavro"));
 }
 
+TEST_F(LoggerTest, ConnectToAnAnsweringLoggerReadsItsParameters)
+{
+    Demarre();
+    simulateur.clearExchangeLog(kId);
+    dialogues.choixAppareil = [](MainScreen& w) {
+        w.Etat.UsbID = static_cast<int32_t>(kId);
+        bool logger = false;
+        w.Version->setText(w.Commandes.LitVersionTavro(logger));
+        Choisit(1, QStringLiteral("Tavro"))(w);
+    };
+    f->mnuconnect_Click();
+    EXPECT_FALSE(f->Etat.TimeOut);
+    EXPECT_EQ(f->Version->text(), QStringLiteral("(1) 20.98"));
+    EXPECT_FALSE(f->TexteParametres.isEmpty());
+    const std::vector<std::string> echanges = simulateur.exchangeLog(kId);
+    // The identity of the click, then the parameter read's own, its last command and
+    // the memory pointers.
+    EXPECT_EQ(std::count_if(echanges.begin(), echanges.end(),
+                            [](const std::string& e) { return e.rfind("W 00001A2B 09", 0) == 0; }),
+              3);
+    EXPECT_TRUE(std::any_of(echanges.begin(), echanges.end(),
+                            [](const std::string& e) { return e.rfind("W 00001A2B 0E", 0) == 0; }));
+    EXPECT_TRUE(std::any_of(echanges.begin(), echanges.end(),
+                            [](const std::string& e) { return e.rfind("W 00001A2B 16", 0) == 0; }));
+}
+
 TEST_F(LoggerTest, QuittingClosesTheLinkAndEveryOtherWindow)
 {
     Demarre();

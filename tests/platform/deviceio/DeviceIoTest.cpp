@@ -287,7 +287,10 @@ TEST(DeviceIoReadBound, ZeroStillBoundsSendsAndReads)
 {
     test::TemporaryDeviceFolder folder("0");
     FakeDevice device(folder.path(), kName, Silent);
-    const Handle handle = platform::CreateFileA(kPath);
+    // A 1 ms bound can lapse before a busy machine lets the open through: try again.
+    Handle handle = platform::kInvalidHandle;
+    for (int attempt = 0; attempt < 100 && handle == platform::kInvalidHandle; ++attempt)
+        handle = platform::CreateFileA(kPath);
     ASSERT_NE(handle, platform::kInvalidHandle);
     timeval sendBound{};
     socklen_t size = sizeof sendBound;

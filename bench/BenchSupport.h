@@ -1,0 +1,63 @@
+#pragma once
+// What the benchmark programs share: the exchange rate through Ostrel and the link, and a
+// console report that keeps each run's items per second for the ratios printed at the end.
+#include "link/EtatAppareil.h"
+#include "link/Multiusb.h"
+#include "simulator/InProcessSimulator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <map>
+#include <string>
+
+namespace bench {
+
+inline constexpr uint32_t kLogger = 0x1A2B;
+
+// One read-out exchange (the 2-byte request written, the 10-byte reply read) through
+// Ostrel's device handles and the link against the simulator, repeated.
+inline void ExchangeThroughTheLink(benchmark::State& state)
+{
+    constexpr std::array<uint8_t, 2> frame = {10, 0};
+    sim::InProcessSimulator simulator;
+    sim::LoggerConfig logger;
+    logger.uniqueId = kLogger;
+    simulator.addLogger(logger);
+    liaison::EtatAppareil etat;
+    liaison::Multiusb usb(etat);
+    usb.UsbOpen(static_cast<int32_t>(kLogger));
+    for (auto _ : state) {
+        usb.UsbWrite(frame);
+        benchmark::DoNotOptimize(usb.UsbRead(10, QString(), false));
+        if (etat.TimeOut) {
+            state.SkipWithError("the simulated logger did not answer");
+            break;
+        }
+    }
+    usb.UsbClose();
+    state.SetItemsProcessed(state.iterations());
+}
+
+class RateReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (const auto rate = run.counters.find("items_per_second"); rate != run.counters.end())
+                rates[run.benchmark_name()] = rate->second.value;
+        }
+    }
+    // Items per second of a run; 0 when it did not run.
+    double Rate(const std::string& name) const
+    {
+        const auto it = rates.find(name);
+        return it == rates.end() ? 0 : it->second;
+    }
+
+private:
+    std::map<std::string, double> rates;
+};
+
+} // namespace bench

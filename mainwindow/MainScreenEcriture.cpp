@@ -1,0 +1,189 @@
+// Writing the recording parameters: the SD check, the confirmation, the calibrated-scale
+// check, the five frames, the EEPROM settings, the context command and the read-back.
+//
+// The write reports success only when every exchange after the confirmation was
+// answered; at the first frame or EEPROM byte that was not, the link has shown its
+// message and the write stops there. The calibration check and the read-back go on past
+// the silent reads they allow, and then end with the link's message instead. Every way out enables the button again, restores the pointer and closes
+// the link.
+#include "mainwindow/MainScreen.h"
+
+#include "foundation/Gestion_Date.h"
+#include "foundation/UserNumber.h"
+#include "foundation/Windows1252.h"
+#include "link/Version.h"
+#include "mainwindow/recording/Periodes.h"
+#include "mainwindow/recording/Seuils.h"
+#include "platform/ui/UiServices.h"
+
+#include <QScopeGuard>
+#include <limits>
+
+namespace mainwindow {
+
+using namespace liaison;
+
+namespace {
+
+constexpr int kAttenteEcriture = 2000;
+
+// A logger count the frames carry: 0 or more, within 32 bits.
+std::optional<uint32_t> CompteLogger(const QDateTime& date, std::optional<QTime> heure)
+{
+    const std::optional<int32_t> t = Gestion_Date::DateEnSecondes(date, heure);
+    if (!t || *t < 0)
+        return std::nullopt;
+    return static_cast<uint32_t>(*t);
+}
+
+} // namespace
+
+std::optional<enregistrement::Reglages> MainScreen::ReglagesDuPanneau()
+{
+    const auto refuse = [this](const char* cle) {
+        ui::Ui().MsgBox(T(QString::fromUtf8(cle)), ui::Boutons::OK, ui::Icone::Exclamation, Etat.NomTavro);
+        return std::nullopt;
+    };
+    enregistrement::Reglages r;
+    const auto depart = CompteLogger(QDateTime(DTPicker1->date(), QTime(0, 0)), DTPicker2->time());
+    if (!depart)
+        return refuse("La date de début d'enregistrement est hors limites");
+    r.depart = *depart;
+
+    const int k = ListePeriodeEchantillonage->currentIndex();
+    const auto periode =
+        k < 0
+            ? std::nullopt
+            : enregistrement::PeriodeVersLogger(ListePeriodeEchantillonage->itemData(k).toLongLong(), k == 0);
+    const auto declenchement =
+        PeriodeTrigger->currentIndex() < 0
+            ? std::nullopt
+            : enregistrement::PeriodeVersLogger(PeriodeTrigger->currentData().toLongLong(), false);
+    if (!periode || !declenchement)
+        return refuse("La période d'échantillonnage est trop longue pour l'enregistreur");
+    r.periode = *periode;
+    r.periodeDeclenchement = *declenchement;
+
+    r.mode.seuil = DeuxSeuils->isChecked() ? ModeSeuil::Bande
+                   : UnSeuil->isChecked()  ? ModeSeuil::Un
+                                           : ModeSeuil::Aucun;
+    r.mode.dessus = AuDessus->isChecked();
+    r.mode.tournant = BufferTournant->isChecked();
+    r.mode.unCoup = OneShot->isChecked();
+    r.mode.absolu = PressionAbsolue->isChecked();
+    r.seuil1 = enregistrement::PointsSeuil(Selections, Seuil1->text(), r.mode.absolu);
+    r.seuil2 = enregistrement::PointsSeuil(Selections, Seuil2->text(), r.mode.absolu);
+    r.echelle = ListeEchelles->currentIndex();
+    r.unite = ListeUnites->currentIndex();
+    r.chargeRapide = mnuChargeRapide->isChecked();
+    r.commentaire = ansi::encode(Commentaire->text());
+    r.horloge24h = !AMPM[0]->isChecked();
+    if (const std::optional<double> poids = usernumber::parse(CoefImpulsion->text())) {
+        if (std::fabs(*poids) > std::numeric_limits<float>::max())
+            return refuse("Le poids d'impulsion est hors limites");
+        r.poidsImpulsion = static_cast<float>(*poids);
+    }
+    r.uniteImpulsion = ansi::encode(UniteImpulsion->text());
+    const int temps = ListeTemps->currentIndex();
+    if (temps >= 0 && temps < static_cast<int>(enregistrement::kTempsDebit.size()))
+        r.tempsDebit = enregistrement::kTempsDebit[temps];
+    return r;
+}
+
+void MainScreen::Ecrire_Click()
+{
+    Etat.TimeOut = false;
+    Ecrire->setEnabled(false);
+    const auto fin = qScopeGuard([this] {
+        Usb.UsbClose();
+        Ecrire->setEnabled(true);
+    });
+    const std::optional<enregistrement::Reglages> reglages = ReglagesDuPanneau();
+    if (!reglages)
+        return;
+
+    Usb.UsbOpen(Etat.UsbID);
+    TamponEntete tampon{};
+    const Reponse r = ReponseDe(tampon);
+    if (Etat.TypeTavro == 19 || Etat.TypeTavro == 20) {
+        if (!Commandes.Envoi_Entete(CmdLitHorloge, tampon, LongueurReponse(CmdLitHorloge), true))
+            return;
+        const bool carte = DecodeHorloge(r).carteSD;
+        SDCardState->setText(T(carte ? QStringLiteral("SD CARD Present") : QStringLiteral("SD CARD Absent")));
+        QPalette couleur = SDCardState->palette();
+        couleur.setColor(QPalette::WindowText, carte ? Qt::black : Qt::red);
+        SDCardState->setPalette(couleur);
+        if (!carte) {
+            ui::Ui().MsgBox(T(QStringLiteral("SD card absent ")), ui::Boutons::OK, ui::Icone::Aucune,
+                            Etat.NomTavro);
+            return;
+        }
+    }
+    if (ui::Ui().MsgBox(T(QStringLiteral("Les anciennes valeurs seront écrasées")), ui::Boutons::OKAnnuler,
+                        ui::Icone::Aucune, Etat.NomTavro) == ui::Reponse::Annuler)
+        return;
+
+    // From here on every exchange must be answered for the write to count as done.
+    const uint64_t manquees = Usb.ReponsesManquees(), affichees = Usb.AbsencesAffichees();
+    const auto echec = qScopeGuard([&] {
+        if (Usb.ReponsesManquees() == manquees)
+            return;
+        // Some exchange went unanswered: the link's message, once, and never the
+        // completion message.
+        if (Usb.AbsencesAffichees() == affichees)
+            ui::Ui().MsgBox(T(QStringLiteral("Tavro Absent")), ui::Boutons::OK, ui::Icone::Aucune);
+    });
+    const ui::Pointeur avant = ui::Ui().PointeurActuel();
+    ui::Ui().ChangePointeur(ui::Pointeur::Sablier);
+    auto pointeur = qScopeGuard([avant] { ui::Ui().ChangePointeur(avant); });
+
+    // The sensor chosen must be the one calibrated; no answer: no check.
+    if (!Commandes.Envoi_Entete(CmdLitDateEtalonnage, tampon, LongueurReponse(CmdLitDateEtalonnage), false)) {
+        Etat.TimeOut = false;
+        Usb.UsbOpen(Etat.UsbID);
+    } else if (Echo(r, CmdLitDateEtalonnage)) {
+        const ReponseDateEtalonnage d = DecodeDateEtalonnage(r);
+        const int k = EchelleDe(d.echelle);
+        if (d.date != 0 && k < ListeEchelles->count() && k != ListeEchelles->currentIndex()) {
+            ui::Ui().MsgBox(ListeEchelles->currentText() + QStringLiteral(" <> ") +
+                                ListeEchelles->itemText(k) + QStringLiteral(" : ") +
+                                T(QStringLiteral(" Le capteur sélectionné n'est pas le capteur étalonné")),
+                            ui::Boutons::OK, ui::Icone::Critique, Etat.NomTavro);
+            return;
+        }
+    }
+
+    const std::optional<uint32_t> maintenant = CompteLogger(ui::Ui().Maintenant(), std::nullopt);
+    if (!maintenant) {
+        ui::Ui().MsgBox(T(QStringLiteral("L'horloge du PC est hors limites")), ui::Boutons::OK,
+                        ui::Icone::Exclamation, Etat.NomTavro);
+        return;
+    }
+    for (const TrameCommande& trame : enregistrement::TramesEcriture(*reglages, *maintenant)) {
+        Usb.UsbWrite(trame);
+        Usb.UsbRead(8, T(QStringLiteral("Tavro Absent")), true);
+        if (Etat.TimeOut)
+            return;
+    }
+    ui::Ui().Attend(kAttenteEcriture);
+    for (const enregistrement::OctetEEprom& o : enregistrement::OctetsEEprom(*reglages)) {
+        Commandes.EcritEEpromInterne(o.adresse, o.valeur);
+        if (Etat.TimeOut)
+            return;
+    }
+    if (AuMoins(Etat.VersionAppareil, kVersion212)) {
+        Commandes.ForceContexte();
+        if (Etat.TimeOut)
+            return;
+    }
+    Usb.UsbClose();
+    ui::Ui().Attend(kAttenteEcriture);
+    Lire_Parametres();
+    if (Etat.TimeOut || Usb.ReponsesManquees() != manquees)
+        return;
+    pointeur.dismiss();
+    ui::Ui().ChangePointeur(avant);
+    ui::Ui().MsgBox(TexteEcritureTerminee, ui::Boutons::OK, ui::Icone::Information, Etat.NomTavro);
+}
+
+} // namespace mainwindow

@@ -1,0 +1,138 @@
+// The flash tools of the service strip: the page dump into a .dmp file, and one record
+// read or written at a page and offset.
+#include "mainwindow/MainScreen.h"
+
+#include "foundation/ProgramFolder.h"
+#include "service/VidageFlash.h"
+
+#include <optional>
+#include <utility>
+
+namespace mainwindow {
+
+namespace {
+
+using Nombres = std::pair<uint16_t, uint16_t>;
+
+// Refused before any exchange, with the reason.
+void Refuse(MainScreen& f, const QString& cle)
+{
+    ui::Ui().MsgBox(f.T(cle), ui::Boutons::OK, ui::Icone::Exclamation, f.Etat.NomTavro);
+}
+
+// Two whole numbers of 16 bits typed in boxes; none, once the technician is told, when
+// either is not.
+std::optional<Nombres> NombresSaisis(MainScreen& f, const QLineEdit& a, const QLineEdit& b)
+{
+    const std::optional<uint16_t> x = service::AdresseFlash(a.text());
+    const std::optional<uint16_t> y = service::AdresseFlash(b.text());
+    if (!x || !y) {
+        Refuse(f, QStringLiteral("Page ou offset invalide"));
+        return std::nullopt;
+    }
+    return Nombres{*x, *y};
+}
+
+} // namespace
+
+void MainScreen::LireValeursPage_Click()
+{
+    const std::optional<Nombres> pages = NombresSaisis(*this, *PageDebut, *PageFin);
+    if (!pages)
+        return;
+    const auto [premiere, derniere] = *pages;
+    if (premiere > derniere) {
+        Refuse(*this, QStringLiteral("Page de début après la page de fin"));
+        return;
+    }
+    VidePagesFlash(premiere, derniere);
+}
+
+void MainScreen::VidePagesFlash(uint16_t premiere, uint16_t derniere)
+{
+    const ui::Pointeur pointeur = ui::Ui().PointeurActuel();
+    ui::Ui().ChangePointeur(ui::Pointeur::Sablier);
+    LireValeursPage->setEnabled(false);
+    const auto fin = [&] {
+        ui::Ui().ChangePointeur(pointeur);
+        LireValeursPage->setEnabled(true);
+    };
+
+    Lire_Parametres();
+    if (Etat.TimeOut) {
+        fin();
+        return;
+    }
+    const QString base = service::Horodatage(ui::Ui().Maintenant(), false);
+    const QString fichier = base + QStringLiteral(".dmp");
+    service::VidageFlash vidage(ConversionCourante());
+    if (!vidage.Cree(programfolder::file(fichier))) {
+        fin();
+        MessageFichier(QStringLiteral("Impossible de créer le fichier"), programfolder::file(fichier),
+                       ui::Icone::Critique);
+        return;
+    }
+    Nom_Fichier = base;
+    ProgressBar2->show();
+    ProgressBar2->setMaximum((derniere - premiere) * (service::kEnregistrementsParPage / 2) + 1);
+    ProgressBar2->setValue(ProgressBar2->minimum());
+    Infos->show();
+
+    Usb.UsbOpen(Etat.UsbID);
+    const service::ResultatVidage r = vidage.Vide(
+        premiere, derniere,
+        [this](uint16_t page, uint16_t offset) { return Commandes.Memoire_Flash(page, offset); },
+        [] { ui::Ui().Cede(); },
+        [this] {
+            if (ProgressBar2->maximum() > ProgressBar2->value() + 1)
+                ProgressBar2->setValue(ProgressBar2->value() + 1);
+        });
+    ui::Ui().ChangePointeur(pointeur);
+    ProgressBar2->hide();
+    Infos->hide();
+    if (r.complet) {
+        ui::Ui().MsgBox(TexteValeursStockees + u' ' + fichier, ui::Boutons::OK, ui::Icone::Information,
+                        Etat.NomTavro);
+    } else if (r.lectureEchouee) {
+        ui::Ui().MsgBox(T(QStringLiteral("Lecture de la flash interrompue à la page")) +
+                            QStringLiteral(" %1, offset %2 : ").arg(r.page).arg(r.offset) + fichier,
+                        ui::Boutons::OK, ui::Icone::Exclamation, Etat.NomTavro);
+    } else {
+        MessageFichier(QStringLiteral("Impossible d'écrire le fichier"), programfolder::file(fichier),
+                       ui::Icone::Critique);
+    }
+    LireValeursPage->setEnabled(true);
+    Usb.UsbClose();
+}
+
+void MainScreen::LireLaFlash_Click()
+{
+    const std::optional<Nombres> adresse = NombresSaisis(*this, *page, *offset);
+    if (!adresse)
+        return;
+    const auto [p, o] = *adresse;
+    resultat->clear();
+    ResultatMesure->clear();
+    // A failed read shows nothing: the link has reported it.
+    const std::optional<liaison::HuitOctets> e = Commandes.Memoire_Flash(p, o);
+    if (!e)
+        return;
+    resultat->setText(service::TexteBrut(*e));
+    ResultatMesure->setText(service::TexteDecode(*e, ConversionCourante(), ListeUnites->currentText()));
+}
+
+void MainScreen::EcrireLaFlash_Click()
+{
+    const std::optional<Nombres> adresse = NombresSaisis(*this, *page, *offset);
+    if (!adresse)
+        return;
+    const auto [p, o] = *adresse;
+    const std::optional<service::EnregistrementMesure> valeurs = service::ValeursBrutes(resultat->text());
+    if (!valeurs) {
+        Refuse(*this, QStringLiteral("Il faut 8 valeurs de 0 à 255"));
+        return;
+    }
+    Commandes.Memoire_Flash(p, o, *valeurs);
+}
+
+} // namespace mainwindow

@@ -1,0 +1,154 @@
+// The read-out of the recorded measurements into a recording file pair, one record per
+// exchange, and its hand-over to the chart window.
+#include "mainwindow/MainScreen.h"
+
+#include "foundation/DecimalSeparator.h"
+#include "foundation/ProgramFolder.h"
+#include "link/Version.h"
+#include "service/LectureMesures.h"
+#include "service/LienLectureUsb.h"
+
+namespace mainwindow {
+
+namespace {
+
+// The window's side of the loop: the progress bar and its label, the yield, the cancel.
+class SuiviFenetre : public service::SuiviLecture {
+public:
+    explicit SuiviFenetre(MainScreen& f) : f_(f) {}
+
+    void Avance() override
+    {
+        // The bar stops one short of its maximum.
+        if (f_.ProgressBar2->maximum() > f_.ProgressBar2->value() + 1)
+            f_.ProgressBar2->setValue(f_.ProgressBar2->value() + 1);
+        ui::Ui().Cede();
+    }
+    void Compte(int ecrits, int maximum) override
+    {
+        f_.Infos->setText(QString::number(ecrits) + u'/' + QString::number(maximum));
+    }
+    // A second click or an activation of the window clears the flag.
+    bool Continue() override { return f_.LectureEnCours; }
+
+private:
+    MainScreen& f_;
+};
+
+} // namespace
+
+void MainScreen::ConnecteLecture()
+{
+    connect(LireValeurs, &QPushButton::clicked, this, [this] { LireValeurs_Click(); });
+    connect(LireValeursPage, &QPushButton::clicked, this, [this] { LireValeursPage_Click(); });
+    connect(LireLaFlash, &QPushButton::clicked, this, [this] { LireLaFlash_Click(); });
+    connect(EcrireLaFlash, &QPushButton::clicked, this, [this] { EcrireLaFlash_Click(); });
+    connect(LireSD, &QPushButton::clicked, this, [this] { LireSD_Click(); });
+}
+
+service::ConversionMesures MainScreen::ConversionCourante() const
+{
+    service::ConversionMesures c;
+    c.etat = Etat;
+    c.selections = Selections;
+    c.pressionAbsolue = PressionAbsolue->isChecked();
+    c.separateur = DecimalSeparator::LitSeparateurDecimal();
+    return c;
+}
+
+void MainScreen::MessageFichier(const QString& cle, const QString& chemin, ui::Icone icone)
+{
+    ui::Ui().MsgBox(T(cle) + u' ' + chemin, ui::Boutons::OK, icone, Etat.NomTavro);
+}
+
+void MainScreen::LireValeurs_Click()
+{
+    // The cancelling click only clears the flag: a version read here would open and close
+    // the link under the running read-out.
+    if (LectureEnCours) {
+        LitEnregistrements();
+        return;
+    }
+    bool lu = false;
+    Commandes.LitVersionTavro(lu);
+    if (liaison::AuMoins(Etat.VersionAppareil, liaison::kVersion211)) {
+        ui::Ui().MsgBox(T(QStringLiteral("Vous devez lires les données depuis la carte SD")), ui::Boutons::OK,
+                        ui::Icone::Information, Etat.NomTavro);
+        return;
+    }
+    LitEnregistrements();
+}
+
+void MainScreen::LitEnregistrements()
+{
+    Etat.TimeOut = false;
+    const QString absent = T(QStringLiteral("Tavro Absent"));
+    if (LectureEnCours) {
+        LectureEnCours = false; // the running read-out ends at its next pass
+        return;
+    }
+    LectureEnCours = true;
+    LireValeurs->setText(T(QStringLiteral("Annuler Lecture")));
+    const ui::Pointeur pointeur = ui::Ui().PointeurActuel();
+    ui::Ui().ChangePointeur(ui::Pointeur::Defaut);
+    const auto retourAuRepos = [&] {
+        LectureEnCours = false;
+        LireValeurs->setText(T(QStringLiteral("LireValeurs")));
+        ui::Ui().ChangePointeur(pointeur);
+    };
+
+    Lire_Parametres();
+    if (Etat.TimeOut) {
+        retourAuRepos();
+        return;
+    }
+
+    const QString base = service::Horodatage(ui::Ui().Maintenant(), true);
+    service::FichiersEnregistrement fichiers(ConversionCourante());
+    const QString echec = fichiers.Cree(programfolder::path(), base, ListeUnites->currentText());
+    if (!echec.isEmpty()) {
+        retourAuRepos();
+        MessageFichier(QStringLiteral("Impossible de créer le fichier"), echec, ui::Icone::Critique);
+        return;
+    }
+    Nom_Fichier = base;
+    ProgressBar2->show();
+    ProgressBar2->setValue(ProgressBar2->minimum());
+    Infos->show();
+
+    Usb.UsbOpen(Etat.UsbID);
+    service::LienLectureUsb lien(Usb, Etat, absent);
+    SuiviFenetre suivi(*this);
+    const int maximum = ProgressBar2->maximum();
+    service::LectureMesures lecture(
+        lien, suivi, [&fichiers](const service::LigneMesure& l) { fichiers.Ecrit(l); }, maximum);
+    const service::FinLecture fin = lecture.Execute();
+
+    if (fin == service::FinLecture::Abandon) {
+        // The link has shown its message; the files stay as they are, the progress too.
+        retourAuRepos();
+        Usb.UsbClose();
+        fichiers.Abandonne();
+        return;
+    }
+    Usb.UsbClose();
+    const QString nonEcrit = fichiers.Termine();
+    ui::Ui().ChangePointeur(pointeur);
+    ProgressBar2->hide();
+    Infos->hide();
+    LectureEnCours = false;
+    LireValeurs->setText(T(QStringLiteral("Lire les valeurs")));
+    if (!nonEcrit.isEmpty()) {
+        MessageFichier(QStringLiteral("Impossible d'écrire le fichier"), nonEcrit, ui::Icone::Critique);
+        return;
+    }
+    const QString fichier = base + QStringLiteral(".txt");
+    dialogues_.CommentairesTrace(*this, fichier,
+                                 Commentaire->text() + QStringLiteral("\r\n") + TexteParametres);
+    Infos->setText(QString::number(maximum) + u'/' + QString::number(maximum));
+    ui::Ui().MsgBox(TexteValeursStockees + u' ' + fichier, ui::Boutons::OK, ui::Icone::Information,
+                    Etat.NomTavro);
+    dialogues_.MontreTrace(*this, fichier);
+}
+
+} // namespace mainwindow

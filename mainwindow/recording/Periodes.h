@@ -1,0 +1,40 @@
+#pragma once
+// Sampling periods between the lists and the logger, and the end of memory.
+//
+// The logger counts periods in eighths of a second, as do the list entries from 1 on.
+// Entry 0 is the custom period in whole seconds: it travels as seconds x 8 and is
+// matched as such, so the logger samples at the period the summary and the end date give.
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace enregistrement {
+
+// The largest period the logger frames carry: the program keeps periods as signed
+// 16-bit numbers.
+inline constexpr int32_t kPeriodeMaxi = 32767;
+
+// The period a list entry sends (personnalisee: entry 0, in seconds); no value when it
+// does not fit the frame (negative or above kPeriodeMaxi eighths).
+std::optional<uint16_t> PeriodeVersLogger(int64_t donnee, bool personnalisee);
+// Whether a period read from the logger is the one of a list entry.
+bool PeriodeCorrespond(uint16_t lue, int64_t donnee, bool personnalisee);
+
+// Seconds between two measurements of a list entry: entry 0 in whole seconds, the
+// others in eighths.
+double SecondesParMesure(int64_t donnee, bool personnalisee);
+
+struct FinMemoire {
+    double fin;    // logger count at which the memory fills up (may pass 2038)
+    int64_t duree; // seconds, rounded halves to even
+};
+// Recording from depart at one measurement every secondesParMesure seconds into a
+// memory of capacite records; computed in double and 64 bits, as long periods times
+// large memories pass 32 bits.
+FinMemoire CalculeDuree(double depart, double secondesParMesure, double capacite);
+
+// The custom period typed in seconds: 1 to 3600.
+inline constexpr double kDureeSaisieMini = 1;
+inline constexpr double kDureeSaisieMaxi = 3600;
+
+} // namespace enregistrement

@@ -1,0 +1,40 @@
+#pragma once
+// The pressure thresholds: their text in the boxes, their raw points in the frames, and
+// the correction of a typed value.
+#include "link/EtatAppareil.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace enregistrement {
+
+// The highest threshold: the scale's upper limit in the chosen unit, to one decimal.
+double SeuilMaximum(int32_t facteurUnite, double echelleMaxi);
+
+// What a change of a threshold box's text leads to.
+struct CorrectionSeuil {
+    enum class Genre {
+        Nombre,   // a number: corrected to the maximum when above it
+        Signe,    // "-" alone, the start of a negative value: left as typed
+        Invalide, // anything else: the box is set to "0"
+    };
+    Genre genre;
+    std::optional<QString> texte; // the box's new text when it must change
+};
+// Above the maximum means: the value taken to the nearest whole number (halves to
+// even) is above it, so 16.4 stays under a maximum of 16 and 16.6 becomes "16". No
+// lower limit.
+CorrectionSeuil CorrigeSeuil(const QString& texte, double maximum);
+
+// The whole value that orders a band's two limits; a text that is no number counts as 0.
+double ValeurEntiere(const QString& texte);
+
+// The box text of a raw threshold read from the logger ("#0.0", user's separator).
+QString TexteSeuil(const liaison::EtatAppareil& etat, const liaison::Selections& selections, uint16_t points,
+                   bool absolu);
+// The raw points a threshold box writes: its number (0 when it is none) converted
+// without calibration, limited to the scale, to the nearest whole point.
+uint16_t PointsSeuil(const liaison::Selections& selections, const QString& texte, bool absolu);
+
+} // namespace enregistrement

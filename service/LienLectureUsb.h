@@ -1,0 +1,26 @@
+#pragma once
+// The read-out loop's link: each exchange is one UsbWrite of the 2-byte request and one
+// UsbRead of the 10-byte reply on the link the caller opened.
+#include "link/EtatAppareil.h"
+#include "link/Multiusb.h"
+#include "service/LectureMesures.h"
+
+#include <QString>
+
+namespace service {
+
+class LienLectureUsb : public LienLecture {
+public:
+    // messageAbsent: what the link shows when the read-out gives up on a silent logger.
+    LienLectureUsb(liaison::Multiusb& usb, liaison::EtatAppareil& etat, QString messageAbsent);
+
+    std::optional<ReponseLecture> Echange(const liaison::TrameLecture& trame, bool montreErreur) override;
+    void Reouvre() override;
+
+private:
+    liaison::Multiusb& usb_;
+    liaison::EtatAppareil& etat_;
+    QString messageAbsent_;
+};
+
+} // namespace service

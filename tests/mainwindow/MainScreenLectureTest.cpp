@@ -1,0 +1,417 @@
+// The read-out, the flash tools and the SD import from the main window, offscreen, against
+// the in-process simulator through Ostrel and the link, with scripted dialogs.
+#include "tests/mainwindow/MainScreenHarness.h"
+
+#include "simulator/InProcessSimulator.h"
+#include "simulator/model/Record.h"
+#include "tests/link/LinkHarness.h"
+#include "tests/support/ProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <utility>
+
+namespace testing_mainwindow {
+namespace {
+
+constexpr uint32_t kId = 0x1A2B;
+constexpr uint32_t t = 0x655E3F80; // 22/11/2023 17:50:56
+const QDateTime kMaintenant(QDate(2024, 3, 5), QTime(9, 7, 2));
+const QByteArray kEntete = "Temps;Date Heure;Valeur;Pression;FR bar;comptage;M3/sec.\r\n";
+
+// Runs an action at a chosen yield, as a click or an activation reaches a running loop.
+class UiAvecCessions : public ui::ScriptedUi {
+public:
+    void Cede() override
+    {
+        ScriptedUi::Cede();
+        if (cessions == declencheA && action)
+            action();
+    }
+    int declencheA = -1;
+    std::function<void()> action;
+};
+
+QString Messages()
+{
+    QString m;
+    for (const char* cle :
+         {"Tavro Absent", "Annuler Lecture", "Lire les valeurs", "LireValeurs",
+          "Vous devez lires les données depuis la carte SD",
+          "Vous devez lires les données avec le cordon USB", "Impossible de créer le fichier",
+          "Impossible d'écrire le fichier", "Impossible de lire le fichier",
+          "Lecture de la flash interrompue à la page", "Page ou offset invalide",
+          "Page de début après la page de fin", "Il faut 8 valeurs de 0 à 255"})
+        m += Message(QString::fromUtf8(cle), QString::fromUtf8(cle));
+    return m;
+}
+
+class LectureTest : public ::testing::Test {
+protected:
+    void Demarre(const std::function<void(sim::LoggerConfig&)>& regle = {})
+    {
+        sim::LoggerConfig c;
+        c.uniqueId = kId;
+        c.settings.scale = 0x01; // FR 0-10 bar, FR bar: 0.01 bar a point
+        const char commentaire[] = "R\xE9seau nord   ";
+        std::copy_n(commentaire, 14, c.settings.comment.begin());
+        if (regle)
+            regle(c);
+        simulateur.addLogger(c);
+        ui.heure = kMaintenant;
+        dossier = std::make_unique<DossierProgramme>(ConfigXml(kReglagesUsuels, Messages()));
+        dialogues.choixAppareil = Choisit(1, QStringLiteral("Tavro"));
+        f = std::make_unique<mainwindow::MainScreen>(dialogues);
+        f->Form_Load();
+        simulateur.clearExchangeLog(kId);
+        ui.messages.clear();
+    }
+    QByteArray Fichier(const QString& nom) const
+    {
+        QFile fichier(QDir(dossier->chemin()).filePath(nom));
+        return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray("<missing>");
+    }
+    bool Existe(const QString& nom) const { return QFile::exists(QDir(dossier->chemin()).filePath(nom)); }
+    std::vector<std::string> Ecritures() { return linktest::Ecritures(simulateur.exchangeLog(kId)); }
+    int Frames(uint8_t code)
+    {
+        int n = 0;
+        char tete[16];
+        std::snprintf(tete, sizeof tete, "W %08X %02X", kId, code);
+        for (const std::string& w : Ecritures())
+            n += w.rfind(tete, 0) == 0;
+        return n;
+    }
+
+    linktest::DelaiLectureCourt delai;
+    testsupport::ScopedEnv date{"TAVRO_SHORT_DATE", QByteArray("dd/MM/yyyy")};
+    testsupport::ScopedEnv separateur{"TAVRO_DECIMAL_SEPARATOR", QByteArray(",")};
+    sim::InProcessSimulator simulateur;
+    UiAvecCessions ui;
+    DialoguesScriptes dialogues;
+    std::unique_ptr<DossierProgramme> dossier;
+    std::unique_ptr<mainwindow::MainScreen> f;
+};
+
+const QString kBase = QStringLiteral("2024-03-05-09-07-02");
+
+TEST_F(LectureTest, EmptyLoggerGivesHeaderOnlyFilesTheMessageAndTheChart)
+{
+    Demarre();
+    f->LireValeurs->click();
+    EXPECT_EQ(Fichier(kBase + ".txt"), kEntete);
+    EXPECT_EQ(Fichier(kBase + ".err"), kEntete + "End Parity Control");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].texte, QStringLiteral("Valeurs stockées dans le fichier ") + kBase + ".txt");
+    EXPECT_EQ(ui.messages[0].titre, QStringLiteral("Tavro"));
+    ASSERT_EQ(dialogues.commentaires.size(), 1u);
+    EXPECT_EQ(dialogues.commentaires[0].first, kBase + ".txt");
+    // The logger's comment, then the parameter report of the read that started the read-out.
+    EXPECT_EQ(dialogues.commentaires[0].second,
+              f->Commentaire->text() + QStringLiteral("\r\n") + f->TexteParametres);
+    EXPECT_TRUE(f->Commentaire->text().startsWith(QStringLiteral("Réseau nord")));
+    EXPECT_FALSE(f->TexteParametres.isEmpty());
+    EXPECT_EQ(dialogues.traces, QStringList{kBase + ".txt"});
+    EXPECT_FALSE(f->LectureEnCours);
+    EXPECT_EQ(f->LireValeurs->text(), QStringLiteral("Lire les valeurs"));
+    EXPECT_TRUE(f->ProgressBar2->isHidden());
+    EXPECT_EQ(f->Nom_Fichier, kBase);
+    EXPECT_EQ(Frames(10), 1);
+}
+
+TEST_F(LectureTest, RecordsGroupedWithPulseAndParityFailure)
+{
+    Demarre([](sim::LoggerConfig& c) {
+        c.records = {sim::encodeRecord(0, t, 100), sim::encodePulseRecord(t, 2, 400),
+                     sim::encodeRecord(0, t + 1, 300), sim::encodeRecord(0, t + 2, 500),
+                     sim::encodeRecord(0, t + 3, 600)};
+        c.records[3][6] ^= 0x40; // its parity fails: its group goes to the .err file
+        c.settings.mode = 0x80;  // absolute pressure: the .err pressure lines take the offset off
+    });
+    f->LireValeurs->click();
+    EXPECT_EQ(Fichier(kBase + ".txt"), kEntete + "1700675456250;22/11/2023 17:50:56:250;400;4;;0 ;\r\n"
+                                                 "1700675457000;22/11/2023 17:50:57:000;100;1;;0;\r\n"
+                                                 "1700675457500;22/11/2023 17:50:57:500;300;3;;0;\r\n"
+                                                 "1700675459000;22/11/2023 17:50:59:000;600;6;;0;\r\n");
+    EXPECT_EQ(Fichier(kBase + ".err"), kEntete + "1700675458000;22/11/2023 17:50:58:000;500;3,976;;0;\r\n"
+                                                 "End Parity Control");
+}
+
+// Version bytes 2 and 100 read as 2.10, 2 and 110 as 2.11.
+class FirmwareGate : public LectureTest, public ::testing::WithParamInterface<std::pair<uint8_t, bool>> {};
+
+TEST_P(FirmwareGate, FromTwoElevenTheDataComesFromTheCard)
+{
+    const auto [bas, carte] = GetParam();
+    Demarre([&](sim::LoggerConfig& l) {
+        l.versionHigh = 2;
+        l.versionLow = bas;
+    });
+    f->LireValeurs_Click();
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(ui.messages[0].texte == QStringLiteral("Vous devez lires les données depuis la carte SD"),
+              carte);
+    EXPECT_EQ(Frames(10) > 0, !carte);
+    EXPECT_EQ(Existe(kBase + ".txt"), !carte);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, FirmwareGate,
+                         ::testing::Values(std::pair<uint8_t, bool>{100, false},
+                                           std::pair<uint8_t, bool>{110, true},
+                                           std::pair<uint8_t, bool>{112, true}));
+
+TEST_F(LectureTest, SecondClickEndsAsAtTheEndOfData)
+{
+    Demarre([](sim::LoggerConfig& c) {
+        for (uint32_t s = 0; s < 50; ++s)
+            c.records.push_back(sim::encodeRecord(0, t + s, static_cast<uint16_t>(s)));
+    });
+    ui.declencheA = ui.cessions + 5;
+    int versionsAvant = -1, versionsApres = -1;
+    ui.action = [&] {
+        versionsAvant = Frames(9);
+        f->LireValeurs->click();
+        versionsApres = Frames(9);
+    };
+    f->LireValeurs->click();
+    EXPECT_EQ(Frames(10), 5);
+    // The cancelling click reads no version under the running read-out.
+    EXPECT_EQ(versionsApres, versionsAvant);
+    EXPECT_EQ(Fichier(kBase + ".txt").count("\r\n"), 1 + 5);
+    EXPECT_TRUE(Fichier(kBase + ".err").endsWith("End Parity Control"));
+    EXPECT_EQ(dialogues.traces.size(), 1u);
+    EXPECT_EQ(dialogues.commentaires.size(), 1u);
+    EXPECT_FALSE(f->LectureEnCours);
+}
+
+TEST_F(LectureTest, ActivationEndsTheReadOut)
+{
+    Demarre([](sim::LoggerConfig& c) {
+        for (uint32_t s = 0; s < 50; ++s)
+            c.records.push_back(sim::encodeRecord(0, t + s, static_cast<uint16_t>(s)));
+    });
+    ui.declencheA = ui.cessions + 3;
+    ui.action = [this] { f->Form_Activate(); };
+    f->LireValeurs->click();
+    EXPECT_EQ(Frames(10), 3);
+    EXPECT_EQ(dialogues.traces.size(), 1u);
+}
+
+TEST_F(LectureTest, SixEmptyReadsAbortWithOneMessage)
+{
+    Demarre([](sim::LoggerConfig& c) { c.records = {sim::encodeRecord(0, t, 1)}; });
+    simulateur.control("fault 1A2B kind=noreply code=10");
+    f->LireValeurs->click();
+    EXPECT_EQ(Frames(10), 6);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].texte, QStringLiteral("Tavro Absent"));
+    EXPECT_EQ(Fichier(kBase + ".err"), kEntete); // no End Parity Control
+    EXPECT_TRUE(dialogues.traces.empty());
+    EXPECT_TRUE(dialogues.commentaires.empty());
+    EXPECT_EQ(f->LireValeurs->text(), QStringLiteral("LireValeurs"));
+    EXPECT_FALSE(f->LectureEnCours);
+}
+
+TEST_F(LectureTest, FilesThatCannotBeCreatedStopBeforeTheLinkOpens)
+{
+    Demarre();
+    ASSERT_TRUE(QDir(dossier->chemin()).mkdir(kBase + ".txt"));
+    f->LireValeurs->click();
+    EXPECT_EQ(Frames(10), 0);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].texte, QStringLiteral("Impossible de créer le fichier ") +
+                                        QDir(dossier->chemin()).filePath(kBase + ".txt"));
+    EXPECT_FALSE(f->LectureEnCours);
+    EXPECT_EQ(f->LireValeurs->text(), QStringLiteral("LireValeurs"));
+    EXPECT_FALSE(Existe(kBase + ".err"));
+    EXPECT_TRUE(dialogues.traces.empty());
+}
+
+// Page 0 holds the records from offset 0 on; erased bytes read 0xFF.
+TEST_F(LectureTest, PageDumpOfAPreloadedFlash)
+{
+    Demarre([](sim::LoggerConfig& c) {
+        c.records = {sim::encodeRecord(0, t, 528), sim::encodePulseRecord(t, 3, 100)};
+    });
+    f->PageDebut->setText(QStringLiteral("0"));
+    f->PageFin->setText(QStringLiteral("0"));
+    f->LireValeursPage->click();
+    const QString nom = QStringLiteral("2024-3-5-9-7-2.dmp");
+    const QByteArray dump = Fichier(nom);
+    ASSERT_TRUE(dump.startsWith("page;buffer;Date Heure;Valeur;Pression;unit\xE9\r\n"
+                                "1700675456; 22/11/2023 17:50:56;528;5,28;;0;\r\n"
+                                "1700675456; 22/11/2023 17:50:56;100;1;;769;\r\n"
+                                "4294967295; 07/02/2106 06:28:15;1023;10,23;;65535;\r\n"))
+        << dump.left(300).toStdString();
+    EXPECT_EQ(dump.count("\r\n"), 1 + 66);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].texte, QStringLiteral("Valeurs stockées dans le fichier ") + nom);
+    EXPECT_TRUE(f->LireValeursPage->isEnabled());
+    EXPECT_EQ(f->Nom_Fichier, QStringLiteral("2024-3-5-9-7-2"));
+    EXPECT_EQ(Frames(20), 66);
+}
+
+TEST_F(LectureTest, PageDumpStopsAtTheFirstFailedRead)
+{
+    Demarre();
+    f->PageDebut->setText(QStringLiteral("2"));
+    f->PageFin->setText(QStringLiteral("4"));
+    ui.declencheA = ui.cessions + 70;
+    ui.action = [this] { simulateur.control("fault 1A2B kind=noreply code=20"); };
+    f->LireValeursPage->click();
+    EXPECT_EQ(Frames(20), 70);
+    EXPECT_EQ(Fichier(QStringLiteral("2024-3-5-9-7-2.dmp")).count("\r\n"), 1 + 69);
+    ASSERT_EQ(ui.messages.size(), 2u); // the link's, then where the dump stopped
+    EXPECT_EQ(ui.messages[1].texte,
+              QStringLiteral("Lecture de la flash interrompue à la page 3, offset 24 : 2024-3-5-9-7-2.dmp"));
+    EXPECT_TRUE(f->LireValeursPage->isEnabled());
+}
+
+TEST_F(LectureTest, BadAddressesAreRefusedBeforeAnyExchange)
+{
+    Demarre();
+    const struct {
+        const char* debut;
+        const char* fin;
+        const char* message;
+    } pages[] = {{"5", "4", "Page de début après la page de fin"},
+                 {"x", "4", "Page ou offset invalide"},
+                 {"0", "70000", "Page ou offset invalide"}};
+    for (const auto& c : pages) {
+        ui.messages.clear();
+        f->PageDebut->setText(QString::fromUtf8(c.debut));
+        f->PageFin->setText(QString::fromUtf8(c.fin));
+        f->LireValeursPage->click();
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].texte, QString::fromUtf8(c.message));
+    }
+    ui.messages.clear();
+    f->page->setText(QStringLiteral("1"));
+    f->offset->setText(QStringLiteral("-8"));
+    f->LireLaFlash->click();
+    f->offset->setText(QStringLiteral("8"));
+    f->resultat->setText(QStringLiteral(" 1 2 3 4 5 6 7"));
+    f->EcrireLaFlash->click();
+    f->resultat->setText(QStringLiteral(" 1 2 3 4 5 6 7 300"));
+    f->EcrireLaFlash->click();
+    ASSERT_EQ(ui.messages.size(), 3u);
+    EXPECT_EQ(ui.messages[0].texte, QStringLiteral("Page ou offset invalide"));
+    EXPECT_EQ(ui.messages[2].texte, QStringLiteral("Il faut 8 valeurs de 0 à 255"));
+    EXPECT_TRUE(Ecritures().empty());
+}
+
+TEST_F(LectureTest, FlashRecordRoundTrip)
+{
+    Demarre([](sim::LoggerConfig& c) {
+        c.records = {sim::encodeRecord(0, 1, 1), sim::Record{0, 0, 101, 94, 63, 128, 170, 16}};
+    });
+    f->page->setText(QStringLiteral("0"));
+    f->offset->setText(QStringLiteral("8"));
+    f->LireLaFlash->click();
+    EXPECT_EQ(f->resultat->text(), QStringLiteral(" 0 0 101 94 63 128 170 16"));
+    EXPECT_EQ(f->ResultatMesure->text(), QStringLiteral("22/11/2023 17:50:56-528-5,28  FR bar-0"));
+
+    f->resultat->setText(QStringLiteral(" 2 1 101 94 63 128 170 99"));
+    f->EcrireLaFlash->click();
+    f->LireLaFlash->click();
+    // The eighth value travels in neither frame: the flash keeps its byte.
+    EXPECT_EQ(f->resultat->text(), QStringLiteral(" 2 1 101 94 63 128 170 16"));
+
+    simulateur.control("fault 1A2B kind=noreply code=20");
+    f->LireLaFlash->click();
+    EXPECT_TRUE(f->resultat->text().isEmpty());
+    EXPECT_TRUE(f->ResultatMesure->text().isEmpty());
+}
+
+class ImportSDTest : public LectureTest {
+protected:
+    QString Source(const QString& nom, const QByteArray& contenu)
+    {
+        const QString chemin = carte.filePath(nom);
+        QFile fichier(chemin);
+        EXPECT_TRUE(fichier.open(QIODevice::WriteOnly));
+        fichier.write(contenu);
+        return chemin;
+    }
+    QTemporaryDir carte;
+};
+
+TEST_F(ImportSDTest, TwoFilesJoinedAndOpened)
+{
+    Demarre([](sim::LoggerConfig& c) {
+        c.deviceType = 19;
+        c.versionHigh = 2;
+        c.versionLow = 112;
+    });
+    const QString a = Source(QStringLiteral("LOG1.TXT"), "a;1\r\nb;2");
+    const QString b = Source(QStringLiteral("LOG2.TXT"), "c;3\r\n");
+    ui.fichiersAOuvrir.push_back({a, b});
+    f->LireSD_Click();
+    const QString nom = kBase + ".txt";
+    EXPECT_EQ(Fichier(nom), "a;1\r\nb;2c;3\r\n");
+    EXPECT_EQ(f->windowTitle(), QDir::toNativeSeparators(carte.path()));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].texte, QStringLiteral("Valeurs stockées dans le fichier ") + nom);
+    EXPECT_EQ(dialogues.traces, QStringList{nom});
+    EXPECT_TRUE(dialogues.commentaires.empty());
+    ASSERT_EQ(ui.demandesFichier.size(), 1u);
+    EXPECT_TRUE(ui.demandesFichier[0].plusieurs);
+    EXPECT_EQ(ui.demandesFichier[0].filtre.dossier, dossier->chemin());
+
+    ui.fichiersAOuvrir.push_back({a});
+    f->LireSD_Click();
+    EXPECT_EQ(f->windowTitle(), QDir::toNativeSeparators(a));
+}
+
+TEST_F(ImportSDTest, StartLogOrCancelImportsNothing)
+{
+    Demarre([](sim::LoggerConfig& c) {
+        c.versionHigh = 2;
+        c.versionLow = 110;
+    });
+    const QString a = Source(QStringLiteral("LOG1.TXT"), "a");
+    const QString s = Source(QStringLiteral("STARTLOG.TXT"), "s");
+    ui.fichiersAOuvrir.push_back({a, s});
+    ui.fichiersAOuvrir.push_back({});
+    f->LireSD_Click();
+    f->LireSD_Click();
+    EXPECT_FALSE(Existe(kBase + ".txt"));
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(dialogues.traces.empty());
+}
+
+TEST_F(ImportSDTest, UnreadableFileLeavesNothing)
+{
+    Demarre([](sim::LoggerConfig& c) {
+        c.versionHigh = 2;
+        c.versionLow = 110;
+    });
+    const QString a = Source(QStringLiteral("LOG1.TXT"), "a");
+    const QString absent = carte.filePath(QStringLiteral("LOG2.TXT"));
+    ui.fichiersAOuvrir.push_back({a, absent});
+    f->LireSD_Click();
+    EXPECT_FALSE(Existe(kBase + ".txt"));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].texte,
+              QStringLiteral("Impossible de lire le fichier ") + QDir::toNativeSeparators(absent));
+    EXPECT_TRUE(dialogues.traces.empty());
+}
+
+TEST_F(ImportSDTest, OlderFirmwareIsSentToTheUsbReadOut)
+{
+    Demarre([](sim::LoggerConfig& c) {
+        c.versionHigh = 2;
+        c.versionLow = 100;
+    });
+    f->LireSD_Click();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].texte, QStringLiteral("Vous devez lires les données avec le cordon USB"));
+    EXPECT_TRUE(ui.demandesFichier.empty());
+}
+
+} // namespace
+} // namespace testing_mainwindow

@@ -1,0 +1,488 @@
+// Reading and writing the recording parameters through the real library and link,
+// against the in-process simulator, with scripted dialogs and sleeps.
+#include "tests/mainwindow/MainScreenHarness.h"
+
+#include "foundation/Gestion_Date.h"
+#include "link/TrameCommande.h"
+#include "simulator/InProcessSimulator.h"
+#include "simulator/model/Logger.h"
+#include "tests/support/ProgramFolder.h"
+
+#include <QStringList>
+
+namespace testing_mainwindow {
+namespace {
+
+using mainwindow::MainScreen;
+using testsupport::ScopedEnv;
+
+constexpr uint32_t kId = 0x1A2B;
+
+const char* const kScenario = R"(<scenario>
+  <logger id="0x1A2B" type="1" versionHigh="20" versionLow="98" serial="10042" battery="135" memory="4"
+          clock="1700000000">
+    <settings start="1800000000" period="16" mode="0x9E" threshold1="250" threshold2="700" scale="0x01"
+              trigger="8" comment="ABCDEFGHIJ"/>
+    <calibration date="%1" scale="0x01">
+      <point number="1" reference="100" measured="110"/>
+      <point number="2" reference="900" measured="880"/>
+    </calibration>
+    <context clock24h="0" pulseWeight="2.5" pulseUnit="psi" flowTimeBase="3600" clockCorrection="7"/>
+  </logger></scenario>)";
+
+class ParametresTest : public MainScreenTest {
+protected:
+    void SetUp() override
+    {
+        ui.heure = QDateTime(QDate(2025, 3, 4), QTime(10, 11, 12));
+        simulateur.addScenarioText(QString::fromUtf8(kScenario).arg(dateEtalonnage).toStdString());
+        dialogues.choixAppareil = [](MainScreen& w) {
+            Choisit(1, QStringLiteral("Tavro"))(w);
+            w.Etat.UsbID = static_cast<int32_t>(kId);
+        };
+        Demarre();
+    }
+    // The link's messages: OK alone, no icon, the program's title.
+    int MessagesLien() const
+    {
+        return static_cast<int>(
+            std::count_if(ui.messages.begin(), ui.messages.end(), [](const ui::MessageAffiche& m) {
+                return m.boutons == ui::Boutons::OK && m.icone == ui::Icone::Aucune && m.titre.isEmpty();
+            }));
+    }
+    int MessagesFin() const
+    {
+        return static_cast<int>(
+            std::count_if(ui.messages.begin(), ui.messages.end(),
+                          [](const ui::MessageAffiche& m) { return m.icone == ui::Icone::Information; }));
+    }
+    std::vector<std::string> Ecrits()
+    {
+        std::vector<std::string> w;
+        for (const std::string& l : simulateur.exchangeLog(kId)) {
+            if (l.rfind("W ", 0) == 0)
+                w.push_back(l.substr(11));
+        }
+        return w;
+    }
+
+    int dateEtalonnage = 0;
+    ScopedEnv delai{"NORVANE_READ_TIMEOUT_MS", QByteArray("200")};
+    ScopedEnv point{"TAVRO_DECIMAL_SEPARATOR", QByteArray(".")};
+    ScopedEnv date{"TAVRO_SHORT_DATE", QByteArray("dd/MM/yyyy")};
+    sim::InProcessSimulator simulateur;
+};
+
+class ParametresEtalonneTest : public ParametresTest {
+protected:
+    void SetUp() override
+    {
+        dateEtalonnage = 1600000000;
+        ParametresTest::SetUp();
+    }
+};
+
+TEST_F(ParametresEtalonneTest, ReadShowsEveryParameterAndWritesTheReport)
+{
+    f->Lire->click();
+    EXPECT_FALSE(f->Etat.TimeOut);
+    EXPECT_TRUE(f->Lire->isEnabled());
+    EXPECT_EQ(f->Version->text(), QStringLiteral("(1) 20.98"));
+    EXPECT_EQ(f->NumeroSerie->text(), QStringLiteral("10042"));
+    EXPECT_EQ(f->TensionPile->text(), QStringLiteral("3.60 V."));
+    EXPECT_EQ(f->ProgressBar3->value(), 135);
+    EXPECT_EQ(f->DateCourante->text().left(10), QStringLiteral("14/11/2023"));
+    EXPECT_EQ(f->ListePeriodeEchantillonage->currentIndex(), 2);
+    EXPECT_EQ(f->PeriodeTrigger->currentText(), QStringLiteral("FR 1"));
+    EXPECT_EQ(
+        Gestion_Date::DateEnSecondes(QDateTime(f->DTPicker1->date(), QTime(0, 0)), f->DTPicker2->time()),
+        1800000000);
+    EXPECT_EQ(f->ListeEchelles->currentIndex(), 0);
+    EXPECT_EQ(f->ListeUnites->currentIndex(), 1);
+    EXPECT_TRUE(f->PressionAbsolue->isChecked());
+    EXPECT_EQ(f->Seuil1->text(), QStringLiteral("1.5")); // 2.50 bar less the absolute offset
+    EXPECT_EQ(f->Seuil2->text(), QStringLiteral("6.0"));
+    EXPECT_TRUE(f->DeuxSeuils->isChecked());
+    EXPECT_TRUE(f->AuDessus->isChecked());
+    EXPECT_TRUE(f->BufferTournant->isChecked());
+    EXPECT_TRUE(f->OneShot->isChecked());
+    EXPECT_EQ(f->Commentaire->text(), QStringLiteral("ABCDEFGHIJ    "));
+    EXPECT_TRUE(f->AMPM[0]->isChecked());
+    EXPECT_EQ(f->CoefImpulsion->text(), QStringLiteral("2.5"));
+    EXPECT_EQ(f->UniteImpulsion->text(), QStringLiteral("psi     "));
+    EXPECT_EQ(f->ListeTemps->currentIndex(), 2);
+    EXPECT_EQ(f->ValeurCorrection[0]->text(), QStringLiteral("7"));
+    EXPECT_EQ(f->ValeurCorrection[1]->text(), QStringLiteral("7.0000"));
+    EXPECT_DOUBLE_EQ(f->Etat.pente_etalonnage, 800.0 / 770.0);
+    EXPECT_EQ(f->Etat.CapaciteMemoire, 540606);
+    EXPECT_FALSE(f->ResumeAcquisition->text().isEmpty());
+
+    const QStringList lignes = f->TexteParametres.split(QStringLiteral("\r\n"));
+    for (const char* l :
+         {"N° Série : 10042", "Version : (1) 20.98", "Tension Pile  (Volts) : 3.60 V.", " : FR 0-10 bar",
+          "Etalonnage : 1.0390 X + -14.2857", "Pression absolue", "Bande", "Seuil 1 (bar) :  < 1.5",
+          "Seuil2 (bar) :  > 6.0", "Buffer tournant", "Mono-coup", "2nd période échantillonnage : FR 1"})
+        EXPECT_TRUE(lignes.contains(QString::fromUtf8(l))) << l << "\n" << f->TexteParametres.toStdString();
+    EXPECT_EQ(MessagesLien(), 0);
+}
+
+TEST_F(ParametresTest, CalibrationModeStopsTheReadAfterTheCalibrationDate)
+{
+    simulateur.withLogger(kId, [](sim::Logger& l) { l.handle(liaison::TrameEcritPointEtalonnage(500, 1)); });
+    simulateur.clearExchangeLog(kId);
+    const QString commentaire = f->Commentaire->text();
+    f->Lire_Parametres();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].icone, ui::Icone::Information);
+    EXPECT_EQ(ui.messages[0].titre, QStringLiteral("Tavro"));
+    EXPECT_FALSE(f->Etat.TimeOut);
+    EXPECT_EQ(f->NumeroSerie->text(), QStringLiteral("10042"));
+    EXPECT_EQ(f->Commentaire->text(), commentaire);
+    EXPECT_EQ(Ecrits().back(), "1A 01 00 00 00 00 00 00");
+    EXPECT_EQ(f->Usb.HandleEcriture(), 0);
+    // Serial, version, battery and the two calibration-date lines.
+    EXPECT_EQ(f->TexteParametres.count(QStringLiteral("\r\n")), 5);
+}
+
+TEST_F(ParametresTest, UnpluggedLoggerShowsOneMessageAndNoClockCorrection)
+{
+    simulateur.unplug(kId);
+    f->Lire->click();
+    EXPECT_EQ(MessagesLien(), 1);
+    EXPECT_TRUE(f->Etat.TimeOut);
+    EXPECT_EQ(f->Etat.TypeTavro, 0);
+    EXPECT_EQ(f->ValeurCorrection[0]->text(), QStringLiteral("0"));
+    EXPECT_EQ(f->ValeurCorrection[1]->text(), QStringLiteral("8.0000"));
+    EXPECT_TRUE(f->Lire->isEnabled());
+}
+
+// One configuration of the panel, as a technician sets it.
+struct Configuration {
+    std::string nom;
+    int echelle = 0, unite = 1;
+    int periode = 5;        // list entry; 0: custom
+    QString duree;          // the custom period
+    int declenchement = -1; // trigger entry; -1: as the list sets it
+    QRadioButton* MainScreen::*seuil = &MainScreen::PasDeSeuil;
+    bool dessus = true, tournant = true, unCoup = false, absolu = false;
+    QString seuil1 = QStringLiteral("0.0"), seuil2 = QStringLiteral("0.0");
+    bool immediat = false;
+    bool h24 = true;
+    QString commentaire;
+    QString coef = QStringLiteral("2.5");
+    QString uniteImpulsion = QStringLiteral("L");
+    int temps = 1;
+};
+
+void Applique(MainScreen& w, const Configuration& c)
+{
+    w.ListeEchelles->setCurrentIndex(c.echelle);
+    w.ListeUnites->setCurrentIndex(c.unite);
+    w.ListePeriodeEchantillonage->setCurrentIndex(c.periode);
+    if (c.periode == 0)
+        w.DureeSaisie->setText(c.duree);
+    if (c.declenchement >= 0)
+        w.PeriodeTrigger->setCurrentIndex(c.declenchement);
+    (w.*c.seuil)->setChecked(true);
+    (c.dessus ? w.AuDessus : w.AuDessous)->setChecked(true);
+    (c.tournant ? w.BufferTournant : w.BufferNonTournant)->setChecked(true);
+    w.OneShot->setChecked(c.unCoup);
+    w.PressionAbsolue->setChecked(c.absolu);
+    w.Seuil1->setText(c.seuil1);
+    w.Seuil2->setText(c.seuil2);
+    if (c.immediat) {
+        w.DateDemarrage->click();
+    } else {
+        w.DTPicker1->setDate(QDate(2030, 5, 6));
+        w.DTPicker2->setTime(QTime(7, 8, 9));
+    }
+    w.AMPM[c.h24 ? 1 : 0]->setChecked(true);
+    w.Commentaire->setText(c.commentaire);
+    w.CoefImpulsion->setText(c.coef);
+    w.UniteImpulsion->setText(c.uniteImpulsion);
+    w.ListeTemps->setCurrentIndex(c.temps);
+}
+
+// Every control a write carries; the comment and the pulse unit come back padded with
+// blanks to their lengths, which is what the logger stores.
+QStringList Releve(const MainScreen& w)
+{
+    const auto coche = [](const QAbstractButton* b) {
+        return b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    };
+    QStringList r = {w.DTPicker1->date().toString(Qt::ISODate),
+                     w.DTPicker2->time().toString(Qt::ISODate),
+                     QString::number(w.ListePeriodeEchantillonage->currentIndex()),
+                     w.PeriodeTrigger->currentText(),
+                     w.ListeEchelles->currentText(),
+                     w.ListeUnites->currentText(),
+                     coche(w.PasDeSeuil),
+                     coche(w.UnSeuil),
+                     coche(w.DeuxSeuils),
+                     coche(w.AuDessus),
+                     coche(w.AuDessous),
+                     coche(w.BufferTournant),
+                     coche(w.OneShot),
+                     coche(w.PressionAbsolue),
+                     w.Seuil1->text(),
+                     w.Seuil2->text(),
+                     coche(w.AMPM[0]),
+                     coche(w.AMPM[1]),
+                     w.Commentaire->text().leftJustified(14, u' '),
+                     w.CoefImpulsion->text(),
+                     w.UniteImpulsion->text().leftJustified(8, u' '),
+                     QString::number(w.ListeTemps->currentIndex()),
+                     w.ResumeAcquisition->text(),
+                     w.ResumeBuffer->text(),
+                     w.ResumeMonoCoup->text()};
+    if (w.ListePeriodeEchantillonage->currentIndex() == 0)
+        r << w.DureeSaisie->text();
+    return r;
+}
+
+TEST_F(ParametresTest, WriteThenReadGivesEveryControlBack)
+{
+    std::vector<Configuration> cas;
+    const auto ajoute = [&](std::string nom, auto change) {
+        Configuration c;
+        c.nom = std::move(nom);
+        change(c);
+        cas.push_back(c);
+    };
+    ajoute("no threshold, rotating, immediate", [](Configuration& c) { c.immediat = true; });
+    ajoute("one threshold above, one-shot, 12 h", [](Configuration& c) {
+        c.seuil = &MainScreen::UnSeuil;
+        c.unCoup = true;
+        c.seuil1 = QStringLiteral("2.5");
+        c.h24 = false;
+        c.commentaire = QStringLiteral("ABCDEFG");
+    });
+    ajoute("one threshold below, not rotating, absolute", [](Configuration& c) {
+        c.seuil = &MainScreen::UnSeuil;
+        c.dessus = false;
+        c.tournant = false;
+        c.absolu = true;
+        c.seuil1 = QStringLiteral("2.5");
+        c.commentaire = QStringLiteral("ABCDEFGHIJKLMN");
+    });
+    ajoute("band outside, second scale, trigger entry 2", [](Configuration& c) {
+        c.echelle = 1;
+        c.seuil = &MainScreen::DeuxSeuils;
+        c.seuil1 = QStringLiteral("4.0");
+        c.seuil2 = QStringLiteral("7.0");
+        c.declenchement = 1;
+        c.temps = 3;
+    });
+    ajoute("band inside, psi, one-shot", [](Configuration& c) {
+        c.unite = 0;
+        c.seuil = &MainScreen::DeuxSeuils;
+        c.dessus = false;
+        c.unCoup = true;
+        c.seuil1 = QStringLiteral("30.0");
+        c.seuil2 = QStringLiteral("101.5"); // 7 bar
+        c.uniteImpulsion = QStringLiteral("Gallon/h");
+    });
+    ajoute("custom 45 s, programmed", [](Configuration& c) {
+        c.periode = 0;
+        c.duree = QStringLiteral("45");
+        c.temps = 0;
+    });
+    for (const Configuration& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Applique(*f, c);
+        const QStringList avant = Releve(*f);
+        ui.messages.clear();
+        f->Ecrire->click();
+        EXPECT_EQ(Releve(*f), avant);
+        EXPECT_EQ(MessagesFin(), 1);
+        EXPECT_EQ(MessagesLien(), 0);
+        EXPECT_TRUE(f->Ecrire->isEnabled());
+        EXPECT_EQ(ui.pointeur, ui::Pointeur::Defaut);
+
+        const sim::LoggerState s = simulateur.state(kId);
+        const uint8_t mode = liaison::ComposeMode({f->DeuxSeuils->isChecked() ? liaison::ModeSeuil::Bande
+                                                   : f->UnSeuil->isChecked()  ? liaison::ModeSeuil::Un
+                                                                              : liaison::ModeSeuil::Aucun,
+                                                   c.dessus, c.tournant, c.unCoup, c.absolu});
+        EXPECT_EQ(s.settings.mode, mode);
+        EXPECT_EQ(s.settings.scale, c.echelle * 16 + c.unite);
+        EXPECT_EQ(s.settings.samplingPeriod, c.periode == 0 ? c.duree.toInt() * 8 : c.periode * 8);
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(s.settings.comment.data()), 14),
+                  c.commentaire.toLatin1().leftJustified(14, ' '));
+        EXPECT_EQ(s.eeprom[116], c.h24 ? 1 : 0);
+        // The control request's report says the same.
+        const std::string etat = simulateur.control("state 1A2B");
+        for (const std::string& ligne :
+             {"mode=" + std::to_string(mode), "scale=" + std::to_string(s.settings.scale),
+              "period=" + std::to_string(s.settings.samplingPeriod),
+              "start=" + std::to_string(s.settings.programmedStart),
+              "threshold1=" + std::to_string(s.settings.threshold1)})
+            EXPECT_NE(etat.find("\n" + ligne + "\n"), std::string::npos) << ligne << "\n" << etat;
+    }
+}
+
+TEST_F(ParametresTest, WriteSendsItsFramesInOrderWithItsWaits)
+{
+    Configuration c;
+    c.periode = 0;
+    c.duree = QStringLiteral("45");
+    c.seuil = &MainScreen::UnSeuil;
+    c.seuil1 = QStringLiteral("2.5");
+    c.commentaire = QStringLiteral("ABC");
+    c.coef = QStringLiteral("1");
+    c.uniteImpulsion = QStringLiteral("psi");
+    Applique(*f, c);
+    f->mnuChargeRapide->setChecked(true);
+    simulateur.clearExchangeLog(kId);
+    ui.attentes.clear();
+    const uint32_t maintenant = static_cast<uint32_t>(*Gestion_Date::DateEnSecondes(ui.heure, std::nullopt));
+    const uint32_t depart = static_cast<uint32_t>(
+        *Gestion_Date::DateEnSecondes(QDateTime(QDate(2030, 5, 6), QTime(7, 8, 9)), std::nullopt));
+    const auto be32 = [](uint32_t v) {
+        return QString::asprintf("%02X %02X %02X %02X", v >> 24, (v >> 16) & 255, (v >> 8) & 255, v & 255)
+            .toStdString();
+    };
+    f->Ecrire->click();
+
+    std::vector<std::string> attendu = {
+        "1C 00 00 00 00 00 00 00",              // calibrated-scale check
+        "01 " + be32(depart) + " 01 68 00",     // 45 s = 360 eighths
+        "03 0D 00 FA 00 00 01 01",              // one threshold above, rotating; 250 points; bar; fast charge
+        "07 " + be32(maintenant) + " 00 08 20", // the clock and trigger entry 1
+        "0B 41 42 43 20 20 20 20",
+        "0C 20 20 20 20 20 20 20",
+    };
+    const char* eeprom[] = {"00 74 01", "00 70 00", "00 71 00", "00 72 80", "00 73 3F", "00 75 70",
+                            "00 76 73", "00 77 69", "00 78 20", "00 79 20", "00 7A 20", "00 7B 20",
+                            "00 7C 20", "00 7D 00", "00 7E 00", "00 7F 70", "00 80 42"};
+    for (const char* e : eeprom)
+        attendu.push_back("1E " + std::string(e) + " 20 20 20 20");
+    const std::vector<std::string> ecrits = Ecrits();
+    ASSERT_GT(ecrits.size(), attendu.size());
+    EXPECT_EQ(std::vector<std::string>(ecrits.begin(), ecrits.begin() + static_cast<long>(attendu.size())),
+              attendu);
+    EXPECT_EQ(ecrits[attendu.size()], "09 00 00 00 00 00 00 00"); // the read-back
+    std::vector<int> attentes = {2000};
+    attentes.insert(attentes.end(), 17, 50);
+    attentes.push_back(2000);
+    EXPECT_EQ(ui.attentes, attentes); // no context command below firmware 2.12
+}
+
+TEST_F(ParametresTest, FailureAtEachExchangeInTurnShowsOneMessageAndNeverSuccess)
+{
+    Configuration c;
+    c.seuil = &MainScreen::UnSeuil;
+    c.seuil1 = QStringLiteral("2.5");
+    c.commentaire = QStringLiteral("ABC");
+    Applique(*f, c);
+    const QStringList tape = Releve(*f);
+    const uint64_t debut = simulateur.state(kId).exchanges;
+    f->Ecrire->click();
+    const uint64_t echanges = simulateur.state(kId).exchanges - debut;
+    ASSERT_EQ(MessagesFin(), 1);
+    const uint64_t ecriture = 6 + 17; // check, five frames, EEPROM bytes
+
+    for (uint64_t i = 1; i <= echanges; ++i) {
+        SCOPED_TRACE("exchange " + std::to_string(i));
+        Applique(*f, c);
+        ui.messages.clear();
+        simulateur.clearFaults(kId);
+        const uint64_t base = simulateur.state(kId).exchanges;
+        simulateur.addFault(kId, sim::FaultRule{sim::FaultKind::NoReply, std::nullopt, base + i, 0, 1});
+        f->Ecrire->click();
+        EXPECT_EQ(MessagesLien(), 1);
+        EXPECT_EQ(MessagesFin(), 0);
+        EXPECT_TRUE(f->Ecrire->isEnabled());
+        EXPECT_EQ(f->Usb.HandleEcriture(), 0);
+        EXPECT_EQ(f->Usb.HandleLecture(), 0);
+        EXPECT_EQ(ui.pointeur, ui::Pointeur::Defaut);
+        if (i >= 2 && i <= ecriture) { // the write stopped: nothing was read back
+            EXPECT_EQ(Releve(*f), tape);
+        }
+    }
+    simulateur.clearFaults(kId);
+}
+
+TEST_F(ParametresTest, ValuesTheLoggerCannotTakeAreRefusedBeforeAnythingIsSent)
+{
+    const auto refuse = [&](const std::function<void()>& prepare) {
+        prepare();
+        simulateur.clearExchangeLog(kId);
+        ui.messages.clear();
+        f->Ecrire->click();
+        EXPECT_TRUE(simulateur.exchangeLog(kId).empty());
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].icone, ui::Icone::Exclamation);
+        EXPECT_TRUE(f->Ecrire->isEnabled());
+    };
+    refuse([&] { f->CoefImpulsion->setText(QStringLiteral("1e39")); });
+    f->CoefImpulsion->setText(QStringLiteral("1"));
+    refuse([&] {
+        f->ListePeriodeEchantillonage->setCurrentIndex(1);
+        f->ListePeriodeEchantillonage->setItemData(1, 40000);
+    });
+    f->ListePeriodeEchantillonage->setItemData(1, 8);
+    refuse([&] {
+        f->ListePeriodeEchantillonage->setCurrentIndex(0);
+        f->ListePeriodeEchantillonage->setItemData(0, 4096); // 32768 eighths
+    });
+    f->ListePeriodeEchantillonage->setCurrentIndex(3);
+    refuse([&] { f->DTPicker1->setDate(QDate(1960, 1, 1)); });
+}
+
+TEST_F(ParametresTest, CancelAtTheConfirmationWritesNothing)
+{
+    ui.reponses.push_back(ui::Reponse::Annuler);
+    simulateur.clearExchangeLog(kId);
+    f->Ecrire->click();
+    EXPECT_TRUE(simulateur.exchangeLog(kId).empty());
+    EXPECT_TRUE(f->Ecrire->isEnabled());
+    EXPECT_EQ(f->Usb.HandleEcriture(), 0);
+    EXPECT_TRUE(ui.changementsPointeur.empty());
+}
+
+TEST_F(ParametresEtalonneTest, WriteRefusesASensorOtherThanTheCalibratedOne)
+{
+    f->ListeEchelles->setCurrentIndex(1); // calibrated on entry 0
+    simulateur.clearExchangeLog(kId);
+    f->Ecrire->click();
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[1].icone, ui::Icone::Critique);
+    EXPECT_TRUE(ui.messages[1].texte.startsWith(QStringLiteral("FR 0-20 bar <> FR 0-10 bar : ")))
+        << ui.messages[1].texte.toStdString();
+    EXPECT_EQ(Ecrits(), std::vector<std::string>{"1C 00 00 00 00 00 00 00"});
+    EXPECT_EQ(ui.pointeur, ui::Pointeur::Defaut);
+}
+
+TEST_F(ParametresTest, ThresholdBoxesClampInEitherSeparator)
+{
+    for (const char* separateur : {".", ","}) {
+        const ScopedEnv s("TAVRO_DECIMAL_SEPARATOR", QByteArray(separateur));
+        f->DeuxSeuils->setChecked(true);
+        f->Seuil1->setText(QStringLiteral("0"));
+        f->Seuil2->setText(QStringLiteral("5"));
+        f->Seuil2->setText(QStringLiteral("25"));
+        EXPECT_EQ(f->Seuil2->text(),
+                  QStringLiteral("10") + QString::fromLatin1(separateur) + QStringLiteral("2"));
+        f->Seuil1->setText(QStringLiteral("12"));
+        EXPECT_EQ(f->Seuil1->text(), f->Seuil2->text());
+        f->Seuil2->setText(QStringLiteral("3"));
+        EXPECT_EQ(f->Seuil1->text(), QStringLiteral("3"));
+        f->Seuil1->setText(QStringLiteral("-"));
+        EXPECT_EQ(f->Seuil1->text(), QStringLiteral("-"));
+        f->Seuil1->setText(QStringLiteral("x"));
+        EXPECT_EQ(f->Seuil1->text(), QStringLiteral("0"));
+    }
+}
+
+TEST_F(ParametresTest, LanguageChangeRefreshesTheSummary)
+{
+    EXPECT_TRUE(f->ResumeAcquisition->text().endsWith(QStringLiteral(" FR 15")));
+    f->ListeLangues->setCurrentIndex(f->ListeLangues->findText(QStringLiteral("English")));
+    EXPECT_TRUE(f->ResumeAcquisition->text().endsWith(QStringLiteral(" EN 1")))
+        << f->ResumeAcquisition->text().toStdString();
+    EXPECT_EQ(f->ResumeMonoCoup->text(), QStringLiteral(" "));
+}
+
+} // namespace
+} // namespace testing_mainwindow

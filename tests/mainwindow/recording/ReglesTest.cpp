@@ -1,0 +1,224 @@
+// The rules of the settings panel without a window: periods between the lists and the
+// logger, the end of memory, threshold corrections in either decimal separator,
+// calibration values and the summary captions.
+#include "foundation/Gestion_Date.h"
+#include "mainwindow/recording/Etalonnage.h"
+#include "mainwindow/recording/Periodes.h"
+#include "mainwindow/recording/Resume.h"
+#include "mainwindow/recording/Seuils.h"
+#include "tests/support/ProgramFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QHash>
+
+namespace {
+
+using enregistrement::CorrectionSeuil;
+using testsupport::ScopedEnv;
+
+TEST(Periods, CustomSecondsTravelAsEighthsAndWhatDoesNotFitIsRefused)
+{
+    EXPECT_EQ(enregistrement::PeriodeVersLogger(45, true), 360);
+    EXPECT_EQ(enregistrement::PeriodeVersLogger(4095, true), 32760);
+    EXPECT_EQ(enregistrement::PeriodeVersLogger(4096, true), std::nullopt);
+    EXPECT_EQ(enregistrement::PeriodeVersLogger(32767, false), 32767);
+    EXPECT_EQ(enregistrement::PeriodeVersLogger(32768, false), std::nullopt);
+    EXPECT_EQ(enregistrement::PeriodeVersLogger(-8, false), std::nullopt);
+
+    EXPECT_TRUE(enregistrement::PeriodeCorrespond(360, 45, true));
+    EXPECT_FALSE(enregistrement::PeriodeCorrespond(45, 45, true));
+    EXPECT_TRUE(enregistrement::PeriodeCorrespond(45, 45, false));
+}
+
+TEST(Periods, EndOfMemoryAndDurationIn64Bits)
+{
+    // One measurement a second into 540606 records.
+    auto d = enregistrement::CalculeDuree(1000, enregistrement::SecondesParMesure(8, false), 540606);
+    EXPECT_EQ(d.duree, 540606);
+    EXPECT_EQ(d.fin, 1000 + 540606);
+    // A custom 45 s.
+    d = enregistrement::CalculeDuree(0, enregistrement::SecondesParMesure(45, true), 540606);
+    EXPECT_EQ(d.duree, 45LL * 540606);
+    // The longest list period passes 32 bits.
+    d = enregistrement::CalculeDuree(0, enregistrement::SecondesParMesure(32767, false), 540606);
+    EXPECT_EQ(d.duree, 2214254600LL); // 4095.875 x 540606 = 2214254600.25
+    EXPECT_EQ(Gestion_Date::FormateDuree(d.duree, QStringLiteral("Jour(s)")),
+              QStringLiteral("25627 Jour(s) 22 H 43 Mn "));
+}
+
+TEST(Thresholds, MaximumIsTheScaleTopInTheUnitToOneDecimal)
+{
+    EXPECT_EQ(enregistrement::SeuilMaximum(10000, 10), 10);
+    EXPECT_EQ(enregistrement::SeuilMaximum(145000, 10.24), 148.5); // 148.48
+    EXPECT_EQ(enregistrement::SeuilMaximum(10000, 20.48), 20.5);
+}
+
+struct CasSeuil {
+    const char* tape;
+    double maximum;
+    CorrectionSeuil::Genre genre;
+    const char* corrige; // nullptr: the text stays
+};
+
+void Verifie(const std::vector<CasSeuil>& cas, const char* separateur)
+{
+    for (const CasSeuil& c : cas) {
+        const CorrectionSeuil r = enregistrement::CorrigeSeuil(QString::fromUtf8(c.tape), c.maximum);
+        EXPECT_EQ(r.genre, c.genre) << c.tape << " in " << separateur;
+        EXPECT_EQ(r.texte, c.corrige ? std::optional(QString::fromUtf8(c.corrige)) : std::nullopt)
+            << c.tape << " in " << separateur;
+    }
+}
+
+TEST(Thresholds, TypedValuesAreCorrectedInEitherSeparator)
+{
+    using G = CorrectionSeuil::Genre;
+    {
+        const ScopedEnv point("TAVRO_DECIMAL_SEPARATOR", QByteArray("."));
+        Verifie({{"25", 10, G::Nombre, "10"},
+                 {"16.4", 16, G::Nombre, nullptr},
+                 {"16.6", 16, G::Nombre, "16"},
+                 {"200", 148.5, G::Nombre, "148.5"},
+                 {" 3 ", 10, G::Nombre, nullptr},
+                 {"-5", 10, G::Nombre, nullptr}, // no lower limit
+                 {"99999999", 10, G::Nombre, "10"},
+                 {"-", 10, G::Signe, nullptr},
+                 {"", 10, G::Invalide, "0"},
+                 {"x", 10, G::Invalide, "0"},
+                 {"1,5", 10, G::Invalide, "0"}},
+                ".");
+    }
+    const ScopedEnv virgule("TAVRO_DECIMAL_SEPARATOR", QByteArray(","));
+    Verifie({{"16,4", 16, G::Nombre, nullptr},
+             {"16,6", 16, G::Nombre, "16"},
+             {"16.6", 16, G::Nombre, "16"},
+             {"200", 148.5, G::Nombre, "148,5"},
+             {"1,2,3", 10, G::Invalide, "0"}},
+            ",");
+    EXPECT_EQ(enregistrement::ValeurEntiere(QStringLiteral("8,5")), 8);
+    EXPECT_EQ(enregistrement::ValeurEntiere(QStringLiteral("abc")), 0);
+}
+
+TEST(Thresholds, RawPointsAndTextBothWays)
+{
+    liaison::EtatAppareil etat;
+    liaison::Selections bar{QStringLiteral("Français"), 10000, 0, 10.24};
+    const ScopedEnv virgule("TAVRO_DECIMAL_SEPARATOR", QByteArray(","));
+    EXPECT_EQ(enregistrement::TexteSeuil(etat, bar, 512, false), QStringLiteral("5,1"));
+    EXPECT_EQ(enregistrement::TexteSeuil(etat, bar, 512, true), QStringLiteral("4,1"));
+    EXPECT_EQ(enregistrement::TexteSeuil(etat, bar, 0, false), QStringLiteral("0,0"));
+    EXPECT_EQ(enregistrement::PointsSeuil(bar, QStringLiteral("5,12"), false), 512);
+    EXPECT_EQ(enregistrement::PointsSeuil(bar, QStringLiteral("4,096"), true), 512);
+    EXPECT_EQ(enregistrement::PointsSeuil(bar, QStringLiteral("abc"), false), 0);
+    EXPECT_EQ(enregistrement::PointsSeuil(bar, QStringLiteral("20"), false), 1024);
+}
+
+TEST(Calibration, OneAndTwoPointArithmetic)
+{
+    const ScopedEnv point("TAVRO_DECIMAL_SEPARATOR", QByteArray("."));
+    liaison::EtatAppareil e;
+    EXPECT_EQ(enregistrement::PremierPoint(e, {512, 500, 0}), QStringLiteral("12.0000"));
+    EXPECT_EQ(e.correction_etalonnage, 12);
+    EXPECT_EQ(e.pente_etalonnage, 0);
+
+    enregistrement::PremierPoint(e, {100, 110, 0});
+    EXPECT_EQ(enregistrement::DeuxiemePoint(e, {900, 880, 0}), QStringLiteral("1.0390 X + -14.2857"));
+    EXPECT_DOUBLE_EQ(e.pente_etalonnage, 800.0 / 770.0);
+    EXPECT_DOUBLE_EQ(e.offset_etalonnage, 100 - 800.0 / 770.0 * 110);
+    EXPECT_EQ(e.correction_etalonnage, 0);
+
+    // An empty second point, or one measured where the first was: point 1 alone.
+    for (const liaison::ReponseEtalonnage deuxieme : {liaison::ReponseEtalonnage{0, 0, 0}, {500, 110, 0}}) {
+        enregistrement::PremierPoint(e, {100, 110, 0});
+        EXPECT_EQ(enregistrement::DeuxiemePoint(e, deuxieme), QStringLiteral("-10.0000"));
+        EXPECT_EQ(e.pente_etalonnage, 0);
+        EXPECT_EQ(e.offset_etalonnage, 0);
+        EXPECT_EQ(e.valeur_etalonnage_haut, 0);
+        EXPECT_EQ(e.correction_etalonnage, -10);
+    }
+    // Equal references give a slope of 0, which is taken as 1.
+    enregistrement::PremierPoint(e, {500, 100, 0});
+    EXPECT_EQ(enregistrement::DeuxiemePoint(e, {500, 900, 0}), QStringLiteral("1.0000 X + 400.0000"));
+
+    EXPECT_EQ(enregistrement::AucunEtalonnage(e), QStringLiteral("0.0000"));
+    EXPECT_EQ(e.valeur_etalonnage_bas, 0);
+    EXPECT_EQ(e.mesure_etalonnage_haut, 0);
+}
+
+// French fragments are their own keys; English ones come from a table.
+QString Anglais(const QString& cle)
+{
+    static const QHash<QString, QString> t = {
+        {QStringLiteral(" Acquisition toutes les"), QStringLiteral(" Acquisition every")},
+        {QStringLiteral("Seconde(s)"), QStringLiteral("Second(s)")},
+        {QStringLiteral(" Les anciennes valeurs seront écrasées"),
+         QStringLiteral(" Old values will be overwritten")},
+        {QStringLiteral(" Acquisition immédiate"), QStringLiteral(" Immediate acquisition")},
+        {QStringLiteral(" Acquisition entre"), QStringLiteral(" Acquisition between")},
+        {QStringLiteral("et"), QStringLiteral("and")},
+        {QStringLiteral(" Echantillonnage après trigger toutes les "),
+         QStringLiteral(" Sampling after trigger every ")},
+        {QStringLiteral(" Mode mono coup armé"), QStringLiteral(" One-shot mode armed")},
+    };
+    return t.value(cle);
+}
+
+TEST(Summary, CaptionsFragmentByFragmentInBothLanguages)
+{
+    enregistrement::Panneau p;
+    p.textePeriode = QStringLiteral("1 mn");
+    p.seuil = liaison::ModeSeuil::Aucun;
+    const auto francais = [](const QString& cle) { return cle; };
+
+    auto r = enregistrement::Donne_Resume(p, francais);
+    EXPECT_EQ(r.acquisition, QStringLiteral("  Acquisition toutes les 1 mn"));
+    EXPECT_EQ(r.buffer, QStringLiteral("  Les anciennes valeurs seront écrasées"));
+    EXPECT_EQ(r.seuil, QStringLiteral("  Acquisition immédiate"));
+    EXPECT_EQ(r.periodeTrigger, QString());
+    EXPECT_EQ(r.monoCoup, QStringLiteral(" "));
+
+    p.periodePersonnalisee = true;
+    p.dureeSaisie = QStringLiteral("45");
+    p.tournant = false;
+    p.seuil = liaison::ModeSeuil::Un;
+    p.unCoup = true;
+    p.seuil1 = QStringLiteral("5.0");
+    r = enregistrement::Donne_Resume(p, francais);
+    EXPECT_EQ(r.acquisition, QStringLiteral("  Acquisition toutes les 45 Seconde(s)"));
+    EXPECT_EQ(r.buffer, QStringLiteral("  Les anciennes valeurs ne seront pas écrasées"));
+    EXPECT_EQ(r.seuil, QStringLiteral("  Acquisition immédiate")); // without the advanced mode
+    EXPECT_EQ(r.monoCoup, QStringLiteral("  Mode mono coup armé"));
+
+    p.tournant = true;
+    p.modeAvance = true;
+    p.seuil = liaison::ModeSeuil::Bande;
+    p.auDessous = true;
+    p.seuil2 = QStringLiteral("8.0");
+    p.unite = QStringLiteral("bar");
+    p.textePeriodeTrigger = QStringLiteral("10 s");
+    r = enregistrement::Donne_Resume(p, Anglais);
+    EXPECT_EQ(r.acquisition, QStringLiteral("  Acquisition every 45 Second(s)"));
+    EXPECT_EQ(r.buffer, QStringLiteral("  Old values will be overwritten"));
+    EXPECT_EQ(r.seuil, QStringLiteral("  Acquisition between 5.0 bar and 8.0 bar"));
+    EXPECT_EQ(r.periodeTrigger, QStringLiteral("  Sampling after trigger every 10 s"));
+    EXPECT_EQ(r.monoCoup, QStringLiteral("  One-shot mode armed"));
+
+    p.auDessous = false;
+    r = enregistrement::Donne_Resume(p, francais);
+    EXPECT_EQ(r.seuil, QStringLiteral("  Acquisition en dehors de 5.0 bar et de 8.0 bar"));
+    p.seuil = liaison::ModeSeuil::Un;
+    EXPECT_EQ(enregistrement::Donne_Resume(p, francais).seuil,
+              QStringLiteral("  Acquisition au dessus de  5.0 bar"));
+    p.seuil.reset();
+    EXPECT_EQ(enregistrement::Donne_Resume(p, francais).seuil, std::nullopt);
+
+    // A missing fragment reads as empty: only the blanks and the values stay.
+    p = {};
+    p.textePeriode = QStringLiteral("1 mn");
+    r = enregistrement::Donne_Resume(p, [](const QString&) { return QString(); });
+    EXPECT_EQ(r.acquisition, QStringLiteral("  1 mn"));
+    EXPECT_EQ(r.buffer, QStringLiteral(" "));
+}
+
+} // namespace

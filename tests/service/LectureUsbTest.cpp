@@ -1,0 +1,110 @@
+// The read-out loop through the real Ostrel library and link against the in-process
+// simulator: the frames on the wire, the retries on empty reads, the files.
+#include "service/FichierEnregistrement.h"
+#include "service/LectureMesures.h"
+#include "service/LienLectureUsb.h"
+
+#include "simulator/model/Record.h"
+#include "tests/link/LinkHarness.h"
+#include "tests/support/ProgramFolder.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace service;
+
+namespace {
+
+constexpr uint32_t t = 0x655E3F80;
+
+class SuiviSimple : public SuiviLecture {
+public:
+    void Avance() override { ++avances; }
+    void Compte(int, int) override {}
+    bool Continue() override { return true; }
+    int avances = 0;
+};
+
+class LectureUsbTest : public linktest::LinkTest {
+protected:
+    void configure(sim::LoggerConfig& c) override
+    {
+        c.records = {sim::encodeRecord(0, t, 100), sim::encodeRecord(0, t, 200),
+                     sim::encodeRecord(0, t + 1, 300), sim::encodePulseRecord(t + 1, 4, 400),
+                     sim::encodeRecord(0, t + 2, 500)};
+    }
+
+    FinLecture Lit()
+    {
+        ConversionMesures c;
+        c.selections.FacteurUnite = 10000;
+        c.selections.EchelleMaxi = 10.24;
+        FichiersEnregistrement fichiers(c);
+        EXPECT_EQ(fichiers.Cree(dossier.path(), QStringLiteral("r"), QStringLiteral("bar")), QString());
+        usb.UsbOpen(etat.UsbID);
+        LienLectureUsb lien(usb, etat, QStringLiteral("absent"));
+        LectureMesures lecture(
+            lien, suivi, [&](const LigneMesure& l) { fichiers.Ecrit(l); }, 5);
+        const FinLecture fin = lecture.Execute();
+        usb.UsbClose();
+        if (fin == FinLecture::Abandon)
+            fichiers.Abandonne();
+        else
+            EXPECT_EQ(fichiers.Termine(), QString());
+        return fin;
+    }
+    QByteArray Txt() const
+    {
+        QFile f(dossier.filePath(QStringLiteral("r.txt")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    std::vector<std::string> Ecrites() { return linktest::Ecritures(simulateur.exchangeLog(linktest::kId)); }
+
+    testsupport::ScopedEnv date{"TAVRO_SHORT_DATE", QByteArray("dd/MM/yyyy")};
+    QTemporaryDir dossier;
+    SuiviSimple suivi;
+};
+
+TEST_F(LectureUsbTest, WholeReadOut)
+{
+    EXPECT_EQ(Lit(), FinLecture::FinDesDonnees);
+    const std::vector<std::string> w = Ecrites();
+    ASSERT_EQ(w.size(), 6u);
+    EXPECT_EQ(w[0], "W 00001A2B 0A 01");
+    for (std::size_t i = 1; i < w.size(); ++i)
+        EXPECT_EQ(w[i], "W 00001A2B 0A 00");
+    EXPECT_EQ(Txt(), "Temps;Date Heure;Valeur;Pression;bar;comptage;M3/sec.\r\n"
+                     "1700675457000;22/11/2023 17:50:57:000;100;1;;0;\r\n"
+                     "1700675457333;22/11/2023 17:50:57:333;200;2;;0;\r\n"
+                     "1700675457667;22/11/2023 17:50:57:667;300;3;;0;\r\n"
+                     "1700675457500;22/11/2023 17:50:57:500;400;4;;0 ;\r\n"
+                     "1700675458000;22/11/2023 17:50:58:000;500;5;;0;\r\n");
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+// The logger restarts its stream at [10, 1], so it goes out again until a reply came.
+TEST_F(LectureUsbTest, FirstRequestRepeatedAfterAnEmptyRead)
+{
+    faute(sim::FaultKind::NoReply, liaison::CmdLitEnregistrement, 0, 2);
+    EXPECT_EQ(Lit(), FinLecture::FinDesDonnees);
+    const std::vector<std::string> w = Ecrites();
+    ASSERT_GE(w.size(), 4u);
+    EXPECT_EQ(w[0], "W 00001A2B 0A 01");
+    EXPECT_EQ(w[1], "W 00001A2B 0A 01");
+    EXPECT_EQ(w[2], "W 00001A2B 0A 01");
+    EXPECT_EQ(w[3], "W 00001A2B 0A 00");
+    EXPECT_EQ(Txt().count("\r\n"), 6); // nothing lost, nothing twice
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(LectureUsbTest, SixEmptyReadsInARowAbortWithOneMessage)
+{
+    faute(sim::FaultKind::NoReply, liaison::CmdLitEnregistrement);
+    EXPECT_EQ(Lit(), FinLecture::Abandon);
+    EXPECT_EQ(Ecrites().size(), 6u);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].texte, QStringLiteral("absent"));
+    EXPECT_EQ(acces.ouvertures, 2 + 5 * 2); // the first opening and one per retry
+}
+
+} // namespace
