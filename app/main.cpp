@@ -8,8 +8,14 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The title of the windows and of the message boxes that have none of their own.
+    QApplication::setApplicationDisplayName(QStringLiteral("Norvane Tavro"));
     ui::QtUi qt;
     ui::InstalleUi(&qt);
+    if (!mainwindow::ConfigUtilisable()) {
+        ui::InstalleUi(nullptr);
+        return 1;
+    }
     liaison::Ostrel().setReporter([](const QString& message) { ui::Ui().MsgBox(message); });
 
     mainwindow::MainScreen fenetre(mainwindow::VraisDialogues());

@@ -1,7 +1,17 @@
 // One read-out exchange (a 2-byte frame written, a 10-byte reply read) through Ostrel's
 // device handles and the link against the simulator, beside a bare SOCK_SEQPACKET
 // ping-pong of the same sizes between two threads; prints both rates and their ratio.
+//
+// Then one header exchange (identity, 9-byte reply) through Envoi_Entete with the
+// program's own T on the shipped config.xml, beside the same exchange through Multiusb
+// alone: the text lookup each read makes must cost little next to the exchange.
 #include "bench/BenchSupport.h"
+#include "foundation/Message.h"
+#include "link/CommandesTavro.h"
+#include "link/TrameCommande.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <array>
 #include <cstdio>
@@ -44,8 +54,67 @@ void BarePingPong(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
+// A logger on the simulator, opened, in a program folder holding the shipped config.xml.
+struct HeaderExchange {
+    HeaderExchange()
+    {
+        QFile::copy(QStringLiteral(TAVRO_SHIPPED_CONFIG), folder.filePath(QStringLiteral("config.xml")));
+        qputenv("TAVRO_PROGRAM_DIR", folder.path().toLocal8Bit());
+        sim::LoggerConfig logger;
+        logger.uniqueId = bench::kLogger;
+        simulator.addLogger(logger);
+        etat.TypeTavro = 1;
+        usb.UsbOpen(static_cast<int32_t>(bench::kLogger));
+    }
+    ~HeaderExchange()
+    {
+        usb.UsbClose();
+        qunsetenv("TAVRO_PROGRAM_DIR");
+    }
+    QTemporaryDir folder;
+    sim::InProcessSimulator simulator;
+    liaison::EtatAppareil etat;
+    liaison::Multiusb usb{etat};
+};
+
+void HeaderThroughMultiusb(benchmark::State& state)
+{
+    HeaderExchange h;
+    const liaison::TrameCommande frame = liaison::TrameEntete(liaison::CmdLitIdentite);
+    for (auto _ : state) {
+        h.usb.UsbWrite(frame);
+        benchmark::DoNotOptimize(
+            h.usb.UsbRead(liaison::LongueurReponse(liaison::CmdLitIdentite), QString(), false));
+        if (h.etat.TimeOut) {
+            state.SkipWithError("the simulated logger did not answer");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void HeaderThroughEnvoiEntete(benchmark::State& state)
+{
+    HeaderExchange h;
+    liaison::CommandesTavro commandes(h.usb, h.etat, [&h](const QString& cle) {
+        return Message::TexteTraduit(QStringLiteral("Français"), cle, static_cast<int16_t>(h.etat.TypeTavro),
+                                     {});
+    });
+    liaison::TamponEntete buffer{};
+    for (auto _ : state) {
+        if (!commandes.Envoi_Entete(liaison::CmdLitIdentite, buffer,
+                                    liaison::LongueurReponse(liaison::CmdLitIdentite), false)) {
+            state.SkipWithError("the simulated logger did not answer");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 BENCHMARK(ThroughTheLink)->UseRealTime();
 BENCHMARK(BarePingPong)->UseRealTime();
+BENCHMARK(HeaderThroughMultiusb)->UseRealTime();
+BENCHMARK(HeaderThroughEnvoiEntete)->UseRealTime();
 
 } // namespace
 
@@ -59,10 +128,15 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     const double throughLink = reporter.Rate("ThroughTheLink/real_time");
     const double bare = reporter.Rate("BarePingPong/real_time");
-    if (throughLink <= 0 || bare <= 0)
+    const double multiusb = reporter.Rate("HeaderThroughMultiusb/real_time");
+    const double envoiEntete = reporter.Rate("HeaderThroughEnvoiEntete/real_time");
+    if (throughLink <= 0 || bare <= 0 || multiusb <= 0)
         return 1;
     std::printf("exchanges per second: %.0f through Ostrel and the link, %.0f bare ping-pong; ratio %.1f %% "
                 "(aim: at least 80 %%)\n",
                 throughLink, bare, 100.0 * throughLink / bare);
+    std::printf("header exchanges per second: %.0f through Envoi_Entete with T, %.0f through Multiusb alone; "
+                "ratio %.1f %% (aim: at least 90 %%)\n",
+                envoiEntete, multiusb, 100.0 * envoiEntete / multiusb);
     return 0;
 }

@@ -1,11 +1,23 @@
 #include "foundation/ConfigFile.h"
 
 #include "foundation/ProgramFolder.h"
+#include "foundation/Windows1252.h"
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <cerrno>
+#include <map>
+#include <memory>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
 
 namespace config {
 
@@ -15,20 +27,131 @@ constexpr unsigned parseOptions = pugi::parse_default | pugi::parse_ws_pcdata_si
                                   pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi |
                                   pugi::parse_doctype;
 
-// pugixml reads UTF-8 unless told otherwise; a file declared Latin-1 (as older copies
-// of config.xml are) is read and written back in Latin-1 so its accents survive a save.
-pugi::xml_encoding declaredEncoding(const QByteArray& bytes)
+// A modification time this close to the moment the file was read may hide a later
+// write in the same clock tick; such a file is compared byte for byte until it is older.
+constexpr int64_t kMargeHorlogeNs = 20'000'000;
+
+enum class Codage { Utf8, Ansi, Utf16LE, Utf16BE, Utf32LE, Utf32BE };
+
+struct Format {
+    Codage codage = Codage::Utf8;
+    bool bom = false;
+    bool crlf = false;
+};
+
+struct Empreinte {
+    bool existe = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t taille = 0;
+    int64_t mtimeNs = 0;
+    bool operator==(const Empreinte&) const = default;
+};
+
+int64_t maintenantNs()
 {
-    if (!bytes.startsWith("<?xml")) {
-        return pugi::encoding_auto;
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
+}
+
+Empreinte empreinteDe(const struct stat& s)
+{
+    return {true, s.st_dev, s.st_ino, s.st_size,
+            int64_t{s.st_mtim.tv_sec} * 1'000'000'000 + s.st_mtim.tv_nsec};
+}
+
+Empreinte empreinte(const QString& path)
+{
+    struct stat s {};
+    return ::stat(QFile::encodeName(path).constData(), &s) == 0 ? empreinteDe(s) : Empreinte{};
+}
+
+bool recent(const Empreinte& e)
+{
+    return e.existe && e.mtimeNs + kMargeHorlogeNs > maintenantNs();
+}
+
+std::optional<QStringConverter::Encoding> large(Codage c)
+{
+    switch (c) {
+    case Codage::Utf16LE:
+        return QStringConverter::Utf16LE;
+    case Codage::Utf16BE:
+        return QStringConverter::Utf16BE;
+    case Codage::Utf32LE:
+        return QStringConverter::Utf32LE;
+    case Codage::Utf32BE:
+        return QStringConverter::Utf32BE;
+    default:
+        return std::nullopt;
     }
-    const QString declaration = QString::fromLatin1(bytes.left(bytes.indexOf("?>")));
-    static const QRegularExpression encoding(QStringLiteral("encoding\\s*=\\s*[\"']([^\"']*)[\"']"));
-    const QString name = encoding.match(declaration).captured(1).toLower();
-    if (name == u"iso-8859-1" || name == u"latin1" || name == u"windows-1252") {
-        return pugi::encoding_latin1;
+}
+
+QByteArray marque(Codage c)
+{
+    switch (c) {
+    case Codage::Utf8:
+        return QByteArray("\xEF\xBB\xBF", 3);
+    case Codage::Utf16LE:
+        return QByteArray("\xFF\xFE", 2);
+    case Codage::Utf16BE:
+        return QByteArray("\xFE\xFF", 2);
+    case Codage::Utf32LE:
+        return QByteArray("\xFF\xFE\0\0", 4);
+    case Codage::Utf32BE:
+        return QByteArray("\0\0\xFE\xFF", 4);
+    case Codage::Ansi:
+        break;
     }
-    return pugi::encoding_auto;
+    return {};
+}
+
+// The encoding from the byte-order mark, else from the declaration: a file declared in
+// the ANSI code page (or Latin-1, which older copies name) is read and written back in
+// Windows-1252; everything else is UTF-8.
+Format formatDe(const QByteArray& bytes)
+{
+    for (Codage c : {Codage::Utf32LE, Codage::Utf32BE, Codage::Utf8, Codage::Utf16LE, Codage::Utf16BE}) {
+        if (bytes.startsWith(marque(c)))
+            return {c, true, false};
+    }
+    if (bytes.startsWith("<?xml")) {
+        const QString declaration = QString::fromLatin1(bytes.left(bytes.indexOf("?>")));
+        static const QRegularExpression encoding(QStringLiteral("encoding\\s*=\\s*[\"']([^\"']*)[\"']"));
+        const QString name = encoding.match(declaration).captured(1).toLower();
+        if (name == u"windows-1252" || name == u"cp1252" || name == u"iso-8859-1" || name == u"latin1")
+            return {Codage::Ansi, false, false};
+    }
+    return {};
+}
+
+// The file's text as UTF-8, without its byte-order mark.
+QByteArray enUtf8(const QByteArray& bytes, const Format& f)
+{
+    const QByteArray corps = f.bom ? bytes.mid(marque(f.codage).size()) : bytes;
+    if (f.codage == Codage::Ansi)
+        return ansi::decode(corps).toUtf8();
+    if (const auto e = large(f.codage)) {
+        QStringDecoder decodeur(*e);
+        return QString(decodeur(corps)).toUtf8();
+    }
+    return corps;
+}
+
+QByteArray versFichier(QByteArray utf8, const Format& f)
+{
+    if (f.crlf)
+        utf8.replace("\n", "\r\n");
+    QByteArray sortie = f.bom ? marque(f.codage) : QByteArray();
+    if (f.codage == Codage::Ansi)
+        sortie += ansi::encode(QString::fromUtf8(utf8));
+    else if (const auto e = large(f.codage)) {
+        QStringEncoder encodeur(*e);
+        sortie += QByteArray(encodeur(QString::fromUtf8(utf8)));
+    } else
+        sortie += utf8;
+    return sortie;
 }
 
 class ByteWriter : public pugi::xml_writer {
@@ -40,43 +163,229 @@ public:
     QByteArray bytes;
 };
 
+QByteArray image(const pugi::xml_document& d)
+{
+    ByteWriter writer;
+    d.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
+    return writer.bytes;
+}
+
+int ligneDe(const QByteArray& utf8, ptrdiff_t offset)
+{
+    return 1 + static_cast<int>(utf8.left(static_cast<qsizetype>(offset)).count('\n'));
+}
+
+uint64_t generationSuivante()
+{
+    static uint64_t derniere = 0;
+    return ++derniere;
+}
+
+} // namespace
+
+struct Document {
+    pugi::xml_document doc;
+    bool loaded = false;
+    bool perime = true; // read again at the next access
+    QString probleme;
+    Format format;
+    Empreinte vue;          // the file as last seen
+    bool incertain = false; // the modification time can't tell a later write apart
+    QByteArray octets;      // the file as read or last written
+    QByteArray ecrit;       // the document as it would be written
+    uint64_t generation = 0;
+    // Once the file is known unchanged, a watch on it and on its folder: while it reports
+    // nothing, the path still names the file we read, and one read of the watch (no path
+    // to resolve, no stat) tells so.
+    int surveillance = -1;
+
+    ~Document() { lache(); }
+    void lache();
+    void suit(const QString& path);
+    bool inchange();
+    void charge(const QString& path, const Empreinte& e, std::optional<QByteArray> lus);
+    void acces(const QString& path);
+};
+
+void Document::charge(const QString& path, const Empreinte& e, std::optional<QByteArray> lus)
+{
+    lache();
+    doc.reset();
+    loaded = false;
+    perime = false;
+    vue = e;
+    incertain = recent(e);
+    generation = generationSuivante();
+    octets.clear();
+    ecrit.clear();
+    if (!e.existe) {
+        probleme = QStringLiteral("The file %1 is missing.").arg(path);
+        return;
+    }
+    if (!lus) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            probleme = QStringLiteral("The file %1 can't be read: %2.").arg(path, file.errorString());
+            return;
+        }
+        lus = file.readAll();
+    }
+    octets = *lus;
+    format = formatDe(octets);
+    const QByteArray utf8 = enUtf8(octets, format);
+    format.crlf = utf8.contains("\r\n");
+    const pugi::xml_parse_result result = doc.load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()),
+                                                          parseOptions, pugi::encoding_utf8);
+    if (!result || !doc.document_element()) {
+        doc.reset(); // a half-parsed file must not answer lookups either
+        probleme = QStringLiteral("The file %1 is not valid XML at line %2: %3.")
+                       .arg(path)
+                       .arg(ligneDe(utf8, result.offset))
+                       .arg(QString::fromUtf8(result.description()));
+        return;
+    }
+    loaded = true;
+    probleme.clear();
+    ecrit = image(doc);
+}
+
+void Document::lache()
+{
+    if (surveillance >= 0)
+        ::close(surveillance);
+    surveillance = -1;
+}
+
+void Document::suit(const QString& path)
+{
+    lache();
+    surveillance = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (surveillance < 0)
+        return;
+    const QByteArray nom = QFile::encodeName(path);
+    const QByteArray dossier = QFile::encodeName(QFileInfo(path).absolutePath());
+    const bool fichier = !vue.existe || inotify_add_watch(surveillance, nom.constData(),
+                                                          IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE |
+                                                              IN_DELETE_SELF | IN_MOVE_SELF) >= 0;
+    const bool parent = inotify_add_watch(surveillance, dossier.constData(),
+                                          IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                              IN_DELETE_SELF | IN_MOVE_SELF) >= 0;
+    // A change between the last look and the watch would go unseen: look once more.
+    if (!fichier || !parent || !(empreinte(path) == vue))
+        lache();
+}
+
+bool Document::inchange()
+{
+    if (perime || incertain || surveillance < 0)
+        return false;
+    alignas(inotify_event) char evenements[4096];
+    if (::read(surveillance, evenements, sizeof evenements) < 0 && errno == EAGAIN)
+        return true;
+    lache(); // something moved in the folder: look at the path
+    return false;
+}
+
+void Document::acces(const QString& path)
+{
+    if (inchange())
+        return;
+    const Empreinte e = empreinte(path);
+    if (perime || !(e == vue)) {
+        charge(path, e, std::nullopt);
+        return;
+    }
+    if (!incertain) {
+        suit(path);
+        return;
+    }
+    QFile file(path);
+    const std::optional<QByteArray> lus =
+        file.open(QIODevice::ReadOnly) ? std::optional(file.readAll()) : std::nullopt;
+    if (!lus || *lus != octets) {
+        charge(path, e, lus);
+        return;
+    }
+    incertain = recent(e);
+    if (!incertain)
+        suit(path);
+}
+
+namespace {
+
+Document& documentDe(const QString& path)
+{
+    // The user-interface thread is the only one that reads config.xml.
+    static std::map<QString, std::unique_ptr<Document>> documents;
+    std::unique_ptr<Document>& d = documents[path];
+    if (!d)
+        d = std::make_unique<Document>();
+    d->acces(path);
+    return *d;
+}
+
 } // namespace
 
 ConfigFile::ConfigFile(const QString& path)
-    : path_(path.isEmpty() ? programfolder::file(QStringLiteral("config.xml")) : path)
+    : path_(path.isEmpty() ? programfolder::file(QStringLiteral("config.xml")) : path),
+      doc_(&documentDe(path_))
 {
-    QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return;
-    }
-    const QByteArray bytes = file.readAll();
-    const pugi::xml_encoding encoding = declaredEncoding(bytes);
-    const pugi::xml_parse_result result =
-        document_.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()), parseOptions, encoding);
-    loaded_ = result && document_.document_element();
-    if (!loaded_) {
-        document_.reset(); // a half-parsed file must not answer lookups either
-        return;
-    }
-    // A copy saved as UTF-16 by a text editor stays UTF-16, matching its declaration.
-    encoding_ = result.encoding;
 }
 
-bool ConfigFile::save() const
+bool ConfigFile::loaded() const
 {
-    if (!loaded_) {
+    return doc_->loaded;
+}
+
+pugi::xml_node ConfigFile::root() const
+{
+    return doc_->doc.document_element();
+}
+
+pugi::xml_document& ConfigFile::document()
+{
+    return doc_->doc;
+}
+
+uint64_t ConfigFile::generation() const
+{
+    return doc_->generation;
+}
+
+bool ConfigFile::save()
+{
+    Document& d = *doc_;
+    if (!d.loaded)
         return false;
-    }
-    // UTF-16 and UTF-32 must start with a byte-order mark.
-    const bool wide = encoding_ != pugi::encoding_utf8 && encoding_ != pugi::encoding_latin1;
-    ByteWriter writer;
-    document_.save(writer, "  ", pugi::format_default | (wide ? pugi::format_write_bom : 0u), encoding_);
+    QByteArray nouvelle = image(d.doc);
+    if (nouvelle == d.ecrit)
+        return true;
+    const QByteArray octets = versFichier(nouvelle, d.format);
+    // Unbuffered, so that write() reports what the disk took: a buffered write counts
+    // the bytes as written and a short flush would let commit() rename a cut file.
     QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly)) {
+    const bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+                    file.write(octets) == octets.size() && file.commit();
+    d.generation = generationSuivante();
+    if (!ok) {
+        file.cancelWriting();
+        d.perime = true; // the document no longer matches the file: read it again
         return false;
     }
-    file.write(writer.bytes);
-    return file.commit();
+    d.ecrit = std::move(nouvelle);
+    d.octets = octets;
+    d.lache();
+    d.vue = empreinte(path_);
+    d.incertain = true;
+    return true;
+}
+
+std::optional<QString> probleme(const QString& path)
+{
+    const ConfigFile file(path);
+    if (file.loaded())
+        return std::nullopt;
+    return documentDe(file.path()).probleme;
 }
 
 QString text(const pugi::xml_node& node)

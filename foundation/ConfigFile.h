@@ -1,36 +1,52 @@
 #pragma once
-// One load of config.xml, and its safe save. Each operation of the XML module loads
-// the file afresh (a hand edit takes effect at the next lookup) and saves the whole
-// document after a change.
+// config.xml in memory, and its safe save.
+//
+// One parsed document per path lives for the whole run. It is read again only when the
+// file on disk changed since it was read or last saved by us (size, modification time,
+// inode; while the modification time is too recent to tell, the bytes themselves), so a
+// hand edit still takes effect at the next lookup while a lookup costs no parse.
 //
 // The file is never lost: a file that is missing or can't be parsed gives a document
-// without root, and save() refuses it, so a broken file stays as it is; a save writes a
-// temporary file beside it and renames it over the old one.
+// without root, and save() refuses it; a save writes a temporary file beside it and
+// renames it over the old one only when every byte was written; a save of a document
+// that nothing changed writes nothing. A save keeps the file's encoding, byte-order mark
+// and line ends as found.
 #include <QString>
+#include <cstdint>
+#include <optional>
 #include <pugixml.hpp>
 
 namespace config {
+
+struct Document;
 
 class ConfigFile {
 public:
     // An empty path means config.xml in the program folder.
     explicit ConfigFile(const QString& path = {});
 
-    bool loaded() const { return loaded_; }
+    bool loaded() const;
     // The document element, whatever its name; a null node when not loaded.
-    pugi::xml_node root() const { return document_.document_element(); }
-    pugi::xml_document& document() { return document_; }
+    pugi::xml_node root() const;
+    pugi::xml_document& document();
+    // Changes with every load and every save: nodes and anything derived from them are
+    // valid for one generation.
+    uint64_t generation() const;
+    const QString& path() const { return path_; }
 
-    // Writes the document back in the encoding it was read in. False when nothing was
-    // loaded or the write failed; the old file is then untouched.
-    bool save() const;
+    // Writes the document back when it differs from the file. False when nothing was
+    // loaded or the write failed; the old file is then untouched and the next access
+    // reads it again.
+    bool save();
 
 private:
     QString path_;
-    pugi::xml_document document_;
-    pugi::xml_encoding encoding_ = pugi::encoding_utf8;
-    bool loaded_ = false;
+    Document* doc_;
 };
+
+// What keeps the program from using the config.xml at path (empty: the program's):
+// missing, unreadable, not XML at a line. No value when the file loads.
+std::optional<QString> probleme(const QString& path = {});
 
 // The text of an element (its first text child), as stored.
 QString text(const pugi::xml_node& node);

@@ -44,7 +44,7 @@ std::optional<int32_t> DateEnSecondes(const QDateTime& date, std::optional<QTime
 std::optional<QDateTime> DateDeSecondes(double secondes)
 {
     const double totalMinutes = std::floor(secondes / 60);
-    // Beyond this the old program's whole-number steps overflow.
+    // Beyond this the whole-number minute count overflows 32 bits: no date text.
     if (!std::isfinite(totalMinutes) || std::fabs(totalMinutes) > std::numeric_limits<int32_t>::max()) {
         return std::nullopt;
     }

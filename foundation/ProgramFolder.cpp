@@ -4,13 +4,24 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstdlib>
+#include <string>
+
 namespace programfolder {
 
 QString path()
 {
-    const QString overridden = qEnvironmentVariable("TAVRO_PROGRAM_DIR");
-    if (!overridden.isEmpty()) {
-        return QDir::cleanPath(QDir(overridden).absolutePath());
+    // Looked up for every translated text: the cleaned path is kept while the setting
+    // stays the same.
+    const char* overridden = std::getenv("TAVRO_PROGRAM_DIR");
+    if (overridden != nullptr && *overridden != '\0') {
+        static std::string lastSetting;
+        static QString lastPath;
+        if (lastPath.isEmpty() || lastSetting != overridden) {
+            lastSetting = overridden;
+            lastPath = QDir::cleanPath(QDir(QString::fromLocal8Bit(overridden)).absolutePath());
+        }
+        return lastPath;
     }
     if (QCoreApplication::instance() != nullptr) {
         return QCoreApplication::applicationDirPath();

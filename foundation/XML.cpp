@@ -4,6 +4,8 @@
 #include "foundation/NumberText.h"
 #include "foundation/Rounding.h"
 
+#include <QHash>
+
 #include <vector>
 
 namespace XML {
@@ -83,12 +85,45 @@ pugi::xml_node field(pugi::xml_node message, int index, const char* name)
     return f ? f : message.append_child(name);
 }
 
-void addMessage(pugi::xml_node language, const QString& cle, const QString& texte)
+pugi::xml_node addMessage(pugi::xml_node language, const QString& cle, const QString& texte)
 {
     const pugi::xml_node first = childAt(language, 0);
     const pugi::xml_node message = first ? language.append_copy(first) : language.append_child("Message");
     config::setText(field(message, 0, "Cle"), cle);
     config::setText(field(message, 1, "Texte"), texte);
+    return message;
+}
+
+// The messages of one language, by key upper-cased and trimmed: the first in document
+// order wins. Built once per document generation, so a lookup is one hash probe.
+struct MessagesLangue {
+    uint64_t generation = 0;
+    std::vector<pugi::xml_node> elements; // the language's elements, in document order
+    QHash<QString, pugi::xml_node> parCle;
+};
+
+MessagesLangue& messagesOf(const config::ConfigFile& file, const QString& langue)
+{
+    // The user-interface thread is the only one that reads config.xml.
+    static QHash<QString, QHash<QString, MessagesLangue>> index; // path, language upper-cased
+    MessagesLangue& m = index[file.path()][langue.toUpper()];
+    if (m.generation == file.generation()) {
+        return m;
+    }
+    m.generation = file.generation();
+    m.elements = languageElements(file.root(), u"MESSAGES", langue);
+    m.parCle.clear();
+    for (const pugi::xml_node& l : m.elements) {
+        for (const pugi::xml_node& message : elementChildren(l)) {
+            // Both sides trimmed: keys stored with their blanks (summary fragments) must
+            // be found again, not added at every lookup.
+            const QString cle = text(childAt(message, 0)).trimmed().toUpper();
+            if (!m.parCle.contains(cle)) {
+                m.parCle.insert(cle, message);
+            }
+        }
+    }
+    return m;
 }
 
 // The value field of the sampling-period line with that Index; null without one.
@@ -128,20 +163,16 @@ QString LitMessage(const QString& langue, const QString& cle, const QString& def
 {
     config::ConfigFile file;
     const QString wanted = cle.trimmed().toUpper();
-    const std::vector<pugi::xml_node> languages = languageElements(file.root(), u"MESSAGES", langue);
-    for (const pugi::xml_node& l : languages) {
-        for (const pugi::xml_node& message : elementChildren(l)) {
-            // Both sides trimmed: keys stored with their blanks (summary fragments) must
-            // be found again, not added at every lookup.
-            if (text(childAt(message, 0)).trimmed().toUpper() == wanted) {
-                return text(childAt(message, 1));
-            }
-        }
+    MessagesLangue& messages = messagesOf(file, langue);
+    if (const auto it = messages.parCle.constFind(wanted); it != messages.parCle.cend()) {
+        return text(childAt(*it, 1));
     }
-    if (!languages.empty()) {
-        addMessage(languages.front(), cle, defaut.isEmpty() ? cle : defaut);
+    if (!messages.elements.empty()) {
+        messages.parCle.insert(wanted,
+                               addMessage(messages.elements.front(), cle, defaut.isEmpty() ? cle : defaut));
     }
     file.save();
+    messages.generation = file.generation(); // the message added is the only change
     return {};
 }
 
@@ -241,6 +272,22 @@ std::optional<QString> LitConfig(const QString& cle, const QString& fichier)
         return std::nullopt;
     }
     return text(node);
+}
+
+QString LitConfigTexte(const QString& cle)
+{
+    return LitConfig(cle).value_or(QStringLiteral("False"));
+}
+
+std::optional<double> LitConfigNombre(const QString& cle)
+{
+    const std::optional<QString> texte = LitConfig(cle);
+    if (!texte) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const double v = texte->trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
 }
 
 bool EcritConfig(const QString& cle, const QString& valeur, const QString& fichier)

@@ -1,9 +1,10 @@
 #pragma once
 // config.xml: translated messages, the combo-box lists, the languages, the sensor-scale
-// limits, the custom sampling period and the settings. Every operation reloads the
-// file from the program folder (nothing is cached) and saves it whole after a change.
-// A file that is missing or can't be parsed answers every lookup as a missing key and
-// is never written (ConfigFile.h).
+// limits, the custom sampling period and the settings. Every operation sees the file in
+// the program folder as it is on disk now (a hand edit takes effect at the next lookup;
+// the parsed document is kept while the file is unchanged) and saves it whole after a
+// change. A file that is missing or can't be parsed answers every lookup as a missing
+// key and is never written (ConfigFile.h).
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -54,10 +55,15 @@ bool EcritSplash(bool afficher);
 bool LitSplash();
 bool LitMaintenance();
 
-// The text of the setting; no value when it is missing (the old program's Boolean false:
-// it shows as "False" and counts as 0 where a caller converts it). An empty file means
-// the program's config.xml.
+// The text of the setting; no value when it is missing: a missing setting reads as
+// False (its text is "False", and it counts as 0 where a caller converts it). An empty
+// file means the program's config.xml.
 std::optional<QString> LitConfig(const QString& cle, const QString& fichier = {});
+// The text of the setting; a missing setting reads as False, so its text is "False".
+QString LitConfigTexte(const QString& cle);
+// The setting as a number (blanks around it allowed); no value when it is missing or not
+// a number.
+std::optional<double> LitConfigNombre(const QString& cle);
 // Stores the text of an existing setting (numbers as the caller formats them); false
 // when the setting is missing, which is then not created.
 bool EcritConfig(const QString& cle, const QString& valeur, const QString& fichier = {});

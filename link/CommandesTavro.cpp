@@ -168,39 +168,24 @@ std::optional<ReponsePointeur> CommandesTavro::LitPointeur(Commande code, double
     return pointeur;
 }
 
-void CommandesTavro::Lecture_Pointeurs(ControlesPointeurs& controles)
+LecturePointeurs CommandesTavro::Lecture_Pointeurs(double maximumProgressBar1)
 {
+    LecturePointeurs lu;
     usb_.UsbOpen(etat_.UsbID);
-    const auto ecriture = LitPointeur(CmdLitPointeurEcriture, positionEcriture_);
-    if (!ecriture) {
+    lu.ecriture = LitPointeur(CmdLitPointeurEcriture, positionEcriture_);
+    if (lu.ecriture)
+        lu.lecture = LitPointeur(CmdLitPointeurLecture, positionLecture_);
+    if (!lu.lecture) {
         usb_.UsbClose();
-        return;
+        return lu;
     }
-    controles.AffichePointeurEcriture(QString::number(ecriture->page), QString::number(ecriture->offset));
-    const auto lecture = LitPointeur(CmdLitPointeurLecture, positionLecture_);
-    if (!lecture) {
-        usb_.UsbClose();
-        return;
-    }
-    controles.AffichePointeurLecture(QString::number(lecture->page), QString::number(lecture->offset));
-
-    bool lu = true;
-    LitVersionTavro(lu);
-    const bool depuis211 = AuMoins(etat_.VersionAppareil, kVersion211);
-
-    const Remplissage r =
-        CalculeRemplissage(positionEcriture_, positionLecture_, lecture->memoireVide, etat_.CapaciteMemoire,
-                           controles.MaximumProgressBar1(), depuis211);
-    if (depuis211) {
-        controles.MontreFrame2(false);
-        controles.LegendeCapacite(T_(QStringLiteral("Records")));
-    } else if (controles.Check_advanced()) {
-        controles.MontreFrame2(true);
-    }
-    controles.LegendeValeurCapacite(r.valeurCapacite);
-    controles.ValeurProgressBar1(r.enregistrements);
-    controles.BornesProgressBar2(0, r.enregistrements);
+    bool version = true;
+    LitVersionTavro(version);
+    lu.depuis211 = AuMoins(etat_.VersionAppareil, kVersion211);
+    lu.remplissage = CalculeRemplissage(positionEcriture_, positionLecture_, lu.lecture->memoireVide,
+                                        etat_.CapaciteMemoire, maximumProgressBar1, lu.depuis211);
     usb_.UsbClose();
+    return lu;
 }
 
 std::optional<HuitOctets> CommandesTavro::Memoire_Flash(uint16_t page, uint16_t offset)

@@ -24,6 +24,15 @@ using Traducteur = std::function<QString(const QString& cle)>;
 
 using HuitOctets = std::array<uint8_t, 8>;
 
+// What Lecture_Pointeurs read, for the main window to show. Each step stops the read at
+// a missing reply, so a later field is empty when an earlier one is.
+struct LecturePointeurs {
+    std::optional<ReponsePointeur> ecriture; // the write pointer's page and offset
+    std::optional<ReponsePointeur> lecture;  // the read pointer's page and offset
+    std::optional<Remplissage> remplissage;  // both pointers read: the fill of the gauges
+    bool depuis211 = false;                  // firmware 2.11 or later (counts records only)
+};
+
 // EEPROM cells of the two values kept as single-precision numbers, LSB first.
 inline constexpr uint16_t kAdressePoidsImpulsion = 112;
 inline constexpr uint16_t kAdresseTempsDebit = 125;
@@ -56,9 +65,9 @@ public:
     float LitTempsDebit();
     void EcritTempsDebit(float Valeur);
 
-    // Reads both pointers, fills the controls, then re-reads the version on an opening
-    // of its own. Does not clear TimeOut first.
-    void Lecture_Pointeurs(ControlesPointeurs& controles);
+    // Reads both pointers, then re-reads the version on an opening of its own, and works
+    // out the fill against the gauge's maximum. Does not clear TimeOut first.
+    LecturePointeurs Lecture_Pointeurs(double maximumProgressBar1);
 
     // One flash record: the read gives the 8 bytes at page and offset; the write sends
     // Valeurs 0 to 6 and then the address (Valeurs 7 travels in neither frame) and is

@@ -2,8 +2,8 @@
 // Byte-level helpers shared by the frame builders and the reply decoders.
 //
 // How reply bytes are indexed, once for the whole link: r0 is the first byte the
-// logger sent. Every decoder takes a Reponse whose element k is rk. Envoi_Entete keeps
-// the old program's buffer, which holds r0 in element 1; ReponseDe() turns such a
+// logger sent. Every decoder takes a Reponse whose element k is rk. Envoi_Entete fills
+// a 17-byte buffer that holds r0 in element 1; ReponseDe() turns such a
 // buffer into a Reponse, so no decoder ever sees the shifted index.
 #include <array>
 #include <cstddef>

@@ -5,21 +5,6 @@
 
 namespace liaison {
 
-// The controls of the main window that the pointer display fills.
-class ControlesPointeurs {
-public:
-    virtual ~ControlesPointeurs() = default;
-    virtual void AffichePointeurEcriture(const QString& PageEcriture, const QString& BufferEcriture) = 0;
-    virtual void AffichePointeurLecture(const QString& PageLecture, const QString& BufferLecture) = 0;
-    virtual double MaximumProgressBar1() const = 0;
-    virtual void ValeurProgressBar1(int valeur) = 0;
-    virtual void BornesProgressBar2(int minimum, int maximum) = 0;
-    virtual void LegendeCapacite(const QString& texte) = 0;
-    virtual void LegendeValeurCapacite(const QString& texte) = 0;
-    virtual void MontreFrame2(bool visible) = 0;
-    virtual bool Check_advanced() const = 0;
-};
-
 // One linear byte position: page x 526 + offset (526, as the logger counts).
 inline double PositionFlash(uint16_t page, uint16_t offset)
 {

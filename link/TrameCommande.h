@@ -93,7 +93,7 @@ TrameCommande TrameEcritFlashDonnees(std::span<const uint8_t, 7> octets);
 TrameCommande TrameEcritFlashAdresse(uint16_t page, uint16_t offset);
 TrameCommande TrameLitFlash(uint16_t page, uint16_t offset);
 TrameCommande TrameTestDebit(bool marche);
-// The bytes the old program left unset go out as 0.
+// The bytes of this frame that carry nothing go out as 0.
 TrameCommande TrameEcritPointEtalonnage(uint16_t reference, uint8_t point);
 TrameCommande TrameEcritDateEtalonnage(uint32_t maintenant, uint8_t echelle);
 TrameCommande TrameLitEEprom(uint16_t adresse);

@@ -1,5 +1,7 @@
 #include "link/Version.h"
 
+#include "link/EtatAppareil.h"
+
 #include <cmath>
 
 namespace liaison {
@@ -34,6 +36,13 @@ double CapaciteMemoireDe(int codeTaille, double actuelle)
     default:
         return actuelle;
     }
+}
+
+double CapaciteDeTaille(std::optional<double> taille)
+{
+    if (!taille || *taille != std::trunc(*taille) || std::fabs(*taille) > 1000)
+        return kCapaciteParDefaut;
+    return CapaciteMemoireDe(static_cast<int>(*taille), kCapaciteParDefaut);
 }
 
 } // namespace liaison

@@ -3,6 +3,7 @@
 #include "link/Reponses.h"
 
 #include <QString>
+#include <optional>
 
 namespace liaison {
 
@@ -30,5 +31,8 @@ QString TexteVersion(const QString& nomProduit, const ReponseIdentite& id);
 
 // Records of 8 bytes for memory-size codes 1, 2 and 4; any other code keeps actuelle.
 double CapaciteMemoireDe(int codeTaille, double actuelle);
+// The capacity of the "Taille" setting, compared as a number ("1" and "01" are one
+// code, a fraction is none); missing or no code: the default capacity.
+double CapaciteDeTaille(std::optional<double> taille);
 
 } // namespace liaison

@@ -9,6 +9,8 @@
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QPointer>
+#include <QSignalBlocker>
+#include <utility>
 
 namespace mainwindow {
 
@@ -48,10 +50,8 @@ void MainScreen::ConnecteControles()
 {
     // The selections that the link and the other windows read follow the lists; this
     // runs before the lists' own handlers.
-    connect(ListeLangues, &QComboBox::currentIndexChanged, this, [this] { SuitSelections(); });
+    connect(ListeLangues, &QComboBox::currentIndexChanged, this, [this] { LangueChoisie(); });
     connect(ListeUnites, &QComboBox::currentIndexChanged, this, [this] { SuitSelections(); });
-
-    connect(ListeLangues, &QComboBox::currentIndexChanged, this, [this] { ListeLangues_Click(); });
     connect(Sortir, &QPushButton::clicked, this, [this] { Sortir_Click(); });
     ConnecteLecture();
     connect(Lire, &QPushButton::clicked, this, [this] { Lire_Click(); });
@@ -64,6 +64,17 @@ void MainScreen::ConnecteControles()
 void MainScreen::VoirLesValeurs_Click()
 {
     dialogues_.Trace(*this);
+}
+
+void MainScreen::LangueChoisie()
+{
+    if (Occupation.busy()) {
+        const QSignalBlocker bloque(ListeLangues);
+        ListeLangues->setCurrentIndex(ListeLangues->findText(Selections.Langue, Qt::MatchExactly));
+        return;
+    }
+    SuitSelections();
+    ListeLangues_Click();
 }
 
 void MainScreen::SuitSelections()
@@ -79,12 +90,33 @@ void MainScreen::Form_Unload()
 
 void MainScreen::Sortir_Click()
 {
+    if (Occupation.busy()) {
+        DemandeFermeture();
+        return;
+    }
     Usb.UsbClose();
     close();
 }
 
+void MainScreen::DemandeFermeture()
+{
+    Occupation.requestCancel();
+    fermetureDemandee_ = true;
+}
+
+void MainScreen::FermeSiDemande()
+{
+    if (std::exchange(fermetureDemandee_, false))
+        close();
+}
+
 void MainScreen::closeEvent(QCloseEvent* event)
 {
+    if (Occupation.busy()) {
+        DemandeFermeture();
+        event->ignore();
+        return;
+    }
     Form_Unload();
     event->accept();
     // The program ends with its main window, whatever else is still open (a chart

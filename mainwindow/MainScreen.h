@@ -5,16 +5,19 @@
 //
 // Its work is split by concern: the design table of its controls (MainScreenControls),
 // start-up and activation (MainScreenStartup.cpp), the menus (MainScreenMenus.cpp),
-// captions and help tips (MainScreenTextes.cpp), the pointer display (MainScreenPointeurs),
+// captions and help tips (MainScreenTextes.cpp), the pointer display (MainScreenPointeurs.cpp),
 // the recording settings panel (MainScreenPanneau.cpp), its summary (MainScreenResume.cpp),
 // reading and writing the recording parameters (MainScreenParametres.cpp,
 // MainScreenEcriture.cpp), over the plain rules of mainwindow/recording/.
+//
+// Occupation is the busy guard (BusyGuard.h): every handler that opens the link takes a
+// hold first and is refused while another operation holds it.
 #include "link/CommandesTavro.h"
 #include "link/EtatAppareil.h"
 #include "link/Multiusb.h"
+#include "mainwindow/BusyGuard.h"
 #include "mainwindow/MainScreenControls.h"
 #include "mainwindow/MainScreenDialogs.h"
-#include "mainwindow/MainScreenPointeurs.h"
 #include "mainwindow/recording/Reglages.h"
 #include "service/FichierEnregistrement.h"
 
@@ -55,6 +58,18 @@ public:
     void mnuconnect_Click();
     void MnuModeAide_Click();
     void MnuSplash_Click();
+
+    // Reads the memory pointers and shows them in the pointer boxes and the gauges.
+    void Lecture_Pointeurs();
+
+    // Joins the files of chemins, from element 1 to the last (element 0 is not a file),
+    // each whole and followed by CR LF, into the file destination of the program folder
+    // ("/" and ":" in that name become "-"), created or emptied first. A file that can't
+    // be read is passed over. modele, with "#FilePath#" for each path, is not used.
+    static void ConcateneFichiers(const QString& destination, const QString& modele,
+                                  const QStringList& chemins);
+    // Does nothing.
+    static void ProcedureVide() {}
 
     // Read-out of the measurements (MainScreenLecture.cpp), flash tools of the service strip
     // (MainScreenFlash.cpp), SD-card import (MainScreenSD.cpp).
@@ -126,6 +141,9 @@ public:
     liaison::Selections Selections;
     liaison::Multiusb Usb;
     liaison::CommandesTavro Commandes;
+    // Held by the operation that owns the link; Quit while it is held cancels it and the
+    // window closes when the hold ends.
+    BusyGuard Occupation{[this] { FermeSiDemande(); }};
 
     bool AideValide = false;
     QString Nom_Fichier;
@@ -167,9 +185,6 @@ public:
     static constexpr int kLargeurNormaleTwips = 9300;
     static constexpr int kLargeurMaintenanceTwips = 14355;
 
-    // The controls that Lecture_Pointeurs fills.
-    PointeursFenetre Pointeurs{*this};
-
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -186,6 +201,14 @@ private:
     // Fills a list of the language from config.xml, then selects index (-1: none) so
     // that the list's handler runs even when the index is unchanged.
     void RemplitEtSelectionne(const QString& langue, const QString& nomListe, QComboBox& liste, int index);
+    // A language chosen while the link is held is put back; else the list's handlers run.
+    void LangueChoisie();
+    // Quit or close while busy: cancel the operation and close when its hold ends.
+    void DemandeFermeture();
+    void FermeSiDemande();
+
+    bool fermetureDemandee_ = false;
+
     void ConnecteLecture();
     // Starts a read-out, or cancels the running one.
     void LitEnregistrements();
@@ -222,5 +245,10 @@ private:
     std::shared_ptr<service::frmProduction> frmProduction_;
     std::unique_ptr<ui::ActivationWatcher> activation_;
 };
+
+// The program needs config.xml for its first captions: false, after one message naming
+// the file and what is wrong with it (missing, unreadable, not XML at a line), when the
+// file can't be used. Nothing is written.
+bool ConfigUtilisable();
 
 } // namespace mainwindow

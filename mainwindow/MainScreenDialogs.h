@@ -1,6 +1,6 @@
 #pragma once
 // The windows that the main window opens, behind one seam so that tests can script
-// them: the real ones are shown as the old program showed them; a test replaces them
+// them: the real ones are shown as the program shows them; a test replaces them
 // with code that sets what a technician's choice would have set.
 #include <QString>
 

@@ -1,7 +1,11 @@
-// The menus of the main window and their commands.
+// The menus of the main window and their commands, and its file joining.
 #include "mainwindow/MainScreen.h"
 
+#include "foundation/AnsiTextFile.h"
+#include "foundation/ProgramFolder.h"
 #include "foundation/XML.h"
+
+#include <QFile>
 
 #include <QMenuBar>
 
@@ -60,6 +64,25 @@ void MainScreen::CreeMenus()
     connect(mnuChargeRapide, &QAction::triggered, this, [this] { mnuChargeRapide_Click(); });
     connect(mnuconnect, &QAction::triggered, this, [this] { mnuconnect_Click(); });
     connect(mnuApropos, &QAction::triggered, this, [this] { mnuApropos_Click(); });
+}
+
+void MainScreen::ConcateneFichiers(const QString& destination, const QString& modele,
+                                   const QStringList& chemins)
+{
+    Q_UNUSED(modele);
+    QString nom = destination;
+    nom.replace(u'/', u'-').replace(u':', u'-');
+    ansi::TextFileWriter sortie(programfolder::file(nom), ansi::TextFileWriter::Mode::Create);
+    if (!sortie.isOpen())
+        return;
+    for (qsizetype i = 1; i < chemins.size(); ++i) {
+        QFile entree(chemins[i]);
+        if (!entree.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray contenu = entree.readAll();
+        sortie.writeLineBytes(std::string_view(contenu.constData(), static_cast<size_t>(contenu.size())));
+    }
+    sortie.close();
 }
 
 void MainScreen::MnuSplash_Click()

@@ -303,7 +303,7 @@ void MainScreen::Lire_Parametres()
     const bool jusquauBout = lit();
     Usb.UsbClose();
     if (jusquauBout)
-        Commandes.Lecture_Pointeurs(Pointeurs);
+        Lecture_Pointeurs();
 }
 
 void MainScreen::Lire_Correction_Temps()

@@ -1,52 +1,31 @@
-#include "mainwindow/MainScreenPointeurs.h"
+// The memory-pointer display of the main window.
+#include "mainwindow/MainScreen.h"
 
 namespace mainwindow {
 
-void PointeursFenetre::AffichePointeurEcriture(const QString& page, const QString& buffer)
+void MainScreen::Lecture_Pointeurs()
 {
-    c_.PageEcriture->setText(page);
-    c_.BufferEcriture->setText(buffer);
-}
-
-void PointeursFenetre::AffichePointeurLecture(const QString& page, const QString& buffer)
-{
-    c_.PageLecture->setText(page);
-    c_.BufferLecture->setText(buffer);
-}
-
-double PointeursFenetre::MaximumProgressBar1() const
-{
-    return c_.ProgressBar1->maximum();
-}
-
-void PointeursFenetre::ValeurProgressBar1(int valeur)
-{
-    c_.ProgressBar1->setValue(valeur);
-}
-
-void PointeursFenetre::BornesProgressBar2(int minimum, int maximum)
-{
-    c_.ProgressBar2->setRange(minimum, maximum);
-}
-
-void PointeursFenetre::LegendeCapacite(const QString& texte)
-{
-    c_.Capacite->setText(texte);
-}
-
-void PointeursFenetre::LegendeValeurCapacite(const QString& texte)
-{
-    c_.ValeurCapacite->setText(texte);
-}
-
-void PointeursFenetre::MontreFrame2(bool visible)
-{
-    c_.Frame2->setVisible(visible);
-}
-
-bool PointeursFenetre::Check_advanced() const
-{
-    return c_.Check_advanced->isChecked();
+    const liaison::LecturePointeurs lu = Commandes.Lecture_Pointeurs(ProgressBar1->maximum());
+    // The boxes take each reply as it came, echo or not.
+    if (lu.ecriture) {
+        PageEcriture->setText(QString::number(lu.ecriture->page));
+        BufferEcriture->setText(QString::number(lu.ecriture->offset));
+    }
+    if (lu.lecture) {
+        PageLecture->setText(QString::number(lu.lecture->page));
+        BufferLecture->setText(QString::number(lu.lecture->offset));
+    }
+    if (!lu.remplissage)
+        return;
+    if (lu.depuis211) {
+        Frame2->hide();
+        Capacite->setText(T(QStringLiteral("Records")));
+    } else if (Check_advanced->isChecked()) {
+        Frame2->show();
+    }
+    ValeurCapacite->setText(lu.remplissage->valeurCapacite);
+    ProgressBar1->setValue(lu.remplissage->enregistrements);
+    ProgressBar2->setRange(0, lu.remplissage->enregistrements);
 }
 
 } // namespace mainwindow

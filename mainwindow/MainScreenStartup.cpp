@@ -1,6 +1,7 @@
 // Start-up, activation and the device choice of the main window.
 #include "mainwindow/MainScreen.h"
 
+#include "foundation/ConfigFile.h"
 #include "foundation/XML.h"
 #include "foundation/widgets/RemplitListe.h"
 #include "link/Version.h"
@@ -15,33 +16,24 @@ namespace {
 
 constexpr int kDureeSplashMs = 2000;
 
-// A numeric setting of config.xml; no value when it is missing or not a number.
-std::optional<double> NombreConfig(const QString& cle)
-{
-    const std::optional<QString> texte = XML::LitConfig(cle);
-    if (!texte)
-        return std::nullopt;
-    bool ok = false;
-    const double v = texte->trimmed().toDouble(&ok);
-    return ok ? std::optional<double>(v) : std::nullopt;
-}
-
-double CapaciteDeTaille(std::optional<double> taille)
-{
-    // Compared as numbers: "1" and "01" are one code; a fraction is no code at all.
-    if (!taille || *taille != std::trunc(*taille) || std::fabs(*taille) > 1000)
-        return liaison::kCapaciteParDefaut;
-    return liaison::CapaciteMemoireDe(static_cast<int>(*taille), liaison::kCapaciteParDefaut);
-}
-
 } // namespace
+
+bool ConfigUtilisable()
+{
+    const std::optional<QString> probleme = config::probleme();
+    if (!probleme)
+        return true;
+    ui::Ui().MsgBox(*probleme + QStringLiteral("\nThe program can't start without it."), ui::Boutons::OK,
+                    ui::Icone::Critique);
+    return false;
+}
 
 void MainScreen::Form_Load()
 {
     Etat.correction_etalonnage = 0;
     Etat.UsbID = 0;
     Etat.Connected = false;
-    Etat.CapaciteMemoire = CapaciteDeTaille(NombreConfig(QStringLiteral("Taille")));
+    Etat.CapaciteMemoire = liaison::CapaciteDeTaille(XML::LitConfigNombre(QStringLiteral("Taille")));
     ProgressBar1->setRange(0, static_cast<int>(static_cast<float>(Etat.CapaciteMemoire)));
 
     const QDateTime maintenant = ui::Ui().Maintenant();
@@ -49,8 +41,7 @@ void MainScreen::Form_Load()
     DTPicker2->setTime(maintenant.time());
     ProgressBar2->hide();
 
-    // A missing "Langue" is the old program's Boolean false, whose text is "False".
-    ChangeTextes(XML::LitConfig(QStringLiteral("Langue")).value_or(QStringLiteral("False")), true);
+    ChangeTextes(XML::LitConfigTexte(QStringLiteral("Langue")), true);
 
     MnuSplash->setChecked(XML::LitSplash());
     AideValide = false;
@@ -71,9 +62,12 @@ void MainScreen::Form_Load()
     PeriodeTrigger->setCurrentIndex(ListePeriodeEchantillonage->currentIndex() - 1);
     DureeSaisie->setText(QString::number(XML::LitPeriode(0)));
 
-    mnuChargeRapide->setChecked(NombreConfig(QStringLiteral("Charge_Rapide")) == 1.0);
+    mnuChargeRapide->setChecked(XML::LitConfigNombre(QStringLiteral("Charge_Rapide")) == 1.0);
 
-    dialogues_.frmConnect(*this);
+    {
+        const auto hold = Occupation.tryAcquire();
+        dialogues_.frmConnect(*this);
+    }
     if (!Etat.Connected)
         dialogues_.FormSelection(*this);
     MontreAppareil();
@@ -97,6 +91,9 @@ void MainScreen::Form_Activate()
 
 void MainScreen::mnuconnect_Click()
 {
+    const auto hold = Occupation.tryAcquire();
+    if (!hold)
+        return;
     dialogues_.frmConnect(*this);
     MontreAppareil();
     if (!Etat.TimeOut)

@@ -3,7 +3,7 @@
 //
 // Both fills block the box's signals from start to end, the final selection included:
 // no handler runs while a list is rebuilt. A window whose handler must follow the new
-// selection (the old program relied on that) calls it itself after the fill.
+// selection calls it itself after the fill.
 #include <QString>
 
 class QComboBox;

@@ -80,31 +80,21 @@ void frmConnect::RemplitListeAppareils(bool tous)
     const ui::Pointeur pointeur = ui::Ui().PointeurActuel();
     ui::Ui().ChangePointeur(ui::Pointeur::Sablier);
     const int32_t usbIdSauve = etat_.UsbID;
-
-    const int32_t n = ostrel_.USB_GetDeviceCount();
-    for (int32_t i = 0; i < n; ++i) {
-        etat_.UsbID = ostrel_.USB_GetDeviceUniqueID(i);
-        etat_.TimeOut = false;
-        Version_.clear();
-        QString serie;
-        bool logger = false;
-        Version_.setText(commandes_.LitVersionTavro(logger));
-        etat_.TypeTavro = commandes_.LitTypeTavro().toInt();
-        if (!etat_.TimeOut)
-            serie = logger ? commandes_.LitNumeroSerieTavro() : NumeroSerieVide();
-        if (!etat_.TimeOut && (tous || logger)) {
-            QString ligne = Version_.text();
-            if (!serie.isEmpty())
-                ligne += "-->" + serie;
-            auto* item = new QListWidgetItem(ligne, ListeQuenta);
-            const int32_t id = ostrel_.USB_GetDeviceUniqueID(i);
-            item->setData(kItemData, id);
-            if (id == usbIdSauve)
-                ListeQuenta->setCurrentItem(item);
-        }
+    const std::vector<AppareilSonde> appareils = SondeAppareils(commandes_, etat_, ostrel_);
+    for (const AppareilSonde& a : appareils) {
+        if (!a.repond || !(tous || a.logger))
+            continue;
+        QString ligne = a.version;
+        if (!a.serie.isEmpty())
+            ligne += "-->" + a.serie;
+        auto* item = new QListWidgetItem(ligne, ListeQuenta);
+        item->setData(kItemData, a.identifiant);
+        if (a.identifiant == usbIdSauve)
+            ListeQuenta->setCurrentItem(item);
     }
-    if (usbIdSauve != 0)
-        etat_.UsbID = usbIdSauve;
+    // The Version label keeps the last device's version text, as the probe leaves it.
+    if (!appareils.empty())
+        Version_.setText(appareils.back().version);
     ui::Ui().ChangePointeur(pointeur);
 }
 
@@ -122,17 +112,16 @@ void frmConnect::ListeQuenta_Click()
     const QList<QListWidgetItem*> choisies = ListeQuenta->selectedItems();
     const QListWidgetItem* ligne = choisies.isEmpty() ? nullptr : choisies.front();
     const int32_t id = ligne ? ligne->data(kItemData).toInt() : 0;
-    if (id == 0)
-        return;
     const EtatSonde avant = Sauvegarde();
     etat_.UsbID = id;
+    if (id == 0)
+        return;
     bool logger = false;
     const QString version = commandes_.LitVersionTavro(logger);
     // The type reader clears TimeOut: it must not hide a version read that got nothing.
     const QString type = etat_.TimeOut ? QString() : commandes_.LitTypeTavro();
     if (etat_.TimeOut) {
         Restaure(avant);
-        etat_.TimeOut = true;
         ui::Ui().MsgBox(T("Tavro Absent"));
         return;
     }
@@ -158,13 +147,20 @@ void frmConnect::done(int r)
 bool frmConnect::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ListeQuenta->viewport()) {
+        const bool bouton = event->type() == QEvent::MouseButtonPress ||
+                            event->type() == QEvent::MouseButtonRelease ||
+                            event->type() == QEvent::MouseButtonDblClick;
+        // A list box clicks with the left button only: the others neither select a
+        // line nor connect.
+        if (bouton && static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+            return true;
         if (event->type() == QEvent::MouseButtonPress) {
             const QModelIndexList choisies = ListeQuenta->selectionModel()->selectedRows();
             ligneAvantClic_ = choisies.isEmpty() ? -1 : choisies.front().row();
         } else if (event->type() == QEvent::MouseButtonRelease) {
             const auto* souris = static_cast<QMouseEvent*>(event);
             const int ligne = ListeQuenta->indexAt(souris->position().toPoint()).row();
-            if (souris->button() == Qt::LeftButton && ligne >= 0 && ligne == ligneAvantClic_)
+            if (ligne >= 0 && ligne == ligneAvantClic_)
                 ListeQuenta_Click();
         }
     }
@@ -173,7 +169,7 @@ bool frmConnect::eventFilter(QObject* watched, QEvent* event)
 
 frmConnect::EtatSonde frmConnect::Sauvegarde() const
 {
-    return {etat_.UsbID, etat_.TypeTavro, etat_.VersionAppareil, etat_.TimeOut, Version_.text()};
+    return {etat_.UsbID, etat_.TypeTavro, etat_.VersionAppareil, Version_.text()};
 }
 
 void frmConnect::Restaure(const EtatSonde& e)
@@ -181,7 +177,6 @@ void frmConnect::Restaure(const EtatSonde& e)
     etat_.UsbID = e.UsbID;
     etat_.TypeTavro = e.TypeTavro;
     etat_.VersionAppareil = e.VersionAppareil;
-    etat_.TimeOut = e.TimeOut;
     Version_.setText(e.Version);
 }
 

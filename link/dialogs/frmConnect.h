@@ -5,13 +5,15 @@
 // (the constructor runs Form_Load, probe included).
 //
 // Leaving without a connection (Cancel, Escape, the close box) puts back the device,
-// its type, firmware version, link flag and the Version caption as they were before the
-// probing: the probe of the last device must not point later operations at a device
-// nobody chose. A clicked device that does not answer its identity reads connects
+// its type, firmware version and the Version caption as they were before the probing:
+// the probe of the last device must not point later operations at a device nobody
+// chose. The link flag TimeOut stays as the probe left it, since Connect reads the
+// parameters only when it is clear. A clicked device that does not answer its identity reads connects
 // nothing: the absent message shows, the state stays as it was (TimeOut aside, which
 // tells the link failed) and the list stays open.
 #include "link/CommandesTavro.h"
 #include "link/EtatAppareil.h"
+#include "link/SondeAppareils.h"
 #include "link/ostrel/BibliothequeOstrel.h"
 
 #include <QDialog>
@@ -42,9 +44,6 @@ public:
     void ListeQuenta_Click();
     void ExitEtalonnage_Click();
 
-    // The serial text of a device that isn't a logger.
-    static QString NumeroSerieVide() { return QString(); }
-
 protected:
     void done(int r) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -54,9 +53,9 @@ private:
         int32_t UsbID;
         int32_t TypeTavro;
         double VersionAppareil;
-        bool TimeOut;
         QString Version;
     };
+    // TimeOut is not part of it: it stays as the last read left it.
     EtatSonde Sauvegarde() const;
     void Restaure(const EtatSonde& e);
     QString T(const QString& cle, const QString& defaut = QString()) const;

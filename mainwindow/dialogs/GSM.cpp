@@ -18,12 +18,6 @@ namespace mainwindow {
 
 namespace {
 
-// The old program's missing setting reads as False: "False" as a text, 0 as a number.
-QString TexteConfig(const QString& cle)
-{
-    return XML::LitConfig(cle).value_or("False");
-}
-
 QLabel* LabelCache(const QString& nom, const QString& legende, QWidget* parent)
 {
     auto* l = new QLabel(legende, parent);
@@ -103,9 +97,9 @@ QString GSM::T(const QString& cle, const QString& defaut) const
 
 void GSM::Form_Load()
 {
-    ValeurImpulsion->setText(TexteConfig("valeur_impulsion"));
+    ValeurImpulsion->setText(XML::LitConfigTexte("valeur_impulsion"));
     XML::RemplitListe(langue_, "ListeUnitesImpulsion", *ListeUnitesImpulsion);
-    ListeUnitesImpulsion->setCurrentIndex(TexteConfig("unite_impulsion").toInt());
+    ListeUnitesImpulsion->setCurrentIndex(XML::LitConfigTexte("unite_impulsion").toInt());
 
     for (QLabel* l : {LabelPIN, LabelCentre, LabelNumero1, LabelNumero2, LabelHeures, LabelImpulsion})
         l->setText(T(l->objectName(), l->text()));

@@ -140,7 +140,12 @@ void QtUi::ChangePointeur(Pointeur p)
 
 void QtUi::Cede()
 {
+    // Loops yield at every step; the event loop itself runs at most every 5 ms, which
+    // keeps the windows responsive without a pass over every pending event per exchange.
+    if (dernierPassage_.isValid() && dernierPassage_.elapsed() < 5)
+        return;
     QCoreApplication::processEvents();
+    dernierPassage_.start();
 }
 
 void QtUi::Attend(int millisecondes)

@@ -2,6 +2,7 @@
 // The services on Qt: real message boxes, file and colour dialogs, the override cursor.
 #include "platform/ui/UiServices.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 
@@ -24,6 +25,7 @@ public:
     void ChangeProprietaire(QWidget* proprietaire) override { proprietaire_ = proprietaire; }
 
 private:
+    QElapsedTimer dernierPassage_; // when the event loop last ran for Cede
     QWidget* Proprietaire() const;
 
     QPointer<QWidget> proprietaire_;

@@ -52,6 +52,13 @@ void ScriptedUi::ChangePointeur(Pointeur p)
     pointeur = p;
 }
 
+void ScriptedUi::Cede()
+{
+    ++cessions;
+    if (surCession)
+        surCession();
+}
+
 void ScriptedUi::Attend(int millisecondes)
 {
     attentes.push_back(millisecondes);

@@ -8,6 +8,7 @@
 #include "platform/ui/UiServices.h"
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace ui {
@@ -41,7 +42,9 @@ public:
     void ChangePointeur(Pointeur p) override;
     Pointeur PointeurActuel() const override { return pointeur; }
 
-    void Cede() override { ++cessions; }
+    // Counts the yield, then runs surCession: what the user does while a loop yields
+    // (press Quit, pick another language, ...).
+    void Cede() override;
     void Attend(int millisecondes) override;
     QDateTime Maintenant() const override;
 
@@ -62,6 +65,7 @@ public:
     std::vector<Pointeur> changementsPointeur; // every call, also those that change nothing
     Pointeur pointeur = Pointeur::Defaut;
     int cessions = 0;
+    std::function<void()> surCession;
     QWidget* proprietaire = nullptr;
 
     // The clock: the real one unless set; sleeps move a set clock on.

@@ -17,7 +17,8 @@ class QWidget;
 
 namespace ui {
 
-// Button sets and icons keep the old program's values so that call sites read alike.
+// Button sets, icons and answers carry the platform's message-box codes, so that every
+// call site names them alike.
 enum class Boutons {
     OK = 0,
     OKAnnuler = 1,

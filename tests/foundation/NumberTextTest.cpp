@@ -1,6 +1,5 @@
 #include "foundation/NumberText.h"
 
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -50,4 +49,3 @@ TEST(NumberText, ShortestTextDropsTrailingZerosAndTakesTheSeparator)
 }
 
 } // namespace
-

@@ -31,4 +31,20 @@ TEST(UserNumber, FixedRoundsHalvesAwayAndUsesTheUsersSeparator)
     EXPECT_EQ(usernumber::fixed(-9, 4), QStringLiteral("-9,0000"));
 }
 
+TEST(UserNumber, TypedNumberTakesThePointOrTheUsersSeparator)
+{
+    const struct {
+        const char* text;
+        const char* separator;
+        bool number;
+    } cases[] = {{"12", ",", true},    {" 12.5 ", ",", true}, {"12,5", ",", true}, {"12,5", ".", false},
+                 {"abc", ",", false},  {"", ",", false},      {"1e3", ",", true},  {"12 5", ",", false},
+                 {"-0,25", ",", true}, {"1.2.3", ".", false}};
+    for (const auto& c : cases) {
+        const testsupport::ScopedEnv separator("TAVRO_DECIMAL_SEPARATOR", c.separator);
+        EXPECT_EQ(usernumber::parse(QString::fromUtf8(c.text)).has_value(), c.number)
+            << c.text << " with " << c.separator;
+    }
+}
+
 } // namespace

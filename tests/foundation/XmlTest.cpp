@@ -1,11 +1,15 @@
 #include "foundation/XML.h"
 
+#include "foundation/ConfigFile.h"
+
 #include "tests/support/ProgramFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace XML;
@@ -186,6 +190,16 @@ TEST_F(XmlTest, SettingsAreReadAndWrittenOnlyWhereTheyExist)
     EXPECT_EQ(folder.readConfig(), config);
 }
 
+TEST_F(XmlTest, MissingSettingReadsAsFalseAndNumbersAreReadWithBlanks)
+{
+    EXPECT_EQ(LitConfigTexte(QStringLiteral("Langue")), QStringLiteral("False"));
+    EXPECT_EQ(LitConfigTexte(QStringLiteral("Taille")), QStringLiteral("2"));
+    EXPECT_EQ(LitConfigNombre(QStringLiteral("Taille")), 2.0);
+    EXPECT_EQ(LitConfigNombre(QStringLiteral("Splash")), std::nullopt);
+    EXPECT_EQ(LitConfigNombre(QStringLiteral("UniteImpulsion")), std::nullopt);
+    EXPECT_EQ(LitConfigNombre(QStringLiteral("Langue")), std::nullopt);
+}
+
 TEST_F(XmlTest, BooleanSettings)
 {
     const struct {
@@ -332,6 +346,119 @@ TEST_F(XmlTest, Utf16FileStaysUtf16)
     EXPECT_TRUE(decoded.contains(QStringLiteral("<Cle>Année</Cle>")));
     EXPECT_EQ(LitMessage(QStringLiteral("Français"), QStringLiteral("année"), QString()),
               QStringLiteral("Année"));
+}
+
+struct stat Etat(const QString& path)
+{
+    struct stat s {};
+    EXPECT_EQ(stat(path.toLocal8Bit().constData(), &s), 0);
+    return s;
+}
+
+// The parsed document is kept, but every lookup still sees the file as it is now, also
+// an edit of the same size in the same clock tick as the last read.
+TEST_F(XmlTest, HandEditIsSeenAtTheNextLookup)
+{
+    EXPECT_EQ(LitMessage(QStringLiteral("English"), QStringLiteral("Hello"), QString()),
+              QStringLiteral("Hello there"));
+    QByteArray edited = config;
+    edited.replace("Hello there", "Hello where");
+    folder.writeConfig(edited);
+    EXPECT_EQ(LitMessage(QStringLiteral("English"), QStringLiteral("Hello"), QString()),
+              QStringLiteral("Hello where"));
+    folder.writeConfig(QByteArray(config).replace("<Taille>2</Taille>", "<Taille>4</Taille>"));
+    EXPECT_EQ(LitConfig(QStringLiteral("Taille")), QStringLiteral("4"));
+    EXPECT_EQ(LitMessage(QStringLiteral("English"), QStringLiteral("Hello"), QString()),
+              QStringLiteral("Hello there"));
+}
+
+TEST_F(XmlTest, SaveThatChangesNothingWritesNothing)
+{
+    const struct stat avant = Etat(folder.configPath());
+    EXPECT_EQ(LitMessage(QStringLiteral("Deutsch"), QStringLiteral("Hello"), QStringLiteral("Hallo")),
+              QString());
+    EXPECT_TRUE(EcritConfig(QStringLiteral("Taille"), QStringLiteral("2")));
+    const struct stat apres = Etat(folder.configPath());
+    EXPECT_EQ(avant.st_ino, apres.st_ino);
+    EXPECT_EQ(folder.readConfig(), config);
+}
+
+TEST_F(XmlTest, SaveKeepsTheByteOrderMarkAndTheLineEnds)
+{
+    QByteArray crlf = config;
+    crlf.replace("\n", "\r\n");
+    folder.writeConfig("\xEF\xBB\xBF" + crlf);
+    EXPECT_EQ(LitMessage(QStringLiteral("Français"), QStringLiteral("Année"), QString()), QString());
+    const QByteArray apres = folder.readConfig();
+    EXPECT_TRUE(apres.startsWith("\xEF\xBB\xBF<?xml"));
+    EXPECT_TRUE(apres.contains("<Cle>Année</Cle>"));
+    EXPECT_EQ(apres.count("\n"), apres.count("\r\n"));
+    EXPECT_GT(apres.count("\r\n"), crlf.count("\r\n") - 1);
+    EXPECT_EQ(LitMessage(QStringLiteral("Français"), QStringLiteral("Année"), QString()),
+              QStringLiteral("Année"));
+}
+
+TEST_F(XmlTest, Windows1252FileKeepsItsTypographicCharacters)
+{
+    const QByteArray ansi = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<Configuration><MESSAGES>"
+                            "<Langue NOM=\"Fran\xe7"
+                            "ais\"><Message><Cle>C\x9cur</Cle><Texte>\x80 l\x92unit\xe9</Texte>"
+                            "</Message></Langue></MESSAGES></Configuration>\n";
+    folder.writeConfig(ansi);
+    EXPECT_EQ(LitMessage(QStringLiteral("Français"), QStringLiteral("cœur"), QString()),
+              QStringLiteral("€ l’unité"));
+    EXPECT_EQ(LitMessage(QStringLiteral("Français"), QStringLiteral("Œuvre"), QStringLiteral("“œuvre”")),
+              QString());
+    const QByteArray apres = folder.readConfig();
+    EXPECT_TRUE(apres.startsWith("<?xml version=\"1.0\" encoding=\"windows-1252\"?>"));
+    EXPECT_TRUE(apres.contains("<Cle>\x8cuvre</Cle>"));
+    EXPECT_TRUE(apres.contains("<Texte>\x93\x9cuvre\x94</Texte>"));
+    EXPECT_TRUE(apres.contains("\x80 l\x92unit\xe9"));
+    EXPECT_EQ(LitMessage(QStringLiteral("Français"), QStringLiteral("œuvre"), QString()),
+              QStringLiteral("“œuvre”"));
+}
+
+// A disk that takes only part of the file: the save is cancelled and the file stays whole.
+TEST_F(XmlTest, ShortWriteLeavesTheFileAsItWas)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit avant{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &avant), 0);
+    rlimit court = avant;
+    court.rlim_cur = static_cast<rlim_t>(config.size() / 2);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &court), 0);
+    const QString texte = LitMessage(QStringLiteral("Français"), QStringLiteral("Année"), QString());
+    const bool ecrit = EcritConfig(QStringLiteral("Taille"), QStringLiteral("4"));
+    setrlimit(RLIMIT_FSIZE, &avant);
+    EXPECT_EQ(texte, QString());
+    EXPECT_FALSE(ecrit);
+    EXPECT_EQ(folder.readConfig(), config);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("config.xml")});
+    // What could not be stored is not pretended: the file is read again.
+    EXPECT_EQ(LitConfig(QStringLiteral("Taille")), QStringLiteral("2"));
+    EXPECT_EQ(LitMessage(QStringLiteral("Français"), QStringLiteral("Année"), QString()), QString());
+    EXPECT_TRUE(folder.readConfig().contains("<Cle>Année</Cle>"));
+}
+
+TEST(ConfigProblem, NamesThePathAndWhatIsWrong)
+{
+    const TemporaryProgramFolder folder;
+    const auto manque = config::probleme();
+    ASSERT_TRUE(manque.has_value());
+    EXPECT_EQ(*manque, QStringLiteral("The file %1 is missing.").arg(folder.configPath()));
+
+    folder.writeConfig(
+        "<?xml version=\"1.0\"?>\n<Configuration>\n  <Splash>True</Spalsh>\n</Configuration>\n");
+    const auto casse = config::probleme();
+    ASSERT_TRUE(casse.has_value());
+    EXPECT_TRUE(casse->startsWith(
+        QStringLiteral("The file %1 is not valid XML at line 3: ").arg(folder.configPath())))
+        << casse->toStdString();
+    EXPECT_EQ(folder.readConfig().size(), 79); // nothing written
+
+    folder.writeConfig(config);
+    EXPECT_EQ(config::probleme(), std::nullopt);
 }
 
 // Never lose config.xml: what can't be read is never written, and lookups answer as

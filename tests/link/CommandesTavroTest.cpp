@@ -29,6 +29,36 @@ protected:
     liaison::CommandesTavro cmd{usb, etat, [](const QString& cle) { return "T:" + cle; }};
 };
 
+// Every command's reply length against what the simulated logger sends back: a wrong
+// length desynchronises every later reply.
+TEST_F(Commandes, ReplyLengthsAreWhatTheLoggerAnswers)
+{
+    using namespace liaison;
+    const Commande commandes[] = {
+        CmdEcritDepart,          CmdLitPeriode,           CmdEcritMode,         CmdLitMode,
+        CmdEcritNumeroSerie,     CmdLitNumeroSerie,       CmdEcritHorloge,      CmdLitHorloge,
+        CmdLitIdentite,          CmdLitEnregistrement,    CmdEcritCommentaire1, CmdEcritCommentaire2,
+        CmdLitCommentaire1,      CmdLitCommentaire2,      CmdRazNumeroSerie,    CmdLitDepart,
+        CmdEcritFlashDonnees,    CmdEcritFlashAdresse,    CmdLitFlash,          CmdLitPointeurEcriture,
+        CmdLitPointeurLecture,   CmdEcritPointEtalonnage, CmdSortieEtalonnage,  CmdLitEtalonnage,
+        CmdEcritDateEtalonnage,  CmdLitDateEtalonnage,    CmdLitEEprom,         CmdEcritEEprom,
+        CmdEcritCorrectionTemps, CmdLitDetectionCapteur,  CmdForceContexte,
+    };
+    usb.UsbOpen(etat.UsbID);
+    for (Commande code : commandes) {
+        simulateur.clearExchangeLog(kId);
+        usb.UsbWrite(TrameEntete(code));
+        usb.UsbRead(32, QString(), false);
+        std::string reponse;
+        for (const std::string& l : simulateur.exchangeLog(kId))
+            if (l.rfind("R ", 0) == 0)
+                reponse = l;
+        ASSERT_FALSE(reponse.empty()) << int(code);
+        // "R 00001A2B" then " XX" per byte.
+        EXPECT_EQ(LongueurReponse(code), static_cast<int>((reponse.size() - 10) / 3)) << int(code);
+    }
+}
+
 TEST_F(Commandes, EnvoiEnteteWritesTheHeaderAndShiftsTheReplyByOne)
 {
     usb.UsbOpen(etat.UsbID);
@@ -287,36 +317,12 @@ TEST_F(Commandes, FlashReadWithoutReplyIsEmpty)
     EXPECT_EQ(ui.messages.size(), 1u);
 }
 
-// The main window's controls, as the pointer display leaves them.
-class ControlesEnregistres : public liaison::ControlesPointeurs {
-public:
-    void AffichePointeurEcriture(const QString& p, const QString& b) override { ecriture = {p, b}; }
-    void AffichePointeurLecture(const QString& p, const QString& b) override { lecture = {p, b}; }
-    double MaximumProgressBar1() const override { return maximum; }
-    void ValeurProgressBar1(int v) override { barre1 = v; }
-    void BornesProgressBar2(int mini, int maxi) override { barre2 = {mini, maxi}; }
-    void LegendeCapacite(const QString& t) override { capacite = t; }
-    void LegendeValeurCapacite(const QString& t) override { valeurCapacite = t; }
-    void MontreFrame2(bool v) override { frame2 = v; }
-    bool Check_advanced() const override { return avance; }
-
-    std::pair<QString, QString> ecriture, lecture;
-    double maximum = 540606;
-    std::optional<int> barre1;
-    std::optional<std::pair<int, int>> barre2;
-    QString capacite = "Remplissage mémoire";
-    std::optional<QString> valeurCapacite;
-    std::optional<bool> frame2;
-    bool avance = true;
-};
-
 struct CasPointeurs {
     uint8_t r2, r4;
     std::size_t records;
     int n;
     const char* legende;
-    bool frame2;
-    const char* capacite;
+    bool depuis211;
 };
 
 void PrintTo(const CasPointeurs& c, std::ostream* os)
@@ -333,22 +339,20 @@ protected:
         records = GetParam().records;
         Commandes::configure(c);
     }
-    ControlesEnregistres c;
 };
 
-TEST_P(Pointeurs, FillShowsRecordsByFirmware)
+TEST_P(Pointeurs, FillCountsRecordsByFirmware)
 {
-    cmd.Lecture_Pointeurs(c);
+    const liaison::LecturePointeurs lu = cmd.Lecture_Pointeurs(540606);
     const auto s = simulateur.state(kId);
-    EXPECT_EQ(c.ecriture,
-              std::make_pair(QString::number(s.writePointer.page), QString::number(s.writePointer.offset)));
-    EXPECT_EQ(c.lecture,
-              std::make_pair(QString::number(s.readPointer.page), QString::number(s.readPointer.offset)));
-    EXPECT_EQ(c.barre1, GetParam().n);
-    EXPECT_EQ(c.barre2, std::make_pair(0, GetParam().n));
-    EXPECT_EQ(c.valeurCapacite, GetParam().legende);
-    EXPECT_EQ(c.frame2, GetParam().frame2);
-    EXPECT_EQ(c.capacite, GetParam().capacite);
+    ASSERT_TRUE(lu.ecriture && lu.lecture && lu.remplissage);
+    EXPECT_EQ(std::make_pair(lu.ecriture->page, lu.ecriture->offset),
+              std::make_pair(s.writePointer.page, s.writePointer.offset));
+    EXPECT_EQ(std::make_pair(lu.lecture->page, lu.lecture->offset),
+              std::make_pair(s.readPointer.page, s.readPointer.offset));
+    EXPECT_EQ(lu.remplissage->enregistrements, GetParam().n);
+    EXPECT_EQ(lu.remplissage->valeurCapacite, GetParam().legende);
+    EXPECT_EQ(lu.depuis211, GetParam().depuis211);
     EXPECT_EQ(usb.HandleLecture(), 0);
     // Both pointers, then the version on its own opening.
     EXPECT_EQ(ecritures(), (std::vector<std::string>{Ligne('W', {21, 0, 0, 0, 0, 0, 0, 0}),
@@ -357,33 +361,29 @@ TEST_P(Pointeurs, FillShowsRecordsByFirmware)
 }
 
 // 66 records fill one page of 528 bytes: the pointers are 526 bytes apart.
-INSTANTIATE_TEST_SUITE_P(
-    Table, Pointeurs,
-    ::testing::Values(CasPointeurs{20, 98, 0, 0, "0 / 540606", true, "Remplissage mémoire"},
-                      CasPointeurs{21, 12, 0, 0, "0", false, "T:Records"},
-                      CasPointeurs{21, 10, 66, 66, "66", false, "T:Records"},
-                      CasPointeurs{2, 100, 66, 74, "74 / 540606", true, "Remplissage mémoire"}));
+INSTANTIATE_TEST_SUITE_P(Table, Pointeurs,
+                         ::testing::Values(CasPointeurs{20, 98, 0, 0, "0 / 540606", false},
+                                           CasPointeurs{21, 12, 0, 0, "0", true},
+                                           CasPointeurs{21, 10, 66, 66, "66", true},
+                                           CasPointeurs{2, 100, 66, 74, "74 / 540606", false}));
 
-TEST_F(Commandes, PointerDisplayBefore211ShowsFrame2OnlyWhenAdvancedIsTicked)
-{
-    ControlesEnregistres c;
-    c.avance = false;
-    cmd.Lecture_Pointeurs(c);
-    EXPECT_FALSE(c.frame2.has_value());
-    EXPECT_EQ(c.valeurCapacite, "0 / 540606");
-    EXPECT_EQ(c.capacite, "Remplissage mémoire");
-}
-
-TEST_F(Commandes, PointerDisplayStopsAtAMissingReadPointer)
+TEST_F(Commandes, PointerReadStopsAtAMissingReadPointer)
 {
     faute(sim::FaultKind::NoReply, liaison::CmdLitPointeurLecture);
-    ControlesEnregistres c;
-    cmd.Lecture_Pointeurs(c);
-    EXPECT_FALSE(c.ecriture.first.isEmpty()); // already updated
-    EXPECT_TRUE(c.lecture.first.isEmpty());
-    EXPECT_FALSE(c.barre1.has_value());
-    EXPECT_FALSE(c.valeurCapacite.has_value());
+    const liaison::LecturePointeurs lu = cmd.Lecture_Pointeurs(540606);
+    EXPECT_TRUE(lu.ecriture.has_value()); // shown already
+    EXPECT_FALSE(lu.lecture.has_value());
+    EXPECT_FALSE(lu.remplissage.has_value());
     EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(usb.HandleLecture(), 0);
+}
+
+TEST_F(Commandes, PointerReadStopsAtAMissingWritePointer)
+{
+    faute(sim::FaultKind::NoReply, liaison::CmdLitPointeurEcriture);
+    const liaison::LecturePointeurs lu = cmd.Lecture_Pointeurs(540606);
+    EXPECT_FALSE(lu.ecriture || lu.lecture || lu.remplissage);
+    EXPECT_EQ(ecritures(), std::vector<std::string>{Ligne('W', {21, 0, 0, 0, 0, 0, 0, 0})});
     EXPECT_EQ(usb.HandleLecture(), 0);
 }
 
@@ -396,16 +396,17 @@ protected:
     }
 };
 
-TEST_F(PointeursPleins, PointerRepliesWithoutEchoStillFillTheBoxes)
+TEST_F(PointeursPleins, PointerRepliesWithoutEchoStillGiveTheirBoxes)
 {
     faute(sim::FaultKind::WrongEcho, liaison::CmdLitPointeurEcriture);
-    ControlesEnregistres c;
-    cmd.Lecture_Pointeurs(c);
-    EXPECT_EQ(c.ecriture, std::make_pair(QString("1"), QString("0")));
+    const liaison::LecturePointeurs lu = cmd.Lecture_Pointeurs(540606);
+    ASSERT_TRUE(lu.ecriture && lu.remplissage);
+    EXPECT_EQ(std::make_pair(lu.ecriture->page, lu.ecriture->offset),
+              std::make_pair(uint16_t{1}, uint16_t{0}));
     // The write position kept its start value 0, equal to the read position of a memory
     // that is not empty: it reads as full, capped at the gauge's maximum.
-    EXPECT_EQ(c.barre1, 540606);
-    EXPECT_EQ(c.valeurCapacite, "540606 / 540606");
+    EXPECT_EQ(lu.remplissage->enregistrements, 540606);
+    EXPECT_EQ(lu.remplissage->valeurCapacite, "540606 / 540606");
 }
 
 } // namespace

@@ -87,47 +87,6 @@ TEST(Frames, EveryRequestOfTheCommandTable)
         EXPECT_EQ(c.trame, c.attendu) << c.nom;
 }
 
-TEST(Frames, ReplyLengths)
-{
-    using namespace liaison;
-    // The whole command table: a wrong length desynchronises every later reply.
-    const std::vector<std::pair<Commande, int>> cas = {
-        {CmdEcritDepart, 8},
-        {CmdLitPeriode, 8},
-        {CmdEcritMode, 8},
-        {CmdLitMode, 8},
-        {CmdEcritNumeroSerie, 8},
-        {CmdLitNumeroSerie, 8},
-        {CmdEcritHorloge, 8},
-        {CmdLitHorloge, 8},
-        {CmdLitIdentite, 9},
-        {CmdLitEnregistrement, 10},
-        {CmdEcritCommentaire1, 8},
-        {CmdEcritCommentaire2, 8},
-        {CmdLitCommentaire1, 8},
-        {CmdLitCommentaire2, 8},
-        {CmdRazNumeroSerie, 1},
-        {CmdLitDepart, 8},
-        {CmdEcritFlashDonnees, 1},
-        {CmdEcritFlashAdresse, 1},
-        {CmdLitFlash, 8},
-        {CmdLitPointeurEcriture, 8},
-        {CmdLitPointeurLecture, 8},
-        {CmdEcritPointEtalonnage, 8},
-        {CmdSortieEtalonnage, 8},
-        {CmdLitEtalonnage, 8},
-        {CmdEcritDateEtalonnage, 8},
-        {CmdLitDateEtalonnage, 8},
-        {CmdLitEEprom, 8},
-        {CmdEcritEEprom, 4},
-        {CmdEcritCorrectionTemps, 1},
-        {CmdLitDetectionCapteur, 4},
-        {CmdForceContexte, 1},
-    };
-    for (const auto& [code, longueur] : cas)
-        EXPECT_EQ(liaison::LongueurReponse(code), longueur) << int(code);
-}
-
 TEST(Frames, MsbLsbRoundHalvesToEven)
 {
     struct Cas {

@@ -7,6 +7,7 @@
 #include "platform/deviceio/DriverProtocol.h"
 #include "platform/ui/ScriptedUi.h"
 #include "simulator/InProcessSimulator.h"
+#include "tests/support/ProgramFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -79,24 +80,9 @@ private:
 };
 
 // Silent loggers must not cost the default 2 s per read.
-class DelaiLectureCourt {
+class DelaiLectureCourt : public testsupport::ScopedEnv {
 public:
-    DelaiLectureCourt()
-    {
-        if (const char* v = std::getenv(driver::kReadTimeoutVariable))
-            precedent_ = v;
-        setenv(driver::kReadTimeoutVariable, "150", 1);
-    }
-    ~DelaiLectureCourt()
-    {
-        if (precedent_)
-            setenv(driver::kReadTimeoutVariable, precedent_->c_str(), 1);
-        else
-            unsetenv(driver::kReadTimeoutVariable);
-    }
-
-private:
-    std::optional<std::string> precedent_;
+    DelaiLectureCourt() : ScopedEnv(driver::kReadTimeoutVariable, "150") {}
 };
 
 inline constexpr uint32_t kId = 0x1A2B;

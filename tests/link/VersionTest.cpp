@@ -71,4 +71,15 @@ TEST(Version, CapacityByMemorySizeCode)
     EXPECT_EQ(liaison::CapaciteMemoireDe(0, 270270), 270270);
 }
 
+TEST(Version, CapacityOfTheSizeSettingComparedAsANumber)
+{
+    const struct {
+        std::optional<double> taille;
+        double capacite;
+    } cas[] = {{1.0, 135135}, {2.0, 270270},          {4.0, 540606},  {3.0, 540606},
+               {1.5, 540606}, {std::nullopt, 540606}, {1e12, 540606}, {-1.0, 540606}};
+    for (const auto& c : cas)
+        EXPECT_EQ(liaison::CapaciteDeTaille(c.taille), c.capacite) << c.taille.value_or(-99);
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/ui/ScriptedUi.h"
 #include "simulator/InProcessSimulator.h"
 #include "tests/platform/ui/ModalDriver.h"
+#include "tests/support/ProgramFolder.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -69,21 +70,15 @@ protected:
         ASSERT_FALSE(livre_.isEmpty()) << "the build's bin/config.xml is missing";
         ASSERT_TRUE(dossier_.isValid());
         config_ = dossier_.filePath(QStringLiteral("config.xml"));
-        qputenv("TAVRO_PROGRAM_DIR", dossier_.path().toLocal8Bit());
-        qputenv("NORVANE_READ_TIMEOUT_MS", "200");
         simulateur_.addScenarioText(R"(<scenario>
             <logger id="0x1A2B" type="1" versionHigh="20" versionLow="98"/>
             <logger id="0x2B3C" type="20" versionHigh="2" versionLow="120" sdCard="1"/>
             <logger id="0x3C4D" type="5"/></scenario>)");
     }
-    void TearDown() override
-    {
-        qunsetenv("TAVRO_PROGRAM_DIR");
-        qunsetenv("NORVANE_READ_TIMEOUT_MS");
-    }
-
     QByteArray livre_;
     QTemporaryDir dossier_;
+    testsupport::ScopedEnv programme_{"TAVRO_PROGRAM_DIR", dossier_.path().toLocal8Bit()};
+    testsupport::ScopedEnv delai_{"NORVANE_READ_TIMEOUT_MS", "200"};
     QString config_;
     sim::InProcessSimulator simulateur_;
     ui::ScriptedUi ui_;

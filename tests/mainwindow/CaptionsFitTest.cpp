@@ -85,8 +85,7 @@ TEST_P(CaptionsFitTest, EveryCaptionFitsItsControl)
 // The start pickers show a whole date in the usual numeric short date, and a whole time.
 TEST_F(MainScreenTest, StartPickersShowTheirWholeValue)
 {
-    const QByteArray avant = qgetenv("TAVRO_SHORT_DATE");
-    qputenv("TAVRO_SHORT_DATE", "dd/MM/yyyy");
+    const testsupport::ScopedEnv date("TAVRO_SHORT_DATE", "dd/MM/yyyy");
     Demarre(ConfigLivree(QStringLiteral("Français")));
     f->DTPicker1->setDate(QDate(2024, 3, 5));
     EXPECT_EQ(f->DTPicker1->text(), QStringLiteral("05/03/2024"));
@@ -95,10 +94,6 @@ TEST_F(MainScreenTest, StartPickersShowTheirWholeValue)
              {static_cast<QDateTimeEdit*>(f->DTPicker1), static_cast<QDateTimeEdit*>(f->DTPicker2)})
             EXPECT_LE(p->sizeHint().width(), p->width()) << p->objectName().toStdString();
     }
-    if (avant.isNull())
-        qunsetenv("TAVRO_SHORT_DATE");
-    else
-        qputenv("TAVRO_SHORT_DATE", avant);
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLanguages, CaptionsFitTest, ::testing::Values("Français", "English"),

@@ -41,14 +41,6 @@ QString Listes(const QString& nom, const QString& marque)
         .arg(nom, periodes, echelles, unites, temps);
 }
 
-void RemetVariable(const char* nom, bool avait, const QByteArray& valeur)
-{
-    if (avait)
-        qputenv(nom, valeur);
-    else
-        qunsetenv(nom);
-}
-
 } // namespace
 
 QString Message(const QString& cle, const QString& texte)
@@ -81,10 +73,9 @@ QByteArray ConfigXml(const QString& reglages, const QString& extraFrancais)
 }
 
 DossierProgramme::DossierProgramme(const QByteArray& config)
-    : ancien_(qgetenv("TAVRO_PROGRAM_DIR")), avaitAncien_(qEnvironmentVariableIsSet("TAVRO_PROGRAM_DIR"))
+    : env_("TAVRO_PROGRAM_DIR", dir_.path().toLocal8Bit())
 {
     Ecrit(config);
-    qputenv("TAVRO_PROGRAM_DIR", dir_.path().toLocal8Bit());
 }
 
 void DossierProgramme::Ecrit(const QByteArray& config)
@@ -92,11 +83,6 @@ void DossierProgramme::Ecrit(const QByteArray& config)
     QFile fichier(dir_.filePath(QStringLiteral("config.xml")));
     EXPECT_TRUE(fichier.open(QIODevice::WriteOnly | QIODevice::Truncate));
     fichier.write(config);
-}
-
-DossierProgramme::~DossierProgramme()
-{
-    RemetVariable("TAVRO_PROGRAM_DIR", avaitAncien_, ancien_);
 }
 
 QByteArray DossierProgramme::config() const

@@ -4,6 +4,7 @@
 // the device list, the type selection, the splash and the About box.
 #include "mainwindow/MainScreen.h"
 #include "platform/ui/ScriptedUi.h"
+#include "tests/support/ProgramFolder.h"
 
 #include <QByteArray>
 #include <QString>
@@ -33,7 +34,6 @@ QString Message(const QString& cle, const QString& texte);
 class DossierProgramme {
 public:
     explicit DossierProgramme(const QByteArray& config);
-    ~DossierProgramme();
     DossierProgramme(const DossierProgramme&) = delete;
     DossierProgramme& operator=(const DossierProgramme&) = delete;
 
@@ -46,8 +46,7 @@ public:
 
 private:
     QTemporaryDir dir_;
-    QByteArray ancien_;
-    bool avaitAncien_;
+    testsupport::ScopedEnv env_;
 };
 
 struct DialoguesScriptes : mainwindow::MainScreenDialogs {

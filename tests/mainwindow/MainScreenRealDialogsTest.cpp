@@ -20,16 +20,15 @@ class RealDialogsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        qputenv("NORVANE_READ_TIMEOUT_MS", "200");
         simulateur.addScenarioText(R"(<scenario>
             <logger id="0x1A2B" type="1" versionHigh="20" versionLow="98" serial="10042"/></scenario>)");
     }
     void TearDown() override
     {
         QTest::qWait(250); // the dialog drivers' last timers
-        qunsetenv("NORVANE_READ_TIMEOUT_MS");
     }
 
+    testsupport::ScopedEnv delai{"NORVANE_READ_TIMEOUT_MS", "200"};
     sim::InProcessSimulator simulateur;
     ui::ScriptedUi ui;
     DossierProgramme dossier{ConfigXml(kReglagesUsuels)};

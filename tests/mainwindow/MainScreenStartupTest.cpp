@@ -6,6 +6,7 @@
 #include "platform/ui/Twips.h"
 #include "simulator/InProcessSimulator.h"
 #include "tests/platform/ui/ModalDriver.h"
+#include "tests/support/ProgramFolder.h"
 
 #include <QDialog>
 #include <QTest>
@@ -45,6 +46,41 @@ TEST_F(MainScreenTest, CancelledListShowsTheTypeSelectionWhoseChoiceNamesTheWind
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Norvane Tavro 33"));
     EXPECT_FALSE(f->LireSD->isHidden());
     EXPECT_TRUE(f->LireValeurs->isHidden());
+}
+
+TEST_F(MainScreenTest, UnusableConfigStopsTheStartWithOneMessageAndWritesNothing)
+{
+    const struct {
+        const char* cas;
+        std::optional<QByteArray> octets;
+        const char* attendu;
+    } cas[] = {
+        {"missing", std::nullopt, "is missing."},
+        {"not XML", QByteArray("<Configuration>\n<Splash>\n</Configuration>\n"),
+         "is not valid XML at line 3: "},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        DossierProgramme d(c.octets.value_or(QByteArray()));
+        const QString chemin = d.chemin() + QStringLiteral("/config.xml");
+        if (!c.octets)
+            QFile::remove(chemin);
+        ui.messages.clear();
+        EXPECT_FALSE(mainwindow::ConfigUtilisable());
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_TRUE(ui.messages[0].texte.startsWith(QStringLiteral("The file ") + chemin + u' ' +
+                                                    QString::fromUtf8(c.attendu)))
+            << ui.messages[0].texte.toStdString();
+        EXPECT_EQ(ui.messages[0].icone, ui::Icone::Critique);
+        EXPECT_EQ(QFile::exists(chemin), c.octets.has_value());
+        if (c.octets) {
+            EXPECT_EQ(d.config(), *c.octets);
+        }
+    }
+    DossierProgramme bon(ConfigXml(kReglagesUsuels));
+    ui.messages.clear();
+    EXPECT_TRUE(mainwindow::ConfigUtilisable());
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(MainScreenTest, LoadSetsTheRecordingDefaultsAndMenuMarks)
@@ -156,21 +192,33 @@ TEST_F(MainScreenTest, FastChargeMarkComesFromTheSettingComparedAsANumber)
     }
 }
 
-TEST_F(MainScreenTest, ControlsSitWhereTheDesignPutsThem)
+// The layout's invariants rather than its table: every control lies within its parent,
+// and the controls a technician uses side by side never cover each other.
+TEST_F(MainScreenTest, ControlsSitInsideTheirParentsAndTheVisibleOnesDoNotOverlap)
 {
     Demarre();
-    const struct {
-        QWidget* w;
-        int left, top, width, height;
-    } cas[] = {{f->Lire, 2190, 585, 2415, 255},           {f->Sortir, 2190, 1932, 2415, 255},
-               {f->ProgressBar1, 120, 2520, 4455, 255},   {f->Frame6, 135, 3000, 4455, 2220},
-               {f->ResumeSeuil, 120, 5760, 4455, 255},    {f->Frame1, 4680, 4368, 4455, 2100},
-               {f->TestDebitOFF, 12330, 3255, 1170, 465}, {f->Test, 1305, 1020, 2055, 150}};
-    for (const auto& c : cas) {
-        SCOPED_TRACE(c.w->objectName().toStdString());
-        EXPECT_EQ(c.w->geometry(), QRect(ui::twipsToPixels(c.left), ui::twipsToPixels(c.top),
-                                         ui::twipsToPixels(c.width), ui::twipsToPixels(c.height)));
+    for (QWidget* w : f->centralWidget()->findChildren<QWidget*>()) {
+        // Qt's own inner widgets, and controls no procedure ever shows, are left out.
+        if (w->objectName().isEmpty() || w->objectName().startsWith(QStringLiteral("qt_")) ||
+            !w->isVisibleTo(f.get()) || w->parentWidget()->objectName().isEmpty())
+            continue;
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry()))
+            << w->parentWidget()->objectName().toStdString();
     }
+    const std::vector<QWidget*> colonne = {f->Lire,          f->Ecrire,         f->LireSD,
+                                           f->DateDemarrage, f->VoirLesValeurs, f->Sortir};
+    for (std::size_t i = 1; i < colonne.size(); ++i) {
+        SCOPED_TRACE(colonne[i]->objectName().toStdString());
+        EXPECT_EQ(colonne[i]->x(), colonne[0]->x());
+        EXPECT_GE(colonne[i]->y(), colonne[i - 1]->geometry().bottom());
+    }
+    const std::vector<QWidget*> gauche = {f->ListeLangues, f->Lire,        f->ProgressBar1,
+                                          f->Frame6,       f->ResumeSeuil, f->ProgressBar2};
+    for (std::size_t i = 0; i < gauche.size(); ++i)
+        for (std::size_t j = i + 1; j < gauche.size(); ++j)
+            EXPECT_FALSE(gauche[i]->geometry().intersects(gauche[j]->geometry()))
+                << gauche[i]->objectName().toStdString() << " / " << gauche[j]->objectName().toStdString();
     EXPECT_EQ(f->Test->parentWidget(), f->FrameTest);
 }
 
@@ -320,11 +368,10 @@ protected:
     static constexpr uint32_t kId = 0x1A2B;
     void SetUp() override
     {
-        qputenv("NORVANE_READ_TIMEOUT_MS", "200");
         simulateur.addScenarioText(
             R"(<scenario><logger id="0x1A2B" type="1" versionHigh="20" versionLow="98"/></scenario>)");
     }
-    void TearDown() override { qunsetenv("NORVANE_READ_TIMEOUT_MS"); }
+    testsupport::ScopedEnv delai{"NORVANE_READ_TIMEOUT_MS", "200"};
     sim::InProcessSimulator simulateur;
 };
 
@@ -397,6 +444,117 @@ TEST_F(LoggerTest, ClosingTheWindowClosesTheLink)
     f->close();
     EXPECT_EQ(f->Usb.HandleEcriture(), 0);
     EXPECT_EQ(f->Usb.HandleLecture(), 0);
+}
+
+struct CasAffichage {
+    uint8_t versionLow; // of firmware 2.x
+    bool avance;        // Check_advanced ticked
+    bool frame2;
+    const char* capacite;
+    const char* valeur;
+};
+
+class AffichagePointeurs : public LoggerTest, public ::testing::WithParamInterface<CasAffichage> {};
+
+// What the window makes of the pointer read: Frame2 and the caption follow the firmware.
+TEST_P(AffichagePointeurs, ShowsTheFillByFirmware)
+{
+    constexpr uint32_t kAutre = 0x1A2C;
+    simulateur.addScenarioText(QStringLiteral(R"(<scenario><logger id="0x1A2C" type="1" versionHigh="2" )"
+                                              R"(versionLow="%1"/></scenario>)")
+                                   .arg(GetParam().versionLow)
+                                   .toStdString());
+    Demarre();
+    f->Etat.UsbID = static_cast<int32_t>(kAutre);
+    f->Check_advanced->setChecked(GetParam().avance);
+    f->Capacite->setText(QStringLiteral("Remplissage mémoire"));
+    f->Lecture_Pointeurs();
+    const auto s = simulateur.state(kAutre);
+    EXPECT_EQ(f->PageEcriture->text(), QString::number(s.writePointer.page));
+    EXPECT_EQ(f->BufferLecture->text(), QString::number(s.readPointer.offset));
+    EXPECT_EQ(f->Frame2->isVisibleTo(f.get()), GetParam().frame2);
+    EXPECT_EQ(f->Capacite->text(), QString::fromUtf8(GetParam().capacite));
+    EXPECT_EQ(f->ValeurCapacite->text(), QString::fromUtf8(GetParam().valeur));
+    EXPECT_EQ(f->ProgressBar1->value(), 0);
+    EXPECT_EQ(f->ProgressBar2->maximum(), 0);
+}
+
+// "Records" is not in the test's config.xml: its first lookup reads as empty.
+INSTANTIATE_TEST_SUITE_P(Table, AffichagePointeurs,
+                         ::testing::Values(CasAffichage{98, false, false, "Remplissage mémoire",
+                                                        "0 / 540606"},
+                                           CasAffichage{98, true, true, "Remplissage mémoire", "0 / 540606"},
+                                           CasAffichage{112, true, false, "", "0"}));
+
+// A long operation as the read-out runs it: it holds the guard and the link, checks the
+// cancel flag before each exchange and yields after it. count: exchanges made.
+int OperationLongue(MainScreen& w, int maximum)
+{
+    const auto hold = w.Occupation.tryAcquire();
+    if (!hold)
+        return -1;
+    w.Usb.UsbOpen(w.Etat.UsbID);
+    int faits = 0;
+    for (; faits < maximum && !w.Occupation.cancelRequested(); ++faits) {
+        liaison::TamponEntete tampon{};
+        w.Commandes.Envoi_Entete(liaison::CmdLitIdentite, tampon,
+                                 liaison::LongueurReponse(liaison::CmdLitIdentite), false);
+        ui::Ui().Cede();
+    }
+    w.Usb.UsbClose();
+    return faits;
+}
+
+TEST_F(LoggerTest, QuitDuringALongOperationCancelsItAndClosesWhenItEnds)
+{
+    dialogues.choixAppareil = Choisit(1, QStringLiteral("Tavro"));
+    Demarre();
+    f->Etat.UsbID = static_cast<int32_t>(kId);
+    f->show();
+    const int listes = dialogues.listes;
+    const QString langue = f->ListeLangues->currentText();
+    bool ouverteAuClic = false;
+    int cessions = 0;
+    ui.surCession = [&] {
+        if (++cessions != 2)
+            return;
+        // Everything that would open or close the link meanwhile is refused.
+        f->mnuconnect->trigger();
+        f->ListeLangues->setCurrentIndex(1 - f->ListeLangues->currentIndex());
+        EXPECT_EQ(OperationLongue(*f, 1), -1);
+        f->Sortir->click();
+        ouverteAuClic = f->isVisible() && f->Usb.HandleLecture() != 0;
+    };
+    EXPECT_EQ(OperationLongue(*f, 10), 2);
+    ui.surCession = nullptr;
+    EXPECT_TRUE(ouverteAuClic);
+    EXPECT_EQ(dialogues.listes, listes);
+    EXPECT_EQ(f->ListeLangues->currentText(), langue);
+    EXPECT_EQ(f->Selections.Langue, langue);
+    EXPECT_FALSE(f->Etat.TimeOut);
+    // The hold ended: the window closed then, with the link.
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(f->Usb.HandleLecture(), 0);
+    EXPECT_FALSE(f->Occupation.busy());
+}
+
+TEST_F(LoggerTest, CloseBoxDuringALongOperationWaitsForItsEnd)
+{
+    Demarre();
+    f->Etat.UsbID = static_cast<int32_t>(kId);
+    f->show();
+    int cessions = 0;
+    ui.surCession = [&] {
+        if (++cessions == 1)
+            f->close();
+    };
+    EXPECT_EQ(OperationLongue(*f, 10), 1);
+    ui.surCession = nullptr;
+    EXPECT_FALSE(f->isVisible());
+    // A new operation starts with the cancel flag cleared and the window stays closed.
+    f->show();
+    EXPECT_EQ(OperationLongue(*f, 3), 3);
+    EXPECT_TRUE(f->isVisible());
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // Menus, captions, lists and help tips of the main window.
 #include "tests/mainwindow/MainScreenHarness.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace testing_mainwindow {
@@ -61,6 +63,30 @@ TEST_F(MainScreenTest, AdvancedModeEntryOnlyShowsTheFlag)
     f->mnuModeAvance->trigger();
     EXPECT_FALSE(f->mnuModeAvance->isChecked());
     EXPECT_FALSE(f->ModeAvance);
+}
+
+TEST_F(MainScreenTest, ConcatenationRenamesTheTargetAndJoinsFilesFromTheSecondPath)
+{
+    Prepare();
+    QTemporaryDir sources;
+    const auto fichier = [&](const char* nom, const QByteArray& contenu) {
+        QFile f(sources.filePath(QString::fromLatin1(nom)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(contenu);
+        return f.fileName();
+    };
+    const QString a = fichier("a.txt", "1;2\r\n3;4");
+    const QString b = fichier("b.txt", "5;6\r\n");
+    QFile existant(dossier->chemin() + QStringLiteral("/05-03-2024 09-07.txt"));
+    ASSERT_TRUE(existant.open(QIODevice::WriteOnly));
+    existant.write("old content that must go");
+    existant.close();
+    mainwindow::MainScreen::ConcateneFichiers(
+        QStringLiteral("05/03/2024 09:07.txt"), QStringLiteral("#FilePath#"),
+        {sources.path(), a, sources.filePath(QStringLiteral("missing.txt")), b});
+    QFile joint(existant.fileName());
+    ASSERT_TRUE(joint.open(QIODevice::ReadOnly));
+    EXPECT_EQ(joint.readAll(), QByteArray("1;2\r\n3;4\r\n5;6\r\n\r\n"));
 }
 
 TEST_F(MainScreenTest, AboutEntryOpensANewAboutBoxEachTime)

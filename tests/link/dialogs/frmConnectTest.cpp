@@ -192,7 +192,8 @@ TEST_F(FrmConnectTest, ASilentDeviceIsLeftOutWithoutAMessage)
     EXPECT_TRUE(scripte.messages.empty());
 }
 
-// Every way out without a connection puts back what the probe changed.
+// Every way out without a connection puts back what the probe changed, except the link
+// flag: Connect reads the parameters only when the probe left it clear.
 class FrmConnectLeaving : public FrmConnectTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(FrmConnectLeaving, PutsBackTheStateOfBeforeTheProbe)
@@ -221,7 +222,7 @@ TEST_P(FrmConnectLeaving, PutsBackTheStateOfBeforeTheProbe)
     EXPECT_EQ(etat.UsbID, 0);
     EXPECT_EQ(etat.TypeTavro, 19);
     EXPECT_EQ(etat.VersionAppareil, 0);
-    EXPECT_FALSE(etat.TimeOut);
+    EXPECT_TRUE(etat.TimeOut);
     EXPECT_FALSE(etat.Connected);
     EXPECT_TRUE(etat.NomTavro.isEmpty());
     EXPECT_EQ(Version.text(), "--");
@@ -271,6 +272,63 @@ TEST_P(FrmConnectSilentClick, ADeviceThatStopsAnsweringBeforeItsClickConnectsNot
 }
 
 INSTANTIATE_TEST_SUITE_P(VersionReadOrTypeRead, FrmConnectSilentClick, ::testing::Values(4u, 5u));
+
+TEST_F(FrmConnectTest, LineWithoutIdentifierSetsUsbIdToZeroAndDoesNothingMore)
+{
+    AjouteDeuxLoggers();
+    auto f = Ouvre();
+    f->show();
+    ASSERT_EQ(f->ListeQuenta->count(), 2);
+    simulateur.clearExchangeLog(kLogger1);
+    f->ListeQuenta->item(0)->setData(Qt::UserRole, 0);
+    f->ListeQuenta->setCurrentRow(0);
+    EXPECT_EQ(etat.UsbID, 0);
+    EXPECT_FALSE(etat.Connected);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(simulateur.exchangeLog(kLogger1).empty());
+}
+
+TEST_F(FrmConnectTest, OnlyTheLeftButtonClicksALine)
+{
+    AjouteDeuxLoggers();
+    auto f = Ouvre();
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    const QPoint ligne = f->ListeQuenta->visualItemRect(f->ListeQuenta->item(0)).center();
+    for (Qt::MouseButton bouton : {Qt::RightButton, Qt::MiddleButton}) {
+        QTest::mouseClick(f->ListeQuenta->viewport(), bouton, {}, ligne);
+        EXPECT_FALSE(etat.Connected) << bouton;
+        EXPECT_TRUE(f->ListeQuenta->selectedItems().isEmpty()) << bouton;
+    }
+    QTest::mouseClick(f->ListeQuenta->viewport(), Qt::LeftButton, {}, ligne);
+    EXPECT_TRUE(etat.Connected);
+    EXPECT_EQ(etat.UsbID, static_cast<int32_t>(kLogger1));
+}
+
+// The probe itself, without the dialog: one row per device in index order.
+TEST_F(FrmConnectTest, ProbeGivesOneRowPerDeviceAndLeavesTheLastDevicesType)
+{
+    AjouteDeuxLoggers();
+    AjouteAutre();
+    AjouteMuet();
+    const std::vector<liaison::AppareilSonde> rangs =
+        liaison::SondeAppareils(commandes, etat, liaison::Ostrel());
+    ASSERT_EQ(rangs.size(), 4u);
+    EXPECT_EQ(rangs[0].identifiant, static_cast<int32_t>(kLogger1));
+    EXPECT_EQ(rangs[0].version, "Tavro = 1 20-98");
+    EXPECT_EQ(rangs[0].serie, "111");
+    EXPECT_TRUE(rangs[0].logger && rangs[0].repond);
+    EXPECT_EQ(rangs[1].serie, "2147483649");
+    EXPECT_TRUE(rangs[2].version.isEmpty());
+    EXPECT_TRUE(rangs[2].serie.isEmpty());
+    EXPECT_FALSE(rangs[2].logger);
+    EXPECT_TRUE(rangs[2].repond);
+    EXPECT_FALSE(rangs[3].repond);
+    // UsbID was 0: it keeps the last device's, as does TypeTavro (0 from a silent type read).
+    EXPECT_EQ(etat.UsbID, static_cast<int32_t>(kMuet));
+    EXPECT_EQ(etat.TypeTavro, 0);
+    EXPECT_TRUE(etat.TimeOut);
+}
 
 TEST_F(FrmConnectTest, NoDeviceGivesAnEmptyList)
 {

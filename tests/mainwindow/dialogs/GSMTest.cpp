@@ -34,9 +34,9 @@ const QString kConfig = R"(<?xml version="1.0" encoding="UTF-8"?>
   <Listes>
     <Langue NOM="English">
       <ListeUnitesImpulsion>
-        <Ligne><Libelle>L</Libelle><Index>0</Index><Valeur>0</Valeur></Ligne>
-        <Ligne><Libelle>m3</Libelle><Index>1</Index><Valeur>1</Valeur></Ligne>
-        <Ligne><Libelle>pulse</Libelle><Index>2</Index><Valeur>2</Valeur></Ligne>
+        <Ligne><Libelle>L</Libelle><Index>0</Index><Valeur>10</Valeur></Ligne>
+        <Ligne><Libelle>m3</Libelle><Index>1</Index><Valeur>20</Valeur></Ligne>
+        <Ligne><Libelle>pulse</Libelle><Index>2</Index><Valeur>30</Valeur></Ligne>
       </ListeUnitesImpulsion>
     </Langue>
   </Listes>
@@ -94,7 +94,8 @@ TEST_F(GSMTest, ANumericValueIsStoredAsTypedWithTheUnitsItemData)
     EXPECT_EQ(f.result(), QDialog::Accepted);
     const QString stocke = QString::fromUtf8(dossier.readConfig());
     EXPECT_TRUE(stocke.contains("<valeur_impulsion> 10.25 </valeur_impulsion>")) << stocke.toStdString();
-    EXPECT_TRUE(stocke.contains("<unite_impulsion>2</unite_impulsion>"));
+    // Stored as the unit's item data, read back as a list position.
+    EXPECT_TRUE(stocke.contains("<unite_impulsion>30</unite_impulsion>"));
 }
 
 struct CasRefus {

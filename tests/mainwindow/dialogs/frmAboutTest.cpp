@@ -55,9 +55,7 @@ class FrmAboutSysInfo : public ::testing::TestWithParam<CasSysInfo> {};
 TEST_P(FrmAboutSysInfo, StartsTheToolOrSaysItIsUnavailable)
 {
     const CasSysInfo c = GetParam();
-    testsupport::ScopedEnv env("TAVRO_SYSINFO", c.programme ? c.programme : "");
-    if (!c.programme)
-        qunsetenv("TAVRO_SYSINFO");
+    const testsupport::ScopedEnv env("TAVRO_SYSINFO", c.programme);
     ui::ScriptedUi scripte;
     QWidget principale;
     mainwindow::frmAbout f(&principale, "Tavro");

@@ -1,0 +1,28 @@
+#include "link/SondeAppareils.h"
+
+namespace liaison {
+
+std::vector<AppareilSonde> SondeAppareils(CommandesTavro& commandes, EtatAppareil& etat,
+                                          BibliothequeOstrel& ostrel)
+{
+    const int32_t usbIdSauve = etat.UsbID;
+    std::vector<AppareilSonde> appareils;
+    const int32_t n = ostrel.USB_GetDeviceCount();
+    for (int32_t i = 0; i < n; ++i) {
+        AppareilSonde a;
+        a.identifiant = ostrel.USB_GetDeviceUniqueID(i);
+        etat.UsbID = a.identifiant;
+        etat.TimeOut = false;
+        a.version = commandes.LitVersionTavro(a.logger);
+        etat.TypeTavro = commandes.LitTypeTavro().toInt();
+        if (!etat.TimeOut)
+            a.serie = a.logger ? commandes.LitNumeroSerieTavro() : NumeroSerieVide();
+        a.repond = !etat.TimeOut;
+        appareils.push_back(a);
+    }
+    if (usbIdSauve != 0)
+        etat.UsbID = usbIdSauve;
+    return appareils;
+}
+
+} // namespace liaison
