@@ -4,7 +4,9 @@
 #include "tests/support/ProgramFolder.h"
 
 #include <QFile>
+#include <QSet>
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 using namespace XML;
 
@@ -67,6 +69,34 @@ TEST_F(ShippedConfig, BothLanguagesHaveTheFirstMessages)
         }
     }
     EXPECT_EQ(folder.readConfig(), shipped); // nothing was missing, nothing was added
+}
+
+// Each message is one key and one text, and no language holds a key twice (keys compare
+// trimmed and without letter case): a lookup would otherwise answer with the wrong text.
+TEST_F(ShippedConfig, EveryMessageIsOneKeyAndOneTextAndKeysAreUnique)
+{
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_buffer(shipped.constData(), static_cast<size_t>(shipped.size())));
+    int languageCount = 0;
+    for (const pugi::xml_node language : doc.document_element().child("MESSAGES").children("Langue")) {
+        ++languageCount;
+        QSet<QString> seen;
+        for (const pugi::xml_node message : language.children()) {
+            const QString where = QString::fromUtf8(language.attribute("NOM").value()) +
+                                  QStringLiteral(" / ") + QString::fromUtf8(message.child_value("Cle"));
+            ASSERT_STREQ(message.name(), "Message") << where.toStdString();
+            int keys = 0, texts = 0, others = 0;
+            for (const pugi::xml_node part : message.children()) {
+                const std::string name = part.name();
+                (name == "Cle" ? keys : name == "Texte" ? texts : others)++;
+            }
+            EXPECT_TRUE(keys == 1 && texts == 1 && others == 0) << where.toStdString();
+            const QString key = QString::fromUtf8(message.child_value("Cle")).trimmed().toLower();
+            EXPECT_FALSE(seen.contains(key)) << "twice: " << where.toStdString();
+            seen.insert(key);
+        }
+    }
+    EXPECT_EQ(languageCount, languages.size());
 }
 
 TEST_F(ShippedConfig, ListsAreCompleteAndAlikeInBothLanguages)
