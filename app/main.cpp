@@ -8,8 +8,9 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    // The title of the windows and of the message boxes that have none of their own.
-    QApplication::setApplicationDisplayName(QStringLiteral("Norvane Tavro"));
+    // The title of the message boxes that have none of their own. Set as the application
+    // name, not the display name, which the window system would add to every window title.
+    QApplication::setApplicationName(QStringLiteral("Norvane Tavro"));
     ui::QtUi qt;
     ui::InstalleUi(&qt);
     if (!mainwindow::ConfigUtilisable()) {
