@@ -192,7 +192,7 @@ int main(int argc, char** argv)
     const bool kst = Present("kst2");
     const bool gnuplot = Present("gnuplot");
     if (!kst || !gnuplot)
-        std::printf("peers missing (run scripts/install-bench-peers.sh):%s%s\n", kst ? "" : " kst2",
+        std::printf("peers missing (run scripts/install-deps.sh bench-peers):%s%s\n", kst ? "" : " kst2",
                     gnuplot ? "" : " gnuplot");
 
     struct Cas {

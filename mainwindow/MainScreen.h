@@ -189,6 +189,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void LegendesSeuils();
     void CreeMenus();
     void ConnecteControles();
     // Selections follows the language and unit lists.

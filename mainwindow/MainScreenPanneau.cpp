@@ -185,15 +185,7 @@ void MainScreen::ListeUnites_Click()
 {
     Seuil1->setText(QStringLiteral("0"));
     Seuil2->setText(QStringLiteral("0"));
-    const QString unite = QStringLiteral(" (") + ListeUnites->currentText() + QStringLiteral(")");
-    if (UnSeuil->isChecked())
-        LabelSeuil1->setText(TexteValeurSeuil + unite);
-    if (DeuxSeuils->isChecked()) {
-        TexteLimiteBasse = T(QStringLiteral("Limite basse"));
-        TexteLimiteHaute = T(QStringLiteral("Limite Haute"));
-        LabelSeuil1->setText(TexteLimiteBasse + unite);
-        LabelSeuil2->setText(TexteLimiteHaute + unite);
-    }
+    LegendesSeuils();
     Donne_Resume();
 }
 
@@ -313,6 +305,20 @@ void MainScreen::NbMesures_Change()
         NbMesures->setText(QString());
     else if (*v >= 256)
         NbMesures->setText(QStringLiteral("255"));
+}
+
+// The captions of the threshold boxes for the threshold mode, in the selected unit.
+void MainScreen::LegendesSeuils()
+{
+    const QString unite = QStringLiteral(" (") + ListeUnites->currentText() + QStringLiteral(")");
+    if (UnSeuil->isChecked())
+        LabelSeuil1->setText(TexteValeurSeuil + unite);
+    if (DeuxSeuils->isChecked()) {
+        TexteLimiteBasse = T(QStringLiteral("Limite basse"));
+        TexteLimiteHaute = T(QStringLiteral("Limite Haute"));
+        LabelSeuil1->setText(TexteLimiteBasse + unite);
+        LabelSeuil2->setText(TexteLimiteHaute + unite);
+    }
 }
 
 } // namespace mainwindow

@@ -40,17 +40,9 @@ void MainScreen::ChangeTextes(const QString& langue, bool init)
     TexteEcritureTerminee = T(QStringLiteral("Ecriture des paramètres terminées"));
     TexteLectureTerminee = T(QStringLiteral("Lecture des paramètres terminées"));
     TexteAbsent = T(QStringLiteral("Tavro absent"));
-    const QString unite = QStringLiteral(" (") + ListeUnites->currentText() + QStringLiteral(")");
-    if (UnSeuil->isChecked()) {
+    if (UnSeuil->isChecked())
         TexteValeurSeuil = T(QStringLiteral("Valeur du seuil"));
-        LabelSeuil1->setText(TexteValeurSeuil + unite);
-    }
-    if (DeuxSeuils->isChecked()) {
-        TexteLimiteBasse = T(QStringLiteral("Limite basse"));
-        TexteLimiteHaute = T(QStringLiteral("Limite Haute"));
-        LabelSeuil1->setText(TexteLimiteBasse + unite);
-        LabelSeuil2->setText(TexteLimiteHaute + unite);
-    }
+    LegendesSeuils();
     TexteAuDessus = T(QStringLiteral("Au dessus"));
     TexteAuDessous = T(QStringLiteral("Au dessous"));
     TexteEnDehors = T(QStringLiteral("En dehors"));

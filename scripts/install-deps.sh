@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the build, the tests and the benchmarks need, and
-# with the argument "fuzz" those of the fuzz targets as well (clang and its libFuzzer).
+# Installs the Debian packages that the build, the tests and the benchmarks need; with the
+# argument "fuzz" those of the fuzz targets as well (clang and its libFuzzer), with
+# "bench-peers" the programs the chart benchmark times beside ours (kst2, gnuplot).
 # As root it runs apt-get itself; otherwise it prints the one command to run.
 set -euo pipefail
 
@@ -11,9 +12,10 @@ packages=(
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   fonts-liberation2
 )
-if [ "${1:-}" = fuzz ]; then
-  packages+=(clang libclang-rt-14-dev)
-fi
+case "${1:-}" in
+  fuzz) packages+=(clang libclang-rt-14-dev) ;;
+  bench-peers) packages+=(kst gnuplot-nox) ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

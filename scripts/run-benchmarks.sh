@@ -9,7 +9,7 @@ fi
 
 # The chart benchmark times two peers beside the window; a missing peer is reported
 # by the benchmark, which then times the window alone.
-"$(dirname "$0")/install-bench-peers.sh" || true
+"$(dirname "$0")/install-deps.sh" bench-peers || true
 
 status=0
 found=0
