@@ -1,17 +1,15 @@
 #include "chart/LectureEnregistrement.h"
 
+#include "chart/Champs.h"
 #include "chart/NombresFichier.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
-#include <sys/stat.h>
+#include <cstdio>
 
 namespace chart {
 
 namespace {
 
-constexpr size_t kTailleTampon = 1 << 20;
 constexpr uint64_t kLignesParProgression = 4096;
 
 std::string_view Rogne(std::string_view t)
@@ -21,45 +19,6 @@ std::string_view Rogne(std::string_view t)
     while (!t.empty() && (t.back() == ' ' || t.back() == '\t'))
         t.remove_suffix(1);
     return t;
-}
-
-std::vector<std::string> Decoupe(std::string_view ligne, char separateur)
-{
-    std::vector<std::string> champs;
-    size_t debut = 0;
-    for (;;) {
-        const size_t p = ligne.find(separateur, debut);
-        champs.emplace_back(
-            ligne.substr(debut, p == std::string_view::npos ? std::string_view::npos : p - debut));
-        if (p == std::string_view::npos)
-            return champs;
-        debut = p + 1;
-    }
-}
-
-// Fields of a data line as views, without allocating: at most kChamps are kept, the
-// count is the line's own.
-constexpr size_t kChamps = 8;
-struct ChampsLigne {
-    std::array<std::string_view, kChamps> champ;
-    size_t nombre = 0;
-};
-
-void DecoupeLigne(std::string_view ligne, ChampsLigne& c)
-{
-    c.nombre = 0;
-    size_t debut = 0;
-    for (;;) {
-        const size_t p = ligne.find(';', debut);
-        const std::string_view champ =
-            ligne.substr(debut, p == std::string_view::npos ? std::string_view::npos : p - debut);
-        if (c.nombre < kChamps)
-            c.champ[c.nombre] = champ;
-        ++c.nombre;
-        if (p == std::string_view::npos)
-            return;
-        debut = p + 1;
-    }
 }
 
 // Field 3 or 5 with every "--" turned into "-"; the view is returned as it is when the
@@ -150,96 +109,38 @@ std::string NomCompagnon(const std::string& chemin)
     return r;
 }
 
-LecteurEnregistrement::~LecteurEnregistrement()
-{
-    if (fichier_)
-        std::fclose(fichier_);
-}
-
 bool LecteurEnregistrement::Ouvre(const std::string& chemin)
 {
-    fichier_ = std::fopen(chemin.c_str(), "rb");
-    if (!fichier_)
+    if (!fichier_.Ouvre(chemin))
         return false;
-    struct stat etat {};
-    if (fstat(fileno(fichier_), &etat) != 0 || !S_ISREG(etat.st_mode)) {
-        std::fclose(fichier_);
-        fichier_ = nullptr;
-        return false;
-    }
-    taille_ = static_cast<uint64_t>(etat.st_size);
     // Nothing is written to the companion: it is only made to exist beside the recording.
     const std::string compagnon = NomCompagnon(chemin);
     if (compagnon != chemin) {
         if (std::FILE* f = std::fopen(compagnon.c_str(), "ab"))
             std::fclose(f);
     }
-    tampon_.resize(kTailleTampon);
     if (const auto premiere = LigneSuivante(); premiere && !premiere->empty())
         entete_ = Decoupe(*premiere, ';');
     return true;
 }
 
-bool LecteurEnregistrement::Remplit()
-{
-    if (finFichier_)
-        return false;
-    if (debut_ > 0) {
-        std::memmove(tampon_.data(), tampon_.data() + debut_, fin_ - debut_);
-        fin_ -= debut_;
-        debut_ = 0;
-    }
-    if (fin_ == tampon_.size())
-        tampon_.resize(tampon_.size() * 2); // a line longer than the buffer
-    const size_t lus = std::fread(tampon_.data() + fin_, 1, tampon_.size() - fin_, fichier_);
-    if (lus == 0) {
-        finFichier_ = true;
-        return false;
-    }
-    fin_ += lus;
-    return true;
-}
-
 std::optional<std::string_view> LecteurEnregistrement::LigneSuivante()
 {
-    size_t cherche = debut_;
-    for (;;) {
-        const char* lf =
-            static_cast<const char*>(std::memchr(tampon_.data() + cherche, '\n', fin_ - cherche));
-        if (lf) {
-            const size_t p = static_cast<size_t>(lf - tampon_.data());
-            std::string_view ligne(tampon_.data() + debut_, p - debut_);
-            consommes_ += p + 1 - debut_;
-            debut_ = p + 1;
-            if (!ligne.empty() && ligne.back() == '\r')
-                ligne.remove_suffix(1);
-            return ligne;
-        }
-        const size_t dejaVu = fin_ - debut_;
-        if (!Remplit()) {
-            if (fin_ == debut_)
-                return std::nullopt;
-            // The last line, without a line end.
-            std::string_view ligne(tampon_.data() + debut_, fin_ - debut_);
-            consommes_ += fin_ - debut_;
-            debut_ = fin_;
-            if (!ligne.empty() && ligne.back() == '\r')
-                ligne.remove_suffix(1);
-            return ligne;
-        }
-        cherche = debut_ + dejaVu;
-    }
+    std::optional<std::string_view> ligne = fichier_.Suivant('\n');
+    if (ligne && !ligne->empty() && ligne->back() == '\r')
+        ligne->remove_suffix(1);
+    return ligne;
 }
 
 DonneesFichier LecteurEnregistrement::LitDonnees(const FacteurDebit& facteur, bool seulePaire,
                                                  const Progression& progression)
 {
     DonneesFichier d;
-    if (!fichier_ || entete_.empty())
+    if (!fichier_.Ouvert() || entete_.empty())
         return d;
     const int sautees = LignesSautees();
     // A data line is some 50 bytes long; reserving spares the regrowth.
-    const size_t estimation = static_cast<size_t>(taille_ / (48 * static_cast<uint64_t>(sautees + 1)) + 16);
+    const size_t estimation = static_cast<size_t>(Taille() / (48 * static_cast<uint64_t>(sautees + 1)) + 16);
     d.pression.x.reserve(estimation);
     d.pression.y.reserve(estimation);
     d.pression.etiquette.reserve(estimation);
@@ -250,7 +151,7 @@ DonneesFichier LecteurEnregistrement::LitDonnees(const FacteurDebit& facteur, bo
     uint64_t lignes = 0;
     auto signale = [&] {
         if (progression && (++lignes % kLignesParProgression) == 0)
-            progression(consommes_);
+            progression(fichier_.Consommes());
     };
     bool debitPresent = true;
     while (auto ligne = LigneSuivante()) {
@@ -304,7 +205,7 @@ DonneesFichier LecteurEnregistrement::LitDonnees(const FacteurDebit& facteur, bo
         }
     }
     if (progression)
-        progression(consommes_);
+        progression(fichier_.Consommes());
     return d;
 }
 

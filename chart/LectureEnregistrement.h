@@ -17,8 +17,9 @@
 //   pair are the only series; the next point then ends the reading.
 // - The first line that cannot be read (fewer than six fields, a field 0 that is not a
 //   number) ends the reading; what was read stays.
+#include "chart/LecteurMorceaux.h"
+
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -104,18 +105,13 @@ public:
     // Called with the bytes consumed so far, every few thousand lines and at the end.
     using Progression = std::function<void(uint64_t position)>;
 
-    LecteurEnregistrement() = default;
-    ~LecteurEnregistrement();
-    LecteurEnregistrement(const LecteurEnregistrement&) = delete;
-    LecteurEnregistrement& operator=(const LecteurEnregistrement&) = delete;
-
     // Opens the file and reads its first line; creates an empty companion .err when it
     // has none. False when the file cannot be opened.
     bool Ouvre(const std::string& chemin);
 
-    uint64_t Taille() const { return taille_; }
+    uint64_t Taille() const { return fichier_.Taille(); }
     // Lines skipped after each line read: 10 above the thinning limit, else none.
-    int LignesSautees() const { return taille_ > kLimiteAmincissement ? 10 : 0; }
+    int LignesSautees() const { return Taille() > kLimiteAmincissement ? 10 : 0; }
     bool PremiereLigneVide() const { return entete_.empty(); }
     // The first line split at ";", bytes as in the file.
     const std::vector<std::string>& Entete() const { return entete_; }
@@ -127,15 +123,8 @@ private:
     // The next line without its line end; no value at the end of the file. The view
     // lasts until the next call.
     std::optional<std::string_view> LigneSuivante();
-    bool Remplit();
 
-    std::FILE* fichier_ = nullptr;
-    uint64_t taille_ = 0;
-    uint64_t consommes_ = 0;
-    std::vector<char> tampon_;
-    size_t debut_ = 0;
-    size_t fin_ = 0;
-    bool finFichier_ = false;
+    LecteurMorceaux fichier_;
     std::vector<std::string> entete_;
 };
 

@@ -4,6 +4,7 @@
 #include "chart/ModeleTemplate.h"
 #include "chart/NomCommentaires.h"
 #include "chart/NombresFichier.h"
+#include "chart/OctetsAnsi.h"
 #include "foundation/AnsiTextFile.h"
 #include "foundation/DecimalSeparator.h"
 #include "foundation/Message.h"
@@ -95,12 +96,6 @@ bool PrendBulle(QWidget* w)
 {
     return qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w) ||
            qobject_cast<QPlainTextEdit*>(w);
-}
-
-std::string Octets(const QString& s)
-{
-    const QByteArray b = ansi::encode(s);
-    return std::string(b.constData(), static_cast<size_t>(b.size()));
 }
 
 // config.xml's 16-bit list index: no value for a text that is no number; a missing
@@ -328,6 +323,9 @@ void Trace::CreeControles()
     connect(CommandOpen, &QPushButton::clicked, this, [this] { CommandOpen_Click(); });
     connect(Command_Refresh, &QPushButton::clicked, this, [this] { Command_Refresh_Click(); });
     connect(Detruire, &QPushButton::clicked, this, [this] { Detruire_Click(); });
+    connect(Export, &QPushButton::clicked, this, [this] { Export_Click(); });
+    connect(EnregistrerSelection, &QPushButton::clicked, this, [this] { EnregistrerSelection_Click(); });
+    connect(Imprimer, &QPushButton::clicked, this, [this] { Imprimer_Click(); });
 }
 
 QString Trace::T(const QString& cle, const QString& defaut) const
@@ -637,11 +635,7 @@ bool Trace::TraceCourbe(const QString& Nom_Fichier, bool init, bool Multi, doubl
         Mini = std::numeric_limits<double>::infinity();
     }
 
-    // The title: the first line of a comment of three lines or more, else the whole
-    // comment run together.
-    const QStringList lignes = Commentaires->toPlainText().remove(u'\r').split(u'\n');
-    graphe_->ChangeTitre(lignes.size() >= 3 ? lignes.front()
-                                            : Commentaires->toPlainText().remove(u'\r').remove(u'\n'));
+    graphe_->ChangeTitre(TitreCommentaires());
 
     const QString titrePression = ansi::decode(entete[3]);
     TChart1->yAxis->setLabel(titrePression);
@@ -679,6 +673,18 @@ bool Trace::TraceCourbe(const QString& Nom_Fichier, bool init, bool Multi, doubl
     return true;
 }
 
+QString Trace::TitreCommentaires() const
+{
+    const QString texte = Commentaires->toPlainText().remove(u'\r');
+    const QStringList lignes = texte.split(u'\n');
+    return lignes.size() >= 3 ? lignes.front() : QString(texte).remove(u'\n');
+}
+
+QString Trace::TexteFichierCommentaires() const
+{
+    return Commentaires->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+}
+
 bool Trace::EnregistrerCommentaires(const QString& repertoire)
 {
     if (repertoire.isEmpty()) {
@@ -687,11 +693,9 @@ bool Trace::EnregistrerCommentaires(const QString& repertoire)
     }
     const QString chemin = QString::fromStdString(
         NomCommentaires(programfolder::path().toStdString(), repertoire.toStdString()));
-    // The box's line breaks are written as the file's own CR LF.
-    QString texte = Commentaires->toPlainText();
-    texte.replace(u'\n', QStringLiteral("\r\n"));
     ansi::TextFileWriter f;
-    const bool ecrit = f.open(chemin, ansi::TextFileWriter::Mode::Create) && (f.writeLine(texte), f.close());
+    const bool ecrit = f.open(chemin, ansi::TextFileWriter::Mode::Create) &&
+                       (f.writeLine(TexteFichierCommentaires()), f.close());
     if (!ecrit)
         ui::Ui().MsgBox(T("Impossible d'écrire le fichier des commentaires") + " " + chemin, ui::Boutons::OK,
                         ui::Icone::Exclamation);

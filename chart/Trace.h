@@ -10,7 +10,9 @@
 // The reading rules and the series are plain C++ (LectureEnregistrement.h,
 // ModeleGraphe.h); TraceGraphe draws them. The statistics, cursor, marks, paging,
 // export, selection saving and printing work on Modele() and Graphe() and on the
-// controls below, which this window lays out and shows.
+// controls below, which this window lays out and shows. The export, the selection
+// saving and the printing are in TraceSortie.cpp, their line rules in ExportSelection.h.
+#include "chart/ExportSelection.h"
 #include "chart/ModeleGraphe.h"
 #include "chart/TraceGraphe.h"
 
@@ -27,6 +29,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPrinter;
 class QProgressBar;
 class QPushButton;
 class QScrollBar;
@@ -76,6 +79,9 @@ public:
     void Command_Refresh_Click();
     void Detruire_Click();
     void ChargeFichiers(const QString& NomFichier, bool Refresh);
+    void Export_Click();
+    void EnregistrerSelection_Click();
+    void Imprimer_Click();
 
     // T(key): the key's text in the window's language for the connected device type.
     QString T(const QString& cle, const QString& defaut = QString()) const;
@@ -157,6 +163,18 @@ private:
     FacteurDebit Facteur() const;
     void RemplitListes();
     void Progression(uint64_t position, uint64_t taille);
+    // The chart's title from the comment: its first line when it has three or more, else
+    // the whole comment run together.
+    QString TitreCommentaires() const;
+    // The comment as a comment file holds it: the box's line breaks as CR LF.
+    QString TexteFichierCommentaires() const;
+    // The export and the selection saving, from the save dialog on.
+    void EnregistrePlageVisible(GenreSortie genre, QPushButton* bouton);
+    // True when every file was written whole; else a message names the file.
+    bool EcritPlageVisible(GenreSortie genre, const QString& sortie);
+    std::vector<PlageTemps> PlagesVisibles() const;
+    QString TexteAnnotation() const;
+    void ImprimeGraphe(QPrinter& imprimante);
 
     ContexteTrace contexte_;
     ModeleGraphe modele_;

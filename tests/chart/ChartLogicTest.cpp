@@ -1,3 +1,4 @@
+#include "chart/ExportSelection.h"
 #include "chart/LectureEnregistrement.h"
 #include "chart/Lissage.h"
 #include "chart/ModeleGraphe.h"
@@ -431,6 +432,172 @@ TEST(NomCommentaires, BaseNameUpToTheFirstDot)
         {"", ""}};
     for (const auto& [nom, attendu] : cas)
         EXPECT_EQ(NomCommentaires("/p", nom), attendu) << nom;
+}
+
+// The export and the selection of one source, as the lines written, each ended by CR LF.
+class Sortie : public Fichiers {
+protected:
+    using Fichiers::Ecrit;
+    ReglagesSortie Reglages(GenreSortie genre, std::vector<PlageTemps> plages = {{0, 1e15}})
+    {
+        ReglagesSortie r;
+        r.genre = genre;
+        r.temps = "Temps";
+        r.coefImpulsion = "2,5";
+        r.uniteImpulsion = "Gallon";
+        r.uniteTemps = "MIN";
+        r.plages = std::move(plages);
+        return r;
+    }
+    std::string Produit(const std::string& chemin, const ReglagesSortie& r)
+    {
+        SourceSortie source;
+        EXPECT_TRUE(source.Ouvre(chemin)) << chemin;
+        std::string texte;
+        EXPECT_TRUE(source.Ecrit(r, [&texte](std::string_view ligne) {
+            texte.append(ligne);
+            texte += "\r\n";
+        }));
+        return texte;
+    }
+    std::string Csv(const std::string& chemin, std::vector<PlageTemps> plages = {{0, 1e15}})
+    {
+        return Produit(chemin, Reglages(GenreSortie::Csv, std::move(plages)));
+    }
+    std::string Selection(const std::string& chemin, std::vector<PlageTemps> plages = {{0, 1e15}})
+    {
+        return Produit(chemin, Reglages(GenreSortie::Selection, std::move(plages)));
+    }
+};
+
+const std::string kLecture = kEnteteLecture + "\r\n" + LignePression(1700000000, "1,5") + "\r\n" +
+                             LigneImpulsion(1700000000, 375, "1,5", "2") + "\r\n" +
+                             LignePression(1700000001, "-0,25") + "\r\n";
+
+TEST_F(Sortie, ReadOutFileGivesThreeColumnsOrItsOwnLines)
+{
+    const std::string chemin = EcritTexte("lecture.txt", kLecture);
+    EXPECT_EQ(Csv(chemin), "Temps;Pression;M3/sec.\r\n"
+                           "22/11/2023 17:50:56:000;1,5;0;\r\n"
+                           "22/11/2023 17:50:56:375;1,5;2 ;\r\n"
+                           "22/11/2023 17:50:56:000;-0,25;0;\r\n");
+    EXPECT_EQ(Selection(chemin), kLecture);
+}
+
+TEST_F(Sortie, EveryLineBreakFormGivesTheSameLinesAndTheLastLineCounts)
+{
+    const std::vector<std::string> lignes = {kEnteteLecture, LignePression(1700000000, "1"),
+                                             LignePression(1700000001, "2"), LignePression(1700000002, "3")};
+    std::string attendu;
+    for (const std::string& l : lignes)
+        attendu += l + "\r\n";
+    const std::pair<const char*, const char*> formes[] = {
+        {"CR LF", "\r\n"}, {"LF", "\n"}, {"CR", "\r"}, {"LF CR", "\n\r"}};
+    for (const auto& [nom, fin] : formes) {
+        for (const bool finale : {true, false}) {
+            std::string texte;
+            for (size_t i = 0; i < lignes.size(); ++i)
+                texte += lignes[i] + (finale || i + 1 < lignes.size() ? fin : "");
+            const std::string chemin = EcritTexte("formes.txt", texte);
+            EXPECT_EQ(Selection(chemin), attendu) << nom << (finale ? "" : ", no final line break");
+        }
+    }
+}
+
+TEST_F(Sortie, LfOnlyFileLongerThanTheReadBufferKeepsEveryLine)
+{
+    std::string texte = kEnteteLecture + "\n";
+    std::string attendu = kEnteteLecture + "\r\n";
+    for (int i = 0; i < 40000; ++i) {
+        const std::string l = LignePression(1700000000 + i, "1,25");
+        texte += l + "\n";
+        attendu += l + "\r\n";
+    }
+    ASSERT_GT(texte.size(), 1u << 20); // the read buffer's size
+    EXPECT_EQ(Selection(EcritTexte("long.txt", texte)), attendu);
+}
+
+TEST_F(Sortie, HeaderOfMoreThanSevenFieldsTakesTheFlowSettings)
+{
+    const std::string chemin =
+        Ecrit("huit.txt", {"Temps;Date Heure;Valeur;Pression;bar;Compteur (10);Litre/MIN;x",
+                           "1700000000000;22/11/2023 17:50:56:000;528;1,5;;3;4;5",
+                           "1700000001000;22/11/2023 17:50:57:000;528;1,75;;3;;"});
+    EXPECT_EQ(Csv(chemin), "Temps;Pression;Imp/sec. (2,5)\r\n"
+                           "22/11/2023 17:50:56:000;1,5;4;\r\n"
+                           "22/11/2023 17:50:57:000;1,75;;\r\n");
+    EXPECT_EQ(Selection(chemin),
+              "Temps;Date Heure;Valeur;Pression;bar;Compteur (10);Imp/sec. (2,5);Gallon/MIN\r\n"
+              "1700000000000;22/11/2023 17:50:56:000;528;1,5;;3;4;5\r\n"
+              "1700000001000;22/11/2023 17:50:57:000;528;1,75;;3;;\r\n");
+}
+
+TEST_F(Sortie, CsvHeaderTakesFieldFiveBelowSevenFieldsAndNeedsSix)
+{
+    const std::string ligne = LignePression(1700000000, "1");
+    const std::pair<const char*, const char*> cas[] = {
+        {"Temps;Date;Valeur;Pression;bar;comptage", "Temps;Pression;comptage\r\n"},
+        {"Temps;Date;Valeur;Pression;bar", ""},
+        {"", ""}};
+    for (const auto& [entete, attendu] : cas) {
+        const std::string chemin = Ecrit("entete.txt", {entete, ligne});
+        EXPECT_EQ(Csv(chemin), std::string(attendu) + "22/11/2023 17:50:56:000;1;0;\r\n") << entete;
+    }
+}
+
+TEST_F(Sortie, OnlyLinesWithinAVisibleRangeEndsIncludedAndLinesThatCannotBeReadAreSkipped)
+{
+    const std::string chemin = Ecrit(
+        "plage.txt",
+        {kEnteteLecture, LignePression(1700000000, "0"), LignePression(1700000001, "1"), "", kEnteteLecture,
+         "1700000002000;court;1;2;3", "x1700000002000;22/11/2023 17:50:56:000;528;9;;0;",
+         LignePression(1700000002, "2"), LignePression(1700000003, "3"), LignePression(1700000004, "4")});
+    auto pressions = [](const std::string& csv) {
+        std::string p;
+        std::istringstream l(csv);
+        std::string ligne;
+        std::getline(l, ligne); // header
+        while (std::getline(l, ligne))
+            p += ligne.substr(ligne.find(';') + 1, 1);
+        return p;
+    };
+    EXPECT_EQ(pressions(Csv(chemin)), "01234");
+    EXPECT_EQ(pressions(Csv(chemin, {{1700000001000, 1700000002000}})), "12");
+    // Two series that show different spans: a line inside either is written.
+    EXPECT_EQ(pressions(Csv(chemin, {{1700000004000, 1700000009000}, {1700000000000, 1700000000000}})), "04");
+    EXPECT_EQ(Csv(chemin, {}), "Temps;Pression;M3/sec.\r\n");
+}
+
+TEST_F(Sortie, SourceThatCannotBeOpened)
+{
+    SourceSortie s;
+    EXPECT_FALSE(s.Ouvre((dossier_ / "absent.txt").string()));
+    EXPECT_FALSE(s.Ouvre(dossier_.string())); // a folder
+    EXPECT_FALSE(s.Ecrit(Reglages(GenreSortie::Csv), [](std::string_view) {}));
+}
+
+TEST(FichiersSources, OnePathOrAFolderAndItsNames)
+{
+    using namespace std::string_literals;
+    const std::pair<std::string, std::vector<std::string>> cas[] = {
+        {"/d/a.txt", {"/d/a.txt"}},
+        {"/d\0a.txt\0b.txt"s, {"/d/a.txt", "/d/b.txt"}},
+        {"/d/\0a.txt"s, {"/d/a.txt"}},
+        {"C:\\d\\\0a.txt"s, {"C:\\d\\a.txt"}}};
+    for (const auto& [courant, attendu] : cas)
+        EXPECT_EQ(FichiersSources(courant), attendu) << courant;
+}
+
+TEST(NomCommentairesSelection, OnlyTheExtensionOfTheFileNameBecomesCmt)
+{
+    const std::pair<const char*, const char*> cas[] = {
+        {"/Data/part.txt", "/Data/part.Cmt"},      {"/Data/PART.TXT", "/Data/PART.Cmt"},
+        {"/Data/part.Txt", "/Data/part.Cmt"},      {"/txt/mes txt.txt", "/txt/mes txt.Cmt"},
+        {"/a.txt/part", "/a.txt/part.Cmt"},        {"/Data/part.v2.txt", "/Data/part.v2.Cmt"},
+        {"/Data/.txt", "/Data/.txt.Cmt"},          {"/Data/notes.cmt", "/Data/notes.cmt.Cmt"},
+        {"C:\\txt\\part.TXT", "C:\\txt\\part.Cmt"}};
+    for (const auto& [selection, attendu] : cas)
+        EXPECT_EQ(NomCommentairesSelection(selection), attendu) << selection;
 }
 
 } // namespace
