@@ -62,7 +62,10 @@ QLineEdit* ZoneVerte(QWidget* parent, const char* nom)
 {
     auto* z = Cree<QLineEdit>(parent, nom);
     z->setAlignment(Qt::AlignCenter);
-    z->setStyleSheet("QLineEdit { color: rgb(0, 255, 0); background: palette(button); }");
+    QPalette p = z->palette();
+    p.setColor(QPalette::Base, p.color(QPalette::Button));
+    z->setPalette(p);
+    Trace::CouleurTexte(z, QColor(0, 255, 0));
     return z;
 }
 
@@ -199,7 +202,7 @@ void Trace::CreeControles()
     Pages = Cree<QCheckBox>(f, "Pages", "Pages");
     Pages->setChecked(true);
     Place(Pages, 4680, 960, 1000, 255);
-    ChartPageNavigator = Cree<QFrame>(f, "ChartPageNavigator");
+    ChartPageNavigator = Cree<NavigateurPages>(f, "ChartPageNavigator");
     Place(ChartPageNavigator, 120, 1260, 3000, 300);
 
     FrameDebit = Cree<QGroupBox>(f, "FrameDebit", "Débit");
@@ -328,6 +331,7 @@ void Trace::CreeControles()
     connect(CommandOpen, &QPushButton::clicked, this, [this] { CommandOpen_Click(); });
     connect(Command_Refresh, &QPushButton::clicked, this, [this] { Command_Refresh_Click(); });
     connect(Detruire, &QPushButton::clicked, this, [this] { Detruire_Click(); });
+    ConnecteOutils();
 }
 
 QString Trace::T(const QString& cle, const QString& defaut) const
@@ -597,7 +601,8 @@ void Trace::ChargeFichiers(const QString& NomFichier, bool Refresh)
 void Trace::RemplitListes()
 {
     // Entry k of Curseur stands for series k - 1; Couleurs starts with the three
-    // statistics lines, then the same series.
+    // statistics lines, then the same series. The cursor's handler runs for the entry
+    // selected at the end.
     Curseur->clear();
     Curseur->addItem(T("Pas de curseur"));
     Couleurs->clear();
@@ -607,6 +612,7 @@ void Trace::RemplitListes()
         Couleurs->addItem(QString::fromStdString(s.titre));
     }
     Curseur->setCurrentIndex(0);
+    Curseur_Click();
     Couleurs->setCurrentIndex(0);
 }
 
