@@ -19,17 +19,6 @@ namespace {
 const char kCoucheOutils[] = "outils";
 const char kCoucheMarques[] = "marques";
 
-QColor VersQt(Couleur c)
-{
-    return QColor(c.r, c.g, c.b);
-}
-
-Couleur DeQt(const QColor& c)
-{
-    return Couleur{static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()),
-                   static_cast<uint8_t>(c.blue())};
-}
-
 // Tick labels taken from the date text of the point nearest each tick, in the first
 // series that has points.
 class TickerEtiquettes : public QCPAxisTicker {
@@ -455,6 +444,8 @@ void TraceGraphe::AllerPage(int page)
 void TraceGraphe::AnnuleZoom()
 {
     MontrePlageCourante();
+    plot_.yAxis->rescale(true);
+    plot_.yAxis2->rescale(true);
 }
 
 void TraceGraphe::MontrePlageCourante()

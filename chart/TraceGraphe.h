@@ -5,6 +5,7 @@
 #include "chart/ModeleGraphe.h"
 #include "chart/ModeleTemplate.h"
 
+#include <QColor>
 #include <QImage>
 #include <QPointF>
 #include <QString>
@@ -21,6 +22,17 @@ class QCPLayerable;
 class QCPTextElement;
 
 namespace chart {
+
+inline QColor VersQt(Couleur c)
+{
+    return QColor(c.r, c.g, c.b);
+}
+
+inline Couleur DeQt(const QColor& c)
+{
+    return Couleur{static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()),
+                   static_cast<uint8_t>(c.blue())};
+}
 
 class TraceGraphe {
 public:
@@ -91,7 +103,8 @@ public:
     int NombrePages() const;
     // Shows page p (kept within 1 to NombrePages()); nothing without paging.
     void AllerPage(int page);
-    // Back from a zoom: the current page, or the whole range without paging.
+    // Back from a zoom: the current page, or the whole range without paging, and the
+    // vertical axes fitted to the curves again.
     void AnnuleZoom();
 
 private:

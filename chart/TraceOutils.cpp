@@ -21,20 +21,10 @@ namespace chart {
 
 namespace {
 
-QColor VersQt(Couleur c)
-{
-    return QColor(c.r, c.g, c.b);
-}
-
-Couleur DeQt(const QColor& c)
-{
-    return Couleur{static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()),
-                   static_cast<uint8_t>(c.blue())};
-}
-
-// Positions in the tool list, counted from its end.
+// The statistics lines' positions in the tool list, counted from its end (the cursor
+// is last).
 struct OutilsDepuisLaFin {
-    size_t curseur, maximum, minimum, moyenne;
+    size_t maximum, minimum, moyenne;
 };
 
 std::optional<OutilsDepuisLaFin> DepuisLaFin(const TraceGraphe& g)
@@ -42,7 +32,7 @@ std::optional<OutilsDepuisLaFin> DepuisLaFin(const TraceGraphe& g)
     const size_t n = g.NombreOutils();
     if (n < 4)
         return std::nullopt;
-    return OutilsDepuisLaFin{n - 1, n - 2, n - 3, n - 4};
+    return OutilsDepuisLaFin{n - 2, n - 3, n - 4};
 }
 
 } // namespace
@@ -62,6 +52,8 @@ void Trace::ConnecteOutils()
     connect(Marques, &QCheckBox::toggled, this, [this] { Marques_Click(); });
     connect(MinMaxMoy, &QCheckBox::toggled, this, [this] { MinMaxMoy_Click(); });
     connect(Pages, &QCheckBox::toggled, this, [this] { Pages_Click(); });
+    // The cursor follows the mouse without a button held.
+    TChart1->setMouseTracking(true);
     connect(TChart1, &QCustomPlot::mouseMove, this, [this](QMouseEvent* e) {
         if (ChargementEnCours)
             return;

@@ -1,0 +1,61 @@
+#pragma once
+// The chart window's test fixture: a program folder with the shipped config.xml and chart
+// template, scripted dialogs, "." as the user's decimal separator.
+#include "chart/Trace.h"
+
+#include "foundation/XML.h"
+#include "platform/ui/ScriptedUi.h"
+#include "tests/support/ProgramFolder.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace chart {
+
+inline QByteArray Lit(const QString& chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline QString Source(const QString& nom)
+{
+    return qEnvironmentVariable("TAVRO_SOURCE_DIR") + "/app/" + nom;
+}
+
+class TraceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dossier_.writeConfig(Lit(Source("config.xml")));
+        ASSERT_TRUE(QFile::copy(Source("Norvane.TEE"), QDir(dossier_.path()).filePath("Norvane.TEE")));
+        qputenv("TAVRO_DECIMAL_SEPARATOR", ".");
+    }
+    void TearDown() override { qunsetenv("TAVRO_DECIMAL_SEPARATOR"); }
+
+    QString Ecrit(const QString& nom, const QByteArray& contenu)
+    {
+        const QString chemin = QDir(dossier_.path()).filePath(nom);
+        QFile f(chemin);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(contenu);
+        return chemin;
+    }
+    QString Config(const QString& cle) { return XML::LitConfig(cle).value_or("(missing)"); }
+
+    static QStringList Entrees(const QComboBox& c)
+    {
+        QStringList l;
+        for (int i = 0; i < c.count(); ++i)
+            l << c.itemText(i);
+        return l;
+    }
+
+    testsupport::TemporaryProgramFolder dossier_;
+    ui::ScriptedUi ui_;
+    ContexteTrace contexte_{"Français", 1, "Tavro", false};
+};
+
+} // namespace chart
