@@ -1,5 +1,5 @@
 #include "foundation/Gestion_Date.h"
-#include "tests/chart/FixtureTrace.h"
+#include "tests/chart/TraceFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,7 +16,6 @@
 namespace chart {
 namespace {
 
-const char kEntete[] = "Temps;Date Heure;Valeur;Pression;bar;comptage;M3/sec.";
 constexpr long long kDebut = 1700000000;
 
 // One line a second from kDebut, the time written in milliseconds (or seconds), with the

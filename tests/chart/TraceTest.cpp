@@ -1,30 +1,16 @@
-#include "tests/chart/FixtureTrace.h"
+#include "tests/chart/TraceFixture.h"
 
+#include "foundation/XML.h"
+
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <qcustomplot.h>
 
 namespace chart {
 namespace {
-
-const char kEntete[] = "Temps;Date Heure;Valeur;Pression;bar;comptage;M3/sec.";
-
-// A recording as the read-out writes it: pressure lines and pulse lines, "," decimals.
-QByteArray Enregistrement(int lignes)
-{
-    QByteArray t = QByteArray(kEntete) + "\r\n";
-    for (int i = 0; i < lignes; ++i) {
-        const QByteArray s = QByteArray::number(1700000000 + i);
-        if (i % 4 == 3)
-            t += s + "500;14/11/2023 23:13:20:500;528;" + QByteArray::number(i % 7) + ",25;;0,5 ;\r\n";
-        else
-            t += s + "000;14/11/2023 23:13:20:000;528;" + QByteArray::number(i % 7) + ",5;;0;\r\n";
-    }
-    return t;
-}
 
 TEST_F(TraceTest, OpenShowsTheRecordingWithItsFlowSettingsAndLists)
 {

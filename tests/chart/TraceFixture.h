@@ -1,6 +1,6 @@
 #pragma once
-// The chart window's test fixture: a program folder with the shipped config.xml and chart
-// template, scripted dialogs, "." as the user's decimal separator.
+// The chart window's test fixture: a program folder of its own with the shipped config.xml
+// and chart template, scripted dialogs, and recordings as the read-out writes them.
 #include "chart/Trace.h"
 
 #include "foundation/XML.h"
@@ -23,6 +23,22 @@ inline QByteArray Lit(const QString& chemin)
 inline QString Source(const QString& nom)
 {
     return qEnvironmentVariable("TAVRO_SOURCE_DIR") + "/app/" + nom;
+}
+
+inline constexpr char kEntete[] = "Temps;Date Heure;Valeur;Pression;bar;comptage;M3/sec.";
+
+// A recording as the read-out writes it: pressure lines and pulse lines, "," decimals.
+inline QByteArray Enregistrement(int lignes)
+{
+    QByteArray t = QByteArray(kEntete) + "\r\n";
+    for (int i = 0; i < lignes; ++i) {
+        const QByteArray s = QByteArray::number(1700000000 + i);
+        if (i % 4 == 3)
+            t += s + "500;14/11/2023 23:13:20:500;528;" + QByteArray::number(i % 7) + ",25;;0,5 ;\r\n";
+        else
+            t += s + "000;14/11/2023 23:13:20:000;528;" + QByteArray::number(i % 7) + ",5;;0;\r\n";
+    }
+    return t;
 }
 
 class TraceTest : public ::testing::Test {
