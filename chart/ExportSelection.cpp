@@ -31,7 +31,7 @@ std::string_view SansFinsDeLigne(std::string_view morceau, std::string& travail)
 bool DansPlages(double temps, const std::vector<PlageTemps>& plages)
 {
     return std::any_of(plages.begin(), plages.end(),
-                       [temps](const PlageTemps& p) { return p.debut <= temps && temps <= p.fin; });
+                       [temps](const PlageTemps& p) { return p.mini <= temps && temps <= p.maxi; });
 }
 
 std::string Joint(const std::vector<std::string>& champs)

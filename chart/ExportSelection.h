@@ -20,6 +20,7 @@
 //   field 6, then ";".
 // - Selection: the header and every line inside, whole.
 #include "chart/LecteurMorceaux.h"
+#include "chart/Pagination.h"
 
 #include <functional>
 #include <string>
@@ -30,12 +31,6 @@ namespace chart {
 
 enum class GenreSortie { Csv, Selection };
 
-// The times of the first and the last visible point of one series.
-struct PlageTemps {
-    double debut = 0;
-    double fin = 0;
-};
-
 // Texts are bytes in the ANSI code page.
 struct ReglagesSortie {
     GenreSortie genre = GenreSortie::Csv;
@@ -43,7 +38,8 @@ struct ReglagesSortie {
     std::string coefImpulsion;
     std::string uniteImpulsion;
     std::string uniteTemps;
-    // One per series that shows a point, in series order.
+    // The times of the first and the last point in view of each series that shows one,
+    // in series order.
     std::vector<PlageTemps> plages;
 };
 

@@ -13,6 +13,7 @@
 #include "foundation/Windows1252.h"
 #include "foundation/XML.h"
 #include "foundation/widgets/RemplitListe.h"
+#include "platform/ui/DesignFont.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/UiServices.h"
 
@@ -63,7 +64,10 @@ QLineEdit* ZoneVerte(QWidget* parent, const char* nom)
 {
     auto* z = Cree<QLineEdit>(parent, nom);
     z->setAlignment(Qt::AlignCenter);
-    z->setStyleSheet("QLineEdit { color: rgb(0, 255, 0); background: palette(button); }");
+    QPalette p = z->palette();
+    p.setColor(QPalette::Base, p.color(QPalette::Button));
+    z->setPalette(p);
+    Trace::CouleurTexte(z, QColor(0, 255, 0));
     return z;
 }
 
@@ -118,6 +122,7 @@ Trace::Trace(ContexteTrace contexte, QWidget* parent) : QDialog(parent), context
     setWindowTitle("Norvane Tavro");
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     setAttribute(Qt::WA_DeleteOnClose, false);
+    ui::setDesignFont(this);
     CreeControles();
     resize(ui::twipsToPixels(kLargeurTwips), ui::twipsToPixels(kHauteurTwips));
     Form_Load();
@@ -194,7 +199,7 @@ void Trace::CreeControles()
     Pages = Cree<QCheckBox>(f, "Pages", "Pages");
     Pages->setChecked(true);
     Place(Pages, 4680, 960, 1000, 255);
-    ChartPageNavigator = Cree<QFrame>(f, "ChartPageNavigator");
+    ChartPageNavigator = Cree<NavigateurPages>(f, "ChartPageNavigator");
     Place(ChartPageNavigator, 120, 1260, 3000, 300);
 
     FrameDebit = Cree<QGroupBox>(f, "FrameDebit", "Débit");
@@ -326,6 +331,7 @@ void Trace::CreeControles()
     connect(Export, &QPushButton::clicked, this, [this] { Export_Click(); });
     connect(EnregistrerSelection, &QPushButton::clicked, this, [this] { EnregistrerSelection_Click(); });
     connect(Imprimer, &QPushButton::clicked, this, [this] { Imprimer_Click(); });
+    ConnecteOutils();
 }
 
 QString Trace::T(const QString& cle, const QString& defaut) const
@@ -595,7 +601,8 @@ void Trace::ChargeFichiers(const QString& NomFichier, bool Refresh)
 void Trace::RemplitListes()
 {
     // Entry k of Curseur stands for series k - 1; Couleurs starts with the three
-    // statistics lines, then the same series.
+    // statistics lines, then the same series. The cursor's handler runs for the entry
+    // selected at the end.
     Curseur->clear();
     Curseur->addItem(T("Pas de curseur"));
     Couleurs->clear();
@@ -605,6 +612,7 @@ void Trace::RemplitListes()
         Couleurs->addItem(QString::fromStdString(s.titre));
     }
     Curseur->setCurrentIndex(0);
+    Curseur_Click();
     Couleurs->setCurrentIndex(0);
 }
 

@@ -14,6 +14,7 @@
 // saving and the printing are in TraceSortie.cpp, their line rules in ExportSelection.h.
 #include "chart/ExportSelection.h"
 #include "chart/ModeleGraphe.h"
+#include "chart/NavigateurPages.h"
 #include "chart/TraceGraphe.h"
 
 #include <QDialog>
@@ -22,7 +23,9 @@
 #include <memory>
 
 class QCheckBox;
+class QColor;
 class QComboBox;
+class QCPRange;
 class QCustomPlot;
 class QFrame;
 class QGroupBox;
@@ -83,6 +86,35 @@ public:
     void EnregistrerSelection_Click();
     void Imprimer_Click();
 
+    // Statistics, cursor and chart tools (TraceOutils.cpp). The tools are the chart's
+    // tool list: CalculeMinMaxMoy and the read-out count it from the end (the cursor
+    // last, the maximum, minimum and average lines before it), Couleurs_Click from the
+    // start (the average, minimum and maximum lines at 2, 3 and 4).
+    void CalculeMinMaxMoy();
+    // The average of one series' points in view; 0 when it shows none.
+    double MoyenneSerie(int16_t index);
+    void ElargitGraphe();
+    // Runs on each choice of the user, the entry already selected too.
+    void Couleurs_Click();
+    // Runs on each choice of the user, the entry already selected too, and where code
+    // sets the selection (the loading).
+    void Curseur_Click();
+    void Lissage_Change();
+    void Marques_Click();
+    void MinMaxMoy_Click();
+    void Pages_Click();
+    // The chart's notifications: the mouse moves over it; the time range on screen
+    // changes (zoom, scroll, page); the user zooms with the wheel (suspend) and undoes
+    // the zoom with a double click (restore); a redraw (nothing to do).
+    void AfficheValeursCurseur(Qt::KeyboardModifiers Shift, double X, double Y);
+    void ActualiseMinMaxMoy(const QCPRange& plage);
+    void SuspendPagination();
+    void RetablitPagination();
+    void EvenementGrapheVide();
+
+    // The text colour of a read-out box.
+    static void CouleurTexte(QLineEdit* zone, const QColor& couleur);
+
     // T(key): the key's text in the window's language for the connected device type.
     QString T(const QString& cle, const QString& defaut = QString()) const;
 
@@ -125,7 +157,7 @@ public:
     QLabel* LabelLissage;
     QCheckBox* Marques;
     QCheckBox* Pages;
-    QFrame* ChartPageNavigator;
+    NavigateurPages* ChartPageNavigator;
     QGroupBox* FrameDebit;
     QLabel* LabelCoefImpulsion;
     QLineEdit* CoefImpulsion;
@@ -175,6 +207,11 @@ private:
     std::vector<PlageTemps> PlagesVisibles() const;
     QString TexteAnnotation() const;
     void ImprimeGraphe(QPrinter& imprimante);
+    void ConnecteOutils();
+    // The points of series i in view; none for a hidden series.
+    PlageVisible PlageVue(size_t serie) const;
+    void ActualiseNavigateur();
+    void AllerPage(int page);
 
     ContexteTrace contexte_;
     ModeleGraphe modele_;

@@ -1,19 +1,23 @@
 #include "chart/TraceGraphe.h"
 
+#include "chart/LectureCurseur.h"
+#include "chart/Pagination.h"
+#include "foundation/DecimalSeparator.h"
 #include "foundation/Windows1252.h"
 
 #include <qcustomplot.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace chart {
 
 namespace {
 
-QColor VersQt(Couleur c)
-{
-    return QColor(c.r, c.g, c.b);
-}
+// The tools' own layer, redrawn alone when the cursor moves; the marks lie between it
+// and the curves.
+const char kCoucheOutils[] = "outils";
+const char kCoucheMarques[] = "marques";
 
 // Tick labels taken from the date text of the point nearest each tick, in the first
 // series that has points.
@@ -40,6 +44,71 @@ private:
     const ModeleGraphe& modele_;
 };
 
+// The value marks of the series whose flag is set: each point in view gets its value
+// above it, in the series' colour. A label that would overlap the one before it is left
+// out, so that a long range costs one label per label width, not one per point.
+class DessinMarques : public QCPLayerable {
+public:
+    DessinMarques(QCustomPlot& plot, const ModeleGraphe& modele, const std::vector<bool>& marques)
+        : QCPLayerable(&plot, kCoucheMarques), modele_(modele), marques_(marques)
+    {
+    }
+
+protected:
+    void applyDefaultAntialiasingHint(QCPPainter* painter) const override
+    {
+        applyAntialiasingHint(painter, true, QCP::aeOther);
+    }
+    QRect clipRect() const override { return parentPlot()->axisRect()->rect(); }
+
+    void draw(QCPPainter* painter) override
+    {
+        const std::string separateur = DecimalSeparator::LitSeparateurDecimal().toStdString();
+        painter->setFont(parentPlot()->font());
+        const QFontMetricsF mesure(parentPlot()->font());
+        const auto& series = modele_.Series();
+        for (size_t i = 0; i < series.size() && i < marques_.size(); ++i) {
+            QCPGraph* g = i < static_cast<size_t>(parentPlot()->graphCount())
+                              ? parentPlot()->graph(static_cast<int>(i))
+                              : nullptr;
+            if (!marques_[i] || !g || !g->visible())
+                continue;
+            const Serie& s = series[i];
+            const QCPRange r = g->keyAxis()->range();
+            const PlageVisible p = s.Plage(r.lower, r.upper);
+            if (p.Vide())
+                continue;
+            painter->setPen(g->pen().color());
+            const std::vector<double>& x = s.points.x;
+            const std::vector<double>& y = s.points.y;
+            const bool croissant = s.xCroissants && !g->keyAxis()->rangeReversed();
+            double libreDe = -std::numeric_limits<double>::infinity();
+            for (auto j = static_cast<size_t>(p.premier); j <= static_cast<size_t>(p.dernier);) {
+                const double px = g->keyAxis()->coordToPixel(x[j]);
+                if (px >= libreDe) {
+                    const QString texte = QString::fromStdString(TexteValeur(y[j], 3, separateur, true));
+                    const double largeur = mesure.horizontalAdvance(texte);
+                    const double py = g->valueAxis()->coordToPixel(y[j]);
+                    painter->drawText(QPointF(px - largeur / 2, py - mesure.descent() - 3), texte);
+                    libreDe = px + largeur + 4;
+                }
+                if (croissant) {
+                    const double prochain = g->keyAxis()->pixelToCoord(libreDe);
+                    const auto suite =
+                        std::lower_bound(x.begin() + static_cast<std::ptrdiff_t>(j) + 1, x.end(), prochain);
+                    j = static_cast<size_t>(suite - x.begin());
+                } else {
+                    ++j;
+                }
+            }
+        }
+    }
+
+private:
+    const ModeleGraphe& modele_;
+    const std::vector<bool>& marques_;
+};
+
 } // namespace
 
 TraceGraphe::TraceGraphe(QCustomPlot& plot, const ModeleGraphe& modele) : plot_(plot), modele_(modele)
@@ -49,7 +118,17 @@ TraceGraphe::TraceGraphe(QCustomPlot& plot, const ModeleGraphe& modele) : plot_(
     plot_.plotLayout()->insertRow(0);
     titre_ = new QCPTextElement(&plot_, QString());
     plot_.plotLayout()->addElement(0, 0, titre_);
+    plot_.addLayer(kCoucheMarques, plot_.layer("main"), QCustomPlot::limAbove);
+    plot_.addLayer(kCoucheOutils, plot_.layer(kCoucheMarques), QCustomPlot::limAbove);
+    plot_.layer(kCoucheOutils)->setMode(QCPLayer::lmBuffered);
+    dessinMarques_ = new DessinMarques(plot_, modele_, marques_);
     AppliqueTemplate(template_);
+}
+
+TraceGraphe::~TraceGraphe()
+{
+    // The drawing refers to this object's flags; the plot may outlive it.
+    delete dessinMarques_;
 }
 
 void TraceGraphe::AppliqueTemplate(const ModeleTemplate& t)
@@ -79,9 +158,9 @@ void TraceGraphe::AppliqueTemplate(const ModeleTemplate& t)
     plot_.legend->setTextColor(VersQt(t.texte));
     plot_.legend->setBorderPen(QPen(VersQt(t.grille)));
 
-    for (QCPAbstractItem* o : outils_) {
-        if (o)
-            plot_.removeItem(o);
+    for (const OutilTrace& o : outils_) {
+        if (o.item)
+            plot_.removeItem(o.item);
     }
     outils_.clear();
     for (const OutilGraphe& o : t.outils) {
@@ -112,9 +191,11 @@ void TraceGraphe::AppliqueTemplate(const ModeleTemplate& t)
             break;
         }
         }
-        if (item)
+        if (item) {
+            item->setLayer(kCoucheOutils);
             item->setVisible(false);
-        outils_.push_back(item);
+        }
+        outils_.push_back({o.genre, item, false});
     }
 }
 
@@ -130,17 +211,28 @@ Couleur TraceGraphe::CouleurSerie(size_t serie) const
     return template_.CouleurPalette(serie);
 }
 
+void TraceGraphe::Remplit(QCPGraph& g, const Serie& s)
+{
+    QVector<QCPGraphData> donnees(static_cast<qsizetype>(s.points.Nombre()));
+    for (size_t k = 0; k < s.points.Nombre(); ++k)
+        donnees[static_cast<qsizetype>(k)] = QCPGraphData(s.points.x[k], s.points.y[k]);
+    g.data()->set(donnees, s.xCroissants);
+}
+
 void TraceGraphe::Reconstruit()
 {
+    // A cursor must not keep a graph that is about to go.
+    for (size_t i = 0; i < outils_.size(); ++i) {
+        if (QCPItemTracer* c = Curseur(i))
+            c->setGraph(nullptr);
+    }
     plot_.clearGraphs();
     const std::vector<Serie>& series = modele_.Series();
+    marques_.assign(series.size(), false);
     for (size_t i = 0; i < series.size(); ++i) {
         const Serie& s = series[i];
         QCPGraph* g = plot_.addGraph(plot_.xAxis, s.axe == Axe::Droite ? plot_.yAxis2 : plot_.yAxis);
-        QVector<QCPGraphData> donnees(static_cast<qsizetype>(s.points.Nombre()));
-        for (size_t k = 0; k < s.points.Nombre(); ++k)
-            donnees[static_cast<qsizetype>(k)] = QCPGraphData(s.points.x[k], s.points.y[k]);
-        g->data()->set(donnees, s.xCroissants);
+        Remplit(*g, s);
         g->setPen(QPen(VersQt(CouleurSerie(i))));
         g->setName(QString::fromStdString(s.titre));
         g->setVisible(s.visible);
@@ -151,12 +243,19 @@ void TraceGraphe::Reconstruit()
     plot_.yAxis2->rescale(true);
 }
 
-PlageVisible TraceGraphe::PlageAffichee(size_t serie) const
+void TraceGraphe::ActualisePoints(size_t serie)
 {
-    if (serie >= modele_.Nombre())
-        return {};
-    const QCPRange r = plot_.xAxis->range();
-    return modele_.Series()[serie].Plage(r.lower, r.upper);
+    if (QCPGraph* g = Graphe(serie); g && serie < modele_.Nombre())
+        Remplit(*g, modele_.Series()[serie]);
+}
+
+void TraceGraphe::ActualiseCouleur(size_t serie)
+{
+    if (QCPGraph* g = Graphe(serie)) {
+        QPen stylo = g->pen();
+        stylo.setColor(VersQt(CouleurSerie(serie)));
+        g->setPen(stylo);
+    }
 }
 
 void TraceGraphe::ChangeTitre(const QString& titre)
@@ -166,7 +265,194 @@ void TraceGraphe::ChangeTitre(const QString& titre)
 
 void TraceGraphe::ChangeAxeTemps(double mini, double maxi)
 {
+    plageComplete_ = {mini, maxi};
     plot_.xAxis->setRange(mini, maxi);
+}
+
+Outil TraceGraphe::GenreOutil(size_t outil) const
+{
+    return outil < outils_.size() ? outils_[outil].genre : Outil::Aucun;
+}
+
+QCPAbstractItem* TraceGraphe::Item(size_t outil) const
+{
+    return outil < outils_.size() ? outils_[outil].item : nullptr;
+}
+
+QCPItemStraightLine* TraceGraphe::Ligne(size_t outil) const
+{
+    return qobject_cast<QCPItemStraightLine*>(Item(outil));
+}
+
+QCPItemTracer* TraceGraphe::Curseur(size_t outil) const
+{
+    return qobject_cast<QCPItemTracer*>(Item(outil));
+}
+
+void TraceGraphe::SupprimeOutil(size_t outil)
+{
+    if (outil >= outils_.size())
+        return;
+    if (outils_[outil].item)
+        plot_.removeItem(outils_[outil].item);
+    outils_.erase(outils_.begin() + static_cast<std::ptrdiff_t>(outil));
+}
+
+void TraceGraphe::AjouteCurseur()
+{
+    auto* curseur = new QCPItemTracer(&plot_);
+    curseur->setStyle(QCPItemTracer::tsCrosshair);
+    curseur->setLayer(kCoucheOutils);
+    outils_.push_back({Outil::Curseur, curseur, false});
+}
+
+void TraceGraphe::MontreOutil(size_t outil, bool visible)
+{
+    if (QCPAbstractItem* item = Item(outil))
+        item->setVisible(visible);
+}
+
+Couleur TraceGraphe::CouleurOutil(size_t outil) const
+{
+    if (const QCPItemStraightLine* l = Ligne(outil))
+        return DeQt(l->pen().color());
+    if (const QCPItemTracer* c = Curseur(outil))
+        return DeQt(c->pen().color());
+    if (const auto* t = qobject_cast<const QCPItemText*>(Item(outil)))
+        return DeQt(t->color());
+    return {};
+}
+
+void TraceGraphe::ChangeCouleurOutil(size_t outil, Couleur couleur)
+{
+    if (QCPItemStraightLine* l = Ligne(outil)) {
+        QPen stylo = l->pen();
+        stylo.setColor(VersQt(couleur));
+        l->setPen(stylo);
+    } else if (QCPItemTracer* c = Curseur(outil)) {
+        QPen stylo = c->pen();
+        stylo.setColor(VersQt(couleur));
+        c->setPen(stylo);
+    } else if (auto* t = qobject_cast<QCPItemText*>(Item(outil))) {
+        t->setColor(VersQt(couleur));
+    }
+}
+
+void TraceGraphe::PlaceLigne(size_t outil, Axe axe, double valeur)
+{
+    QCPItemStraightLine* l = Ligne(outil);
+    if (!l)
+        return;
+    // Across the whole plot whatever the time range: X in plot-width ratios, Y on the axis.
+    QCPAxis* vertical = axe == Axe::Droite ? plot_.yAxis2 : plot_.yAxis;
+    for (QCPItemPosition* p : {l->point1, l->point2}) {
+        p->setAxes(plot_.xAxis, vertical);
+        p->setAxisRect(plot_.axisRect());
+        p->setTypeX(QCPItemPosition::ptAxisRectRatio);
+        p->setTypeY(QCPItemPosition::ptPlotCoords);
+    }
+    l->point1->setCoords(0, valeur);
+    l->point2->setCoords(1, valeur);
+}
+
+void TraceGraphe::ChangeSuiviSouris(size_t outil, bool suit)
+{
+    if (outil < outils_.size())
+        outils_[outil].suitSouris = suit;
+}
+
+void TraceGraphe::Annotation(bool visible, const QString& texte)
+{
+    if (outils_.size() < 5)
+        return;
+    if (auto* t = qobject_cast<QCPItemText*>(outils_[outils_.size() - 5].item)) {
+        t->setText(texte);
+        t->setVisible(visible);
+    }
+}
+
+void TraceGraphe::DeplaceSouris(double pixelX)
+{
+    const double x = plot_.xAxis->pixelToCoord(pixelX);
+    sourisX_ = x;
+    for (const OutilTrace& o : outils_) {
+        auto* c = qobject_cast<QCPItemTracer*>(o.item);
+        if (c && o.suitSouris && c->graph()) {
+            c->setGraphKey(x);
+            c->updatePosition();
+        }
+    }
+}
+
+std::optional<std::pair<double, double>> TraceGraphe::PointCourant(size_t serie) const
+{
+    if (!sourisX_ || serie >= modele_.Nombre())
+        return std::nullopt;
+    const Serie& s = modele_.Series()[serie];
+    const std::optional<size_t> i = PointLePlusProche(s, *sourisX_);
+    if (!i)
+        return std::nullopt;
+    return std::pair{s.points.x[*i], s.points.y[*i]};
+}
+
+void TraceGraphe::RedessineOutils()
+{
+    plot_.layer(kCoucheOutils)->replot();
+}
+
+void TraceGraphe::ChangeMarques(size_t serie, bool visibles)
+{
+    if (serie < marques_.size())
+        marques_[serie] = visibles;
+}
+
+bool TraceGraphe::MarquesVisibles(size_t serie) const
+{
+    return serie < marques_.size() && marques_[serie];
+}
+
+int TraceGraphe::NombrePages() const
+{
+    const std::optional<size_t> reference = SerieDeReference(modele_.Series());
+    return reference ? chart::NombrePages(modele_.Series()[*reference].points.Nombre(), pointsParPage_) : 0;
+}
+
+void TraceGraphe::ChangePointsParPage(int points)
+{
+    pointsParPage_ = std::max(0, points);
+    page_ = pointsParPage_ > 0 && NombrePages() > 0 ? 1 : 0;
+    MontrePlageCourante();
+}
+
+void TraceGraphe::AllerPage(int page)
+{
+    const int nombre = NombrePages();
+    if (nombre == 0)
+        return;
+    page_ = std::clamp(page, 1, nombre);
+    MontrePlageCourante();
+}
+
+void TraceGraphe::AnnuleZoom()
+{
+    MontrePlageCourante();
+    plot_.yAxis->rescale(true);
+    plot_.yAxis2->rescale(true);
+}
+
+void TraceGraphe::MontrePlageCourante()
+{
+    const std::optional<size_t> reference = SerieDeReference(modele_.Series());
+    if (pointsParPage_ > 0 && reference) {
+        if (const auto p = PlageDePage(modele_.Series()[*reference].points.x, page_, pointsParPage_)) {
+            // A page of one point, or of points at one time, still needs a range to show.
+            const double marge = p->maxi > p->mini ? 0 : 0.5;
+            plot_.xAxis->setRange(p->mini - marge, p->maxi + marge);
+            return;
+        }
+    }
+    if (plageComplete_)
+        plot_.xAxis->setRange(plageComplete_->first, plageComplete_->second);
 }
 
 } // namespace chart

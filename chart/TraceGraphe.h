@@ -1,51 +1,130 @@
 #pragma once
 // The series model drawn on a QCustomPlot: the template's appearance and tools, one
-// graph per series, the time axis labelled with the points' date texts.
+// graph per series, the time axis labelled with the points' date texts, the value
+// marks and the paging.
 #include "chart/ModeleGraphe.h"
 #include "chart/ModeleTemplate.h"
 
+#include <QColor>
 #include <QImage>
+#include <QPointF>
 #include <QString>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class QCustomPlot;
 class QCPAbstractItem;
 class QCPGraph;
+class QCPItemStraightLine;
+class QCPItemTracer;
+class QCPLayerable;
 class QCPTextElement;
 
 namespace chart {
 
+inline QColor VersQt(Couleur c)
+{
+    return QColor(c.r, c.g, c.b);
+}
+
+inline Couleur DeQt(const QColor& c)
+{
+    return Couleur{static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()),
+                   static_cast<uint8_t>(c.blue())};
+}
+
 class TraceGraphe {
 public:
     TraceGraphe(QCustomPlot& plot, const ModeleGraphe& modele);
+    ~TraceGraphe();
+    TraceGraphe(const TraceGraphe&) = delete;
+    TraceGraphe& operator=(const TraceGraphe&) = delete;
 
     // The appearance and a fresh tool list, as the template gives them.
     void AppliqueTemplate(const ModeleTemplate& modeleTemplate);
     const ModeleTemplate& Template() const { return template_; }
 
     // One graph per series of the model, in its order, with its colour, axis, title and
-    // visibility; the legend lists the shown series.
+    // visibility; the legend lists the shown series. Every series' marks are hidden.
     void Reconstruit();
+    // Series i's graph after its points or its colour changed in the model.
+    void ActualisePoints(size_t serie);
+    void ActualiseCouleur(size_t serie);
 
-    // The tools of the template, in its order (null for a tool of kind "none"): the
-    // statistics and the cursor count them from the end.
-    const std::vector<QCPAbstractItem*>& Outils() const { return outils_; }
     QCPGraph* Graphe(size_t serie) const;
     // The colour series i is drawn in.
     Couleur CouleurSerie(size_t serie) const;
 
-    // The points of series i within the time range on screen.
-    PlageVisible PlageAffichee(size_t serie) const;
-
     void ChangeTitre(const QString& titre);
+    // The loading's whole time range; the chart shows it when paging is off.
     void ChangeAxeTemps(double mini, double maxi);
 
+    // The tool list, in the template's order: the statistics and the cursor count it
+    // from the end, the colour choice from the start. A tool of kind "none" has no item.
+    size_t NombreOutils() const { return outils_.size(); }
+    Outil GenreOutil(size_t outil) const;
+    QCPAbstractItem* Item(size_t outil) const;
+    QCPItemStraightLine* Ligne(size_t outil) const;
+    QCPItemTracer* Curseur(size_t outil) const;
+    void SupprimeOutil(size_t outil);
+    // A new cursor tool, last, shown, bound to no series, not following the mouse.
+    void AjouteCurseur();
+    void MontreOutil(size_t outil, bool visible);
+    // The pen colour of a line or cursor, the text colour of an annotation.
+    Couleur CouleurOutil(size_t outil) const;
+    void ChangeCouleurOutil(size_t outil, Couleur couleur);
+    // A horizontal line at valeur on the left or right vertical axis.
+    void PlaceLigne(size_t outil, Axe axe, double valeur);
+    // A cursor that follows the mouse moves to the point of its series nearest the mouse.
+    void ChangeSuiviSouris(size_t outil, bool suit);
+    // The annotation tool (last - 4): shown or hidden, with its text.
+    void Annotation(bool visible, const QString& texte);
+
+    // The mouse at x pixels: each cursor that follows it moves, and the current point of
+    // every series becomes its point nearest to the mouse.
+    void DeplaceSouris(double pixelX);
+    // (X, Y) of the series' current point; no value before the mouse has moved.
+    std::optional<std::pair<double, double>> PointCourant(size_t serie) const;
+    // Redraws the tools alone, not the curves.
+    void RedessineOutils();
+
+    // Value marks over the series' points in view.
+    void ChangeMarques(size_t serie, bool visibles);
+    bool MarquesVisibles(size_t serie) const;
+
+    // Paging: 0 points per page shows the loading's whole range; more shows page 1.
+    void ChangePointsParPage(int points);
+    int PointsParPage() const { return pointsParPage_; }
+    int Page() const { return page_; }
+    int NombrePages() const;
+    // Shows page p (kept within 1 to NombrePages()); nothing without paging.
+    void AllerPage(int page);
+    // Back from a zoom: the current page, or the whole range without paging, and the
+    // vertical axes fitted to the curves again.
+    void AnnuleZoom();
+
 private:
+    void Remplit(QCPGraph& g, const Serie& s);
+    void MontrePlageCourante();
+
+    struct OutilTrace {
+        Outil genre = Outil::Aucun;
+        QCPAbstractItem* item = nullptr;
+        bool suitSouris = false;
+    };
+
     QCustomPlot& plot_;
     const ModeleGraphe& modele_;
     ModeleTemplate template_;
-    std::vector<QCPAbstractItem*> outils_;
+    std::vector<OutilTrace> outils_;
     QCPTextElement* titre_ = nullptr;
+    std::vector<bool> marques_;
+    QCPLayerable* dessinMarques_ = nullptr;
+    std::optional<double> sourisX_;
+    int pointsParPage_ = 0;
+    int page_ = 0;
+    std::optional<std::pair<double, double>> plageComplete_;
 };
 
 } // namespace chart

@@ -138,7 +138,7 @@ std::vector<PlageTemps> Trace::PlagesVisibles() const
 {
     std::vector<PlageTemps> plages;
     for (size_t i = 0; i < modele_.Nombre(); ++i) {
-        const PlageVisible p = graphe_->PlageAffichee(i);
+        const PlageVisible p = PlageVue(i);
         if (p.Vide())
             continue;
         const std::vector<double>& x = modele_.Series()[i].points.x;
@@ -203,12 +203,9 @@ QString Trace::TexteAnnotation() const
 void Trace::Imprimer_Click()
 {
     graphe_->ChangeTitre(TitreCommentaires());
-    const std::vector<QCPAbstractItem*>& outils = graphe_->Outils();
-    auto* annotation = outils.size() >= 5 ? qobject_cast<QCPItemText*>(outils[outils.size() - 5]) : nullptr;
-    if (annotation && MinMaxMoy->isChecked()) {
-        annotation->setText(TexteAnnotation());
-        annotation->setVisible(true);
-    }
+    const QString annotation = MinMaxMoy->isChecked() ? TexteAnnotation() : QString();
+    if (MinMaxMoy->isChecked())
+        graphe_->Annotation(true, annotation);
     // At the screen's resolution the chart's fonts keep their size against its lines.
     QPrinter imprimante(QPrinter::ScreenResolution);
     imprimante.setPageOrientation(QPageLayout::Landscape);
@@ -216,8 +213,7 @@ void Trace::Imprimer_Click()
     apercu.setWindowTitle("Norvane " + contexte_.nomTavro);
     connect(&apercu, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { ImprimeGraphe(*p); });
     apercu.exec();
-    if (annotation)
-        annotation->setVisible(false);
+    graphe_->Annotation(false, annotation);
     TChart1->replot();
 }
 

@@ -66,6 +66,11 @@ void MainScreen::VoirLesValeurs_Click()
     dialogues_.Trace(*this);
 }
 
+void MainScreen::AfficheTrace()
+{
+    dialogues_.MontreTrace(*this, QString());
+}
+
 void MainScreen::LangueChoisie()
 {
     if (Occupation.busy()) {

@@ -11,7 +11,9 @@
 // MainScreenEcriture.cpp), over the plain rules of mainwindow/recording/.
 //
 // Occupation is the busy guard (BusyGuard.h): every handler that opens the link takes a
-// hold first and is refused while another operation holds it.
+// hold first and is refused while another operation holds it. The procedures they call
+// (Lire_Parametres, Lecture_Pointeurs, VidePagesFlash, SauveContexte, Test_Debit) run
+// under their caller's hold and take none.
 #include "link/CommandesTavro.h"
 #include "link/EtatAppareil.h"
 #include "link/Multiusb.h"
@@ -70,6 +72,8 @@ public:
                                   const QStringList& chemins);
     // Does nothing.
     static void ProcedureVide() {}
+    // Shows the chart window without blocking the main window, with no recording loaded.
+    void AfficheTrace();
 
     // Read-out of the measurements (MainScreenLecture.cpp), flash tools of the service strip
     // (MainScreenFlash.cpp), SD-card import (MainScreenSD.cpp).
@@ -235,6 +239,9 @@ private:
     std::optional<enregistrement::Reglages> ReglagesDuPanneau();
 
     void ConnecteService();
+    // ProgNumeroSerie_Click's work, under the caller's hold (the firmware update puts the
+    // serial number back with it).
+    void ProgrammeNumeroSerie();
     // One exchange on its own opening, TimeOut cleared first; the reply (zeros when none).
     std::vector<uint8_t> EchangeService(const liaison::TrameCommande& trame, int longueur);
     // What the production report copies of the window.

@@ -70,8 +70,10 @@ public:
     void MontreTrace(MainScreen& f, const QString& fichier) override
     {
         chart::Trace& trace = FenetreTrace(f, nullptr);
-        trace.CommonDialog1.FileName = fichier;
         trace.show();
+        if (fichier.isEmpty())
+            return;
+        trace.CommonDialog1.FileName = fichier;
         trace.chart_Init();
     }
 

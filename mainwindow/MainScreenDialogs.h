@@ -24,8 +24,8 @@ public:
     // The chart window's comment box takes texte and writes the comment file of the
     // recording fichier (a name in the program folder).
     virtual void CommentairesTrace(MainScreen& f, const QString& fichier, const QString& texte) = 0;
-    // The chart window on the recording fichier (a name in the program folder), shown
-    // without blocking and without owner.
+    // The chart window, shown without blocking and without owner, on the recording
+    // fichier (a name in the program folder); an empty fichier loads nothing.
     virtual void MontreTrace(MainScreen& f, const QString& fichier) = 0;
 };
 

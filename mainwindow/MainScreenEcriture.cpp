@@ -4,8 +4,8 @@
 // The write reports success only when every exchange after the confirmation was
 // answered; at the first frame or EEPROM byte that was not, the link has shown its
 // message and the write stops there. The calibration check and the read-back go on past
-// the silent reads they allow, and then end with the link's message instead. Every way out enables the button again, restores the pointer and closes
-// the link.
+// the silent reads they allow, and then end with the link's message instead. Every way
+// out enables the button again, restores the pointer and closes the link.
 #include "mainwindow/MainScreen.h"
 
 #include "foundation/Gestion_Date.h"
@@ -92,6 +92,9 @@ std::optional<enregistrement::Reglages> MainScreen::ReglagesDuPanneau()
 
 void MainScreen::Ecrire_Click()
 {
+    const auto hold = Occupation.tryAcquire();
+    if (!hold)
+        return;
     Etat.TimeOut = false;
     Ecrire->setEnabled(false);
     const auto fin = qScopeGuard([this] {

@@ -37,6 +37,9 @@ std::optional<Nombres> NombresSaisis(MainScreen& f, const QLineEdit& a, const QL
 
 void MainScreen::LireValeursPage_Click()
 {
+    const auto hold = Occupation.tryAcquire();
+    if (!hold)
+        return;
     const std::optional<Nombres> pages = NombresSaisis(*this, *PageDebut, *PageFin);
     if (!pages)
         return;
@@ -82,7 +85,10 @@ void MainScreen::VidePagesFlash(uint16_t premiere, uint16_t derniere)
     const service::ResultatVidage r = vidage.Vide(
         premiere, derniere,
         [this](uint16_t page, uint16_t offset) { return Commandes.Memoire_Flash(page, offset); },
-        [] { ui::Ui().Cede(); },
+        [this] {
+            ui::Ui().Cede();
+            return !Occupation.cancelRequested();
+        },
         [this] {
             if (ProgressBar2->maximum() > ProgressBar2->value() + 1)
                 ProgressBar2->setValue(ProgressBar2->value() + 1);
@@ -107,6 +113,9 @@ void MainScreen::VidePagesFlash(uint16_t premiere, uint16_t derniere)
 
 void MainScreen::LireLaFlash_Click()
 {
+    const auto hold = Occupation.tryAcquire();
+    if (!hold)
+        return;
     const std::optional<Nombres> adresse = NombresSaisis(*this, *page, *offset);
     if (!adresse)
         return;
@@ -123,6 +132,9 @@ void MainScreen::LireLaFlash_Click()
 
 void MainScreen::EcrireLaFlash_Click()
 {
+    const auto hold = Occupation.tryAcquire();
+    if (!hold)
+        return;
     const std::optional<Nombres> adresse = NombresSaisis(*this, *page, *offset);
     if (!adresse)
         return;

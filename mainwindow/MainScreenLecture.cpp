@@ -28,8 +28,9 @@ public:
     {
         f_.Infos->setText(QString::number(ecrits) + u'/' + QString::number(maximum));
     }
-    // A second click or an activation of the window clears the flag.
-    bool Continue() override { return f_.LectureEnCours; }
+    // A second click or an activation of the window clears the flag; Quit asks the hold
+    // to cancel.
+    bool Continue() override { return f_.LectureEnCours && !f_.Occupation.cancelRequested(); }
 
 private:
     MainScreen& f_;
@@ -69,6 +70,9 @@ void MainScreen::LireValeurs_Click()
         LitEnregistrements();
         return;
     }
+    const auto hold = Occupation.tryAcquire();
+    if (!hold)
+        return;
     bool lu = false;
     Commandes.LitVersionTavro(lu);
     if (liaison::AuMoins(Etat.VersionAppareil, liaison::kVersion211)) {

@@ -5,8 +5,8 @@
 
 #include "foundation/AnsiTextFile.h"
 #include "foundation/Gestion_Date.h"
-#include "foundation/UserNumber.h"
 #include "foundation/ProgramFolder.h"
+#include "foundation/UserNumber.h"
 #include "foundation/XML.h"
 #include "service/ContexteEEprom.h"
 #include "service/MiseAJour.h"
@@ -66,6 +66,9 @@ std::vector<uint8_t> MainScreen::EchangeService(const liaison::TrameCommande& tr
 
 void MainScreen::LireEeprom_Click()
 {
+    const auto hold = Occupation.tryAcquire();
+    if (!hold)
+        return;
     SauveContexte();
 }
 
@@ -93,6 +96,9 @@ void MainScreen::SauveContexte()
 
 void MainScreen::Command2_Click()
 {
+    const auto hold = Occupation.tryAcquire();
+    if (!hold)
+        return;
     Etat.TimeOut = false;
     const std::optional<liaison::HuitOctets> octets =
         service::ResetsEnFlash(Etat.VersionAppareil)
@@ -109,6 +115,9 @@ void MainScreen::Command2_Click()
 
 void MainScreen::mnuEtalonnage_Click()
 {
+    const auto hold = Occupation.tryAcquire();
+    if (!hold)
+        return;
     service::Etalonnage etalonnage(Etat, Usb, Commandes, Selections,
                                    {Textes(*ListeEchelles), ListeEchelles->currentIndex(),
                                     Textes(*ListeUnites), ListeUnites->currentIndex()});
@@ -119,6 +128,9 @@ void MainScreen::mnuEtalonnage_Click()
 
 void MainScreen::nmuBootLoad_Click()
 {
+    const auto hold = Occupation.tryAcquire();
+    if (!hold)
+        return;
     const bool k508 = programfolder::isK508Edition();
     const QString motif = service::MotifNomFirmware(k508, Etat.TypeTavro);
     if (ui::Ui().MsgBox(T(QStringLiteral("Etes vous sur de vouloir changer la version actuelle ? ")),
@@ -172,6 +184,8 @@ void MainScreen::nmuBootLoad_Click()
             ui::Boutons::OuiNon, ui::Icone::Exclamation, Etat.NomTavro) != ui::Reponse::Oui)
         return;
 
+    // A cancel asked during the wait lets the tool and the serial number's return run to
+    // their end: cut short, either would leave the logger half-programmed or unnumbered.
     const QString outil = programfolder::file(QString::fromLatin1(service::kOutilProgrammation));
     const service::IssueOutil issue =
         service::LanceOutil(outil,
@@ -192,13 +206,21 @@ void MainScreen::nmuBootLoad_Click()
     Commandes.LitVersionTavro(relue);
     if (service::TraverseVersion2098(ancienneVersion, Etat.VersionAppareil)) {
         ValeurNumeroSerie->setText(ancienneSerie);
-        ProgNumeroSerie_Click();
+        ProgrammeNumeroSerie();
     }
 }
 
 // Serial number and clock correction.
 
 void MainScreen::ProgNumeroSerie_Click()
+{
+    const auto hold = Occupation.tryAcquire();
+    if (!hold)
+        return;
+    ProgrammeNumeroSerie();
+}
+
+void MainScreen::ProgrammeNumeroSerie()
 {
     const service::NumeroSerieSaisi saisi = service::LitNumeroSerieSaisi(ValeurNumeroSerie->text());
     if (!saisi.numero) {
@@ -211,6 +233,9 @@ void MainScreen::ProgNumeroSerie_Click()
 
 void MainScreen::RAZNumeroSerie_Click()
 {
+    const auto hold = Occupation.tryAcquire();
+    if (!hold)
+        return;
     if (ui::Ui().MsgBox(QStringLiteral("Attention, le datalogger sera inhibé !"), ui::Boutons::OKAnnuler,
                         ui::Icone::Critique, Etat.NomTavro) != ui::Reponse::OK)
         return;
@@ -219,6 +244,9 @@ void MainScreen::RAZNumeroSerie_Click()
 
 void MainScreen::CommandCorrection_Click()
 {
+    const auto hold = Occupation.tryAcquire();
+    if (!hold)
+        return;
     const service::CorrectionSaisie c = service::CalculeCorrection(ValeurCorrection[1]->text());
     if (c.issue == service::CorrectionSaisie::Issue::Rien)
         return;
@@ -241,22 +269,37 @@ void MainScreen::Test_Debit(uint8_t OnOff)
 
 void MainScreen::TestDebitON_Click()
 {
+    const auto hold = Occupation.tryAcquire();
+    if (!hold)
+        return;
     Test_Debit(1);
 }
 
 void MainScreen::TestDebitOFF_Click()
 {
+    const auto hold = Occupation.tryAcquire();
+    if (!hold)
+        return;
     Test_Debit(0);
 }
 
 void MainScreen::MnuFlowTest_Click()
 {
-    // The entry has inverted its own check mark before its command runs.
+    // The entry has inverted its own check mark before its command runs; refused, it
+    // gets its mark back.
+    const auto hold = Occupation.tryAcquire();
+    if (!hold) {
+        MnuFlowTest->setChecked(!MnuFlowTest->isChecked());
+        return;
+    }
     Test_Debit(MnuFlowTest->isChecked() ? 1 : 0);
 }
 
 void MainScreen::LireValeurDetectionCapteur_Click()
 {
+    const auto hold = Occupation.tryAcquire();
+    if (!hold)
+        return;
     const std::vector<uint8_t> r = EchangeService(liaison::TrameLitDetectionCapteur(),
                                                   liaison::LongueurReponse(liaison::CmdLitDetectionCapteur));
     ValeurDetectionCapteur->setText(service::TexteDetectionCapteur(r));
@@ -264,6 +307,9 @@ void MainScreen::LireValeurDetectionCapteur_Click()
 
 void MainScreen::Test_Click()
 {
+    const auto hold = Occupation.tryAcquire();
+    if (!hold)
+        return;
     Valeurcodetest->clear();
     Mesuretest->clear();
     Etat.TimeOut = false;

@@ -77,16 +77,20 @@ bool VidageFlash::Cree(const QString& chemin)
     return true;
 }
 
-ResultatVidage VidageFlash::Vide(uint16_t premiere, uint16_t derniere, const Lecture& lit, const Etape& cede,
-                                 const Etape& progresse)
+ResultatVidage VidageFlash::Vide(uint16_t premiere, uint16_t derniere, const Lecture& lit,
+                                 const Cession& cede, const Etape& progresse)
 {
     ResultatVidage r;
     std::string ligne;
-    for (int page = premiere; page <= derniere && !r.lectureEchouee; ++page) {
+    bool annule = false;
+    for (int page = premiere; page <= derniere && !r.lectureEchouee && !annule; ++page) {
         for (int n = 0; n < kEnregistrementsParPage; ++n) {
             const auto p = static_cast<uint16_t>(page);
             const auto offset = static_cast<uint16_t>(n * kTailleEnregistrement);
-            cede();
+            if (!cede()) {
+                annule = true;
+                break;
+            }
             const std::optional<EnregistrementMesure> e = lit(p, offset);
             if (!e) {
                 r.lectureEchouee = true;

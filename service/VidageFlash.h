@@ -65,7 +65,9 @@ class VidageFlash {
 public:
     // No value: the logger did not answer.
     using Lecture = std::function<std::optional<EnregistrementMesure>(uint16_t page, uint16_t offset)>;
-    // Before each read (yield) and after each line (progress step).
+    // Before each read: yields; false when the dump was cancelled.
+    using Cession = std::function<bool()>;
+    // After each line: the progress step.
     using Etape = std::function<void()>;
 
     explicit VidageFlash(const ConversionMesures& conversion);
@@ -73,8 +75,9 @@ public:
     // Creates (or replaces) the dump file; false when it can't be created.
     bool Cree(const QString& chemin);
     // Pages premiere to derniere (premiere <= derniere); stops at the first failed read,
-    // and always closes the file.
-    ResultatVidage Vide(uint16_t premiere, uint16_t derniere, const Lecture& lit, const Etape& cede,
+    // and always closes the file. A cancel ends it as after the last page: complete with
+    // the lines read so far.
+    ResultatVidage Vide(uint16_t premiere, uint16_t derniere, const Lecture& lit, const Cession& cede,
                         const Etape& progresse);
 
 private:

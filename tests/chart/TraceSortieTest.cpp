@@ -1,5 +1,7 @@
 // The chart window's csv export, selection saving and print preview.
 #include "tests/chart/TraceFixture.h"
+
+#include "chart/NavigateurPages.h"
 #include "tests/platform/ui/ModalDriver.h"
 
 #include <QCheckBox>
@@ -11,6 +13,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <qcustomplot.h>
 
 namespace chart {
@@ -85,6 +88,30 @@ TEST_F(TraceSortieTest, ExportWritesTheVisibleTimeRange)
     EXPECT_EQ(d.filtre.filtre, "csv (*.csv)");
     EXPECT_EQ(d.filtre.extensionDefaut, "csv");
     EXPECT_TRUE(ui_.messages.empty());
+}
+
+TEST_F(TraceSortieTest, PagedChartWritesTheLinesOfThePageOnScreen)
+{
+    const QByteArray source = Enregistrement(250);
+    Ecrit("pages.txt", source);
+    Trace t(contexte_);
+    Ouvre(t, {"pages.txt"});
+    t.Pages->setChecked(true);
+    t.ChartPageNavigator->Suivante->click(); // page 2: points 100 to 199
+    ASSERT_EQ(t.ChartPageNavigator->Page(), 2);
+
+    Enregistre(t.EnregistrerSelection, Chemin("page2.txt"));
+    const QList<QByteArray> lignes = source.split('\n');
+    QByteArray attendu = lignes[0] + "\n";
+    for (int i = 100; i < 200; ++i)
+        attendu += lignes[1 + i] + "\n";
+    EXPECT_EQ(Lit(Chemin("page2.txt")), attendu);
+
+    Enregistre(t.Export, Chemin("page2.csv"));
+    const QList<QByteArray> csv = Lit(Chemin("page2.csv")).split('\n');
+    ASSERT_EQ(csv.size(), 1 + 100 + 1); // the header, the page, nothing after the last CR LF
+    EXPECT_EQ(csv[1], "14/11/2023 23:13:20:000;2,5;0;\r");       // line 100
+    EXPECT_EQ(csv[100], "14/11/2023 23:13:20:500;3,25;0,5 ;\r"); // line 199, a pulse
 }
 
 TEST_F(TraceSortieTest, EightFieldHeaderTakesTheWindowsFlowSettings)
@@ -250,18 +277,21 @@ TEST_F(TraceSortieTest, PrintPutsTheCommentInTheTitleAndTheStatisticsWhenTicked)
         const char* titre;
         bool statistiques;
         int curseur;
-        const char* serie;
+        const char* annotation; // while the preview is open
     };
-    const Cas cas[] = {{"une ligne", "une ligne", false, 0, ""},
-                       {"deux\nlignes", "deuxlignes", true, 0, "Pression"},
-                       {"trois\nlignes\nici", "trois", true, 2, "M3/sec."}};
+    const Cas cas[] = {
+        {"une ligne", "une ligne", false, 0, nullptr},
+        // No cursor series: named after the first series, over every series.
+        {"deux\nlignes", "deuxlignes", true, 0, "Pression : Min= 0.25 < Moy.= 3.24 < Max= 6.50"},
+        // The flow series: the smoothed flow is the one shown on its axis.
+        {"trois\nlignes\nici", "trois", true, 2, "M3/sec. : Min= 0.50 < Moy.= 0.50 < Max= 0.50"}};
     for (const Cas& c : cas) {
         Trace t(contexte_);
         Ouvre(t, {"p.txt"});
         t.Commentaires->setPlainText(c.commentaire);
-        t.MinMaxMoy->setChecked(c.statistiques);
         t.Curseur->setCurrentIndex(c.curseur);
-        auto* annotation = qobject_cast<QCPItemText*>(t.Graphe().Outils()[1]);
+        t.MinMaxMoy->setChecked(c.statistiques);
+        auto* annotation = qobject_cast<QCPItemText*>(t.Graphe().Item(1));
         ASSERT_NE(annotation, nullptr);
 
         const QString pdf = Chemin("apercu.pdf");
@@ -281,10 +311,9 @@ TEST_F(TraceSortieTest, PrintPutsTheCommentInTheTitleAndTheStatisticsWhenTicked)
         auto* titre = qobject_cast<QCPTextElement*>(t.TChart1->plotLayout()->element(0, 0));
         EXPECT_EQ(titre->text(), c.titre) << c.commentaire;
         EXPECT_EQ(vu.titre, "Norvane Tavro");
-        EXPECT_EQ(vu.annotationVisible, c.statistiques) << c.commentaire;
-        if (c.statistiques) {
-            EXPECT_EQ(vu.annotation, QString(c.serie) + " : Min= " + t.Min->text() +
-                                         " < Moy.= " + t.Moy->text() + " < Max= " + t.Max->text());
+        EXPECT_EQ(vu.annotationVisible, c.annotation != nullptr) << c.commentaire;
+        if (c.annotation) {
+            EXPECT_EQ(vu.annotation.toStdString(), c.annotation);
         }
         EXPECT_FALSE(annotation->visible()); // switched off after the preview
         const QByteArray imprime = Lit(pdf);

@@ -7,9 +7,13 @@
 #include "tests/link/LinkHarness.h"
 #include "tests/support/ProgramFolder.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -186,7 +190,167 @@ TEST_F(LectureTest, SecondClickEndsAsAtTheEndOfData)
     EXPECT_EQ(dialogues.traces.size(), 1u);
     EXPECT_EQ(dialogues.commentaires.size(), 1u);
     EXPECT_FALSE(f->LectureEnCours);
+    EXPECT_FALSE(f->Occupation.busy());
 }
+
+// What a refused command must leave as it was: every text, check mark and enabled state.
+QStringList Controles(const mainwindow::MainScreen& w)
+{
+    QStringList e{w.windowTitle(), w.ListeLangues->currentText(), w.Selections.Langue};
+    for (const QLineEdit* b : w.findChildren<QLineEdit*>())
+        e << b->objectName() + u'=' + b->text();
+    for (const QLabel* l : w.findChildren<QLabel*>())
+        e << l->objectName() + u'=' + l->text();
+    for (const QWidget* c : w.findChildren<QWidget*>())
+        e << c->objectName() + (c->isEnabled() ? u'+' : u'-');
+    for (const QAction* a : w.findChildren<QAction*>())
+        e << a->objectName() + (a->isChecked() ? u'+' : u'-');
+    return e;
+}
+
+// The entries of two snapshots that differ, as "before -> after".
+std::vector<std::string> Changements(const QStringList& avant, const QStringList& apres)
+{
+    std::vector<std::string> c;
+    for (qsizetype i = 0; i < std::max(avant.size(), apres.size()); ++i) {
+        const QString a = avant.value(i), b = apres.value(i);
+        if (a != b)
+            c.push_back((a + QStringLiteral(" -> ") + b).toStdString());
+    }
+    return c;
+}
+
+// While the read-out holds the link, every other command that opens it does nothing.
+TEST_F(LectureTest, CommandsPressedDuringAReadOutAreRefusedAndSendNothing)
+{
+    Demarre([](sim::LoggerConfig& c) {
+        for (uint32_t s = 0; s < 20; ++s)
+            c.records.push_back(sim::encodeRecord(0, t + s, static_cast<uint16_t>(s)));
+    });
+    // Inputs that each command would act on at once.
+    f->PageDebut->setText(QStringLiteral("0"));
+    f->PageFin->setText(QStringLiteral("0"));
+    f->page->setText(QStringLiteral("0"));
+    f->offset->setText(QStringLiteral("0"));
+    f->resultat->setText(QStringLiteral(" 1 2 3 4 5 6 7 8"));
+    f->ValeurNumeroSerie->setText(QStringLiteral("123"));
+    f->ValeurCorrection[1]->setText(QStringLiteral("7,9"));
+    const std::pair<const char*, std::function<void()>> commandes[] = {
+        {"Lire", [&] { f->Lire->click(); }},
+        {"Ecrire", [&] { f->Ecrire->click(); }},
+        {"LireSD", [&] { f->LireSD->click(); }},
+        {"LireValeursPage", [&] { f->LireValeursPage->click(); }},
+        {"LireLaFlash", [&] { f->LireLaFlash->click(); }},
+        {"EcrireLaFlash", [&] { f->EcrireLaFlash->click(); }},
+        {"LireEeprom", [&] { f->LireEeprom->click(); }},
+        {"Command2", [&] { f->Command2->click(); }},
+        {"ProgNumeroSerie", [&] { f->ProgNumeroSerie->click(); }},
+        {"RAZNumeroSerie", [&] { f->RAZNumeroSerie->click(); }},
+        {"CommandCorrection", [&] { f->CommandCorrection->click(); }},
+        {"TestDebitON", [&] { f->TestDebitON->click(); }},
+        {"TestDebitOFF", [&] { f->TestDebitOFF->click(); }},
+        {"LireValeurDetectionCapteur", [&] { f->LireValeurDetectionCapteur->click(); }},
+        {"Test", [&] { f->Test->click(); }},
+        {"mnuconnect", [&] { f->mnuconnect->trigger(); }},
+        {"mnuEtalonnage", [&] { f->mnuEtalonnage->trigger(); }},
+        {"MnuFlowTest", [&] { f->MnuFlowTest->trigger(); }},
+        {"nmuBootLoad", [&] { f->nmuBootLoad->trigger(); }},
+        {"ListeLangues", [&] { f->ListeLangues->setCurrentIndex(1 - f->ListeLangues->currentIndex()); }},
+    };
+    // A dialog that a command should not have opened is counted and closed.
+    int dialogs = 0;
+    QTimer fermeDialogues;
+    QObject::connect(&fermeDialogues, &QTimer::timeout, [&] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            ++dialogs;
+            d->reject();
+        }
+    });
+    fermeDialogues.start(20);
+    const int listes = dialogues.listes;
+    int pressees = 0;
+    ui.declencheA = ui.cessions + 3;
+    ui.action = [&] {
+        for (const auto& [nom, presse] : commandes) {
+            const QStringList avant = Controles(*f);
+            const std::size_t ecrits = Ecritures().size();
+            presse();
+            EXPECT_EQ(Ecritures().size(), ecrits) << nom;
+            EXPECT_EQ(Changements(avant, Controles(*f)), std::vector<std::string>{}) << nom;
+            ++pressees;
+        }
+    };
+    f->LireValeurs->click();
+    EXPECT_EQ(pressees, static_cast<int>(std::size(commandes)));
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(dialogues.listes, listes);
+    EXPECT_TRUE(ui.demandesFichier.empty());
+    // The read-out itself ran to the end of the data, undisturbed.
+    EXPECT_EQ(Frames(10), 20 + 1);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].texte, QStringLiteral("Valeurs stockées dans le fichier ") + kBase + ".txt");
+    EXPECT_EQ(dialogues.traces, QStringList{kBase + ".txt"});
+}
+
+// Quit or the close box mid-loop: the operation ends as at the end of its data, then the
+// window closes with the link.
+struct CasFermeture {
+    const char* nom;
+    bool pages;      // the page dump, else the read-out
+    bool boutonQuit; // Quit, else the close box
+    int code;        // the loop's command
+    bool lienTenu;   // the loop keeps the link open between its exchanges
+    int echanges;    // made before it stopped at the fifth yield
+    const char* fichier;
+    int lignes; // with the header
+};
+
+void PrintTo(const CasFermeture& c, std::ostream* os)
+{
+    *os << c.nom;
+}
+
+class FermetureEnCours : public LectureTest, public ::testing::WithParamInterface<CasFermeture> {};
+
+TEST_P(FermetureEnCours, EndsTheOperationAsAtTheEndOfItsDataThenCloses)
+{
+    const CasFermeture& c = GetParam();
+    Demarre([](sim::LoggerConfig& l) {
+        for (uint32_t s = 0; s < 50; ++s)
+            l.records.push_back(sim::encodeRecord(0, t + s, static_cast<uint16_t>(s)));
+    });
+    f->show();
+    f->PageDebut->setText(QStringLiteral("0"));
+    f->PageFin->setText(QStringLiteral("2"));
+    bool ouverteApresLeClic = false, lienApresLeClic = false;
+    ui.declencheA = ui.cessions + 5;
+    ui.action = [&] {
+        c.boutonQuit ? f->Sortir->click() : void(f->close());
+        ouverteApresLeClic = f->isVisible();
+        lienApresLeClic = f->Usb.HandleLecture() != 0;
+    };
+    (c.pages ? f->LireValeursPage : f->LireValeurs)->click();
+    EXPECT_TRUE(ouverteApresLeClic);
+    EXPECT_EQ(lienApresLeClic, c.lienTenu);
+    EXPECT_EQ(Frames(static_cast<uint8_t>(c.code)), c.echanges);
+    EXPECT_EQ(Fichier(QString::fromUtf8(c.fichier)).count("\r\n"), c.lignes);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].texte, QStringLiteral("Valeurs stockées dans le fichier ") + c.fichier);
+    EXPECT_EQ(dialogues.traces.size(), c.pages ? 0u : 1u);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(f->Usb.HandleLecture(), 0);
+    EXPECT_FALSE(f->Occupation.busy());
+    EXPECT_FALSE(f->LectureEnCours);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, FermetureEnCours,
+    ::testing::Values(CasFermeture{"ReadOutQuit", false, true, 10, true, 5, "2024-03-05-09-07-02.txt", 1 + 5},
+                      CasFermeture{"ReadOutCloseBox", false, false, 10, true, 5, "2024-03-05-09-07-02.txt",
+                                   1 + 5},
+                      // The dump yields before each read: the fifth is not made.
+                      CasFermeture{"PageDumpQuit", true, true, 20, false, 4, "2024-3-5-9-7-2.dmp", 1 + 4}),
+    [](const ::testing::TestParamInfo<CasFermeture>& i) { return std::string(i.param.nom); });
 
 TEST_F(LectureTest, ActivationEndsTheReadOut)
 {

@@ -2,6 +2,7 @@
 // against the simulated loggers.
 #include "tests/mainwindow/MainScreenHarness.h"
 
+#include "chart/Trace.h"
 #include "link/dialogs/frmConnect.h"
 #include "mainwindow/dialogs/frmAbout.h"
 #include "mainwindow/dialogs/frmSplash.h"
@@ -100,6 +101,32 @@ TEST_F(RealDialogsTest, ChartWindowIsModalAndOwnedByTheWindow)
     EXPECT_EQ(proprietaire, &f);
     EXPECT_EQ(titre, QStringLiteral("Norvane Tavro"));
     EXPECT_TRUE(courbeCachee);
+}
+
+TEST_F(RealDialogsTest, ChartWindowShownWithoutBlockingHasNoOwnerAndNoRecording)
+{
+    testing_ui::WhenModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    f.Form_Load();
+    QTest::qWait(250);
+    const auto ouvertes = [] {
+        std::vector<chart::Trace*> t;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* c = dynamic_cast<chart::Trace*>(w); c && c->isVisible())
+                t.push_back(c);
+        }
+        return t;
+    };
+    f.AfficheTrace();
+    // Back here with the window still open: nothing waited for it to close.
+    const std::vector<chart::Trace*> traces = ouvertes();
+    ASSERT_EQ(traces.size(), 1u);
+    EXPECT_EQ(traces[0]->parentWidget(), nullptr);
+    EXPECT_FALSE(traces[0]->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(traces[0]->FichierCourant.isEmpty());
+    f.AfficheTrace(); // the open window is the one shown
+    EXPECT_EQ(ouvertes(), traces);
+    traces[0]->close();
 }
 
 TEST_F(RealDialogsTest, SplashRunsItsTwoSecondTimerAndClosesItself)

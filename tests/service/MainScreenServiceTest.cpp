@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <utility>
 
 namespace {
 
@@ -211,6 +212,40 @@ TEST_F(ServiceTest, UpdateCrossing2098PutsTheSerialBack)
     EXPECT_EQ(f->ValeurNumeroSerie->text(), QStringLiteral("10042"));
     EXPECT_EQ(Ecrits(k2096).back(), "05 00 00 27 3A 20 20 20");
     EXPECT_EQ(ui.demandesFichier.back().filtre.filtre, QStringLiteral("INHEX32 Files (*.HEX)"));
+}
+
+// The wait for the tool holds the link: Connect meanwhile is refused, and Quit lets the
+// update run to its end, the serial number put back, before the window closes.
+TEST_F(ServiceTest, WaitForTheToolHoldsTheLinkAndQuitClosesOnceTheUpdateEnds)
+{
+    InstalleOutil();
+    // The stand-in behind a pause, so that the window yields while it waits.
+    const QString outil = dossier->chemin() + QStringLiteral("/Vektil");
+    ASSERT_TRUE(QFile::rename(outil, outil + QStringLiteral("-reel")));
+    Ecrit(outil, "#!/bin/sh\nsleep 0.3\nexec \"$0-reel\" \"$@\"\n");
+    QFile::setPermissions(outil, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    f->show();
+    const int listes = dialogues.listes;
+    bool presse = false, refuse = false, ouverteApresQuit = false;
+    ui.surCession = [&] {
+        if (std::exchange(presse, true))
+            return;
+        const std::size_t ecrits = Ecrits(k2096).size();
+        f->mnuconnect->trigger();
+        refuse = dialogues.listes == listes && Ecrits(k2096).size() == ecrits;
+        f->Sortir->click();
+        ouverteApresQuit = f->isVisible();
+    };
+    MetAJour(Firmware(QStringLiteral("TAVRO_V2_100.HEX")));
+    ui.surCession = nullptr;
+    EXPECT_TRUE(presse);
+    EXPECT_TRUE(refuse);
+    EXPECT_TRUE(ouverteApresQuit);
+    EXPECT_EQ(f->Etat.VersionAppareil, 2.1);
+    EXPECT_EQ(Ecrits(k2096).back(), "05 00 00 27 3A 20 20 20");
+    EXPECT_EQ(simulateur.state(k2096).serial, 10042u);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_FALSE(f->Occupation.busy());
 }
 
 TEST_F(ServiceTest, UpdateNotCrossing2098LeavesTheSerialToTheTool)

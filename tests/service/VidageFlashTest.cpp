@@ -47,7 +47,7 @@ protected:
                 const auto it = flash.find({page, offset});
                 return it != flash.end() ? it->second : kEfface;
             },
-            [this] { ++cessions; }, [this] { ++pas; });
+            [this] { return ++cessions != annuleA; }, [this] { ++pas; });
     }
 
     testsupport::ScopedEnv date{"TAVRO_SHORT_DATE", QByteArray("dd/MM/yyyy")};
@@ -57,6 +57,7 @@ protected:
     std::optional<std::pair<uint16_t, uint16_t>> echecA;
     std::vector<std::pair<uint16_t, uint16_t>> lus;
     int cessions = 0;
+    int annuleA = -1; // the yield at which the dump is cancelled
     int pas = 0;
 };
 
@@ -95,6 +96,17 @@ TEST_F(VidageFlashTest, FailedReadStopsTheDumpAndKeepsWhatWasRead)
     EXPECT_EQ(r.lignes, 66 + 2);
     EXPECT_EQ(lus.size(), 66u + 3u); // nothing read after the failure
     EXPECT_EQ(Contenu(chemin).count("\r\n"), 1 + 66 + 2);
+}
+
+TEST_F(VidageFlashTest, CancelEndsAsAfterTheLastPage)
+{
+    annuleA = 66 + 5;
+    const ResultatVidage r = Vide(3, 5);
+    EXPECT_TRUE(r.complet);
+    EXPECT_FALSE(r.lectureEchouee);
+    EXPECT_EQ(r.lignes, 66 + 4);
+    EXPECT_EQ(lus.size(), 66u + 4u); // nothing read once cancelled
+    EXPECT_EQ(Contenu(chemin).count("\r\n"), 1 + 66 + 4);
 }
 
 TEST(EnregistrementFlash, RawTextRoundTrip)
