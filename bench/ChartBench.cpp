@@ -1,16 +1,21 @@
 // Loading and first render of two recordings by the chart window, against kst2 and
 // gnuplot drawing the same numbers. Every program runs as a child process so that its
-// wall time and peak memory are its own; each figure is the median of five runs.
+// wall time and peak memory are its own; each figure is the median of five runs. Then the
+// csv export and the selection saving of the visible half of the million-line recording,
+// against awk filtering the same lines.
 //
-//   tavro_chart_bench            generates the recordings, times everything, prints ratios
-//   tavro_chart_bench --load F   (child) loads F in the window and renders it to an image
+//   tavro_chart_bench             generates the recordings, times everything, prints ratios
+//   tavro_chart_bench --load F    (child) loads F in the window and renders it to an image
+//   tavro_chart_bench --export F  (child) loads F, zooms to its second half, exports it
 #include "chart/Trace.h"
 
 #include "foundation/ProgramFolder.h"
+#include "platform/ui/ScriptedUi.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
 #include <qcustomplot.h>
 
 #include <algorithm>
@@ -53,6 +58,50 @@ int Charge(int argc, char** argv, const char* fichier)
                  Secondes(charge - debut), Secondes(rendu - charge),
                  t.Modele().Nombre() ? t.Modele().Series()[0].points.Nombre() : 0);
     return image.isNull() ? 1 : 0;
+}
+
+double MioMax()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// The export and the selection of the visible half, each the median of five in-process
+// runs, with the growth of the peak memory over the loaded chart.
+int Exporte(int argc, char** argv, const char* fichier)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ui::ScriptedUi ui;
+    chart::Trace t(chart::ContexteTrace{"Français", 1, "Tavro", false});
+    t.CommonDialog1.FileName = QFileInfo(fichier).fileName();
+    t.chart_Init();
+    const QCPRange tout = t.TChart1->xAxis->range();
+    t.TChart1->xAxis->setRange(tout.center(), tout.upper);
+    const double avant = MioMax();
+    const QString dossier = QFileInfo(fichier).absolutePath();
+    int statut = 0;
+    for (const auto& [nom, bouton, sortie] :
+         {std::tuple{"csv export", t.Export, dossier + "/moitie.csv"},
+          std::tuple{"selection", t.EnregistrerSelection, dossier + "/moitie-selection.txt"}}) {
+        std::vector<double> s;
+        for (int i = 0; i < kRepetitions; ++i) {
+            ui.fichiersAEnregistrer.push_back(sortie);
+            const auto debut = std::chrono::steady_clock::now();
+            bouton->click();
+            s.push_back(Secondes(std::chrono::steady_clock::now() - debut));
+        }
+        std::sort(s.begin(), s.end());
+        const bool ok = ui.messages.empty() && t.windowTitle() == sortie;
+        statut |= ok ? 0 : 1;
+        std::fprintf(stderr, "    %-10s of the visible half: %.3f s, %.1f MB written%s\n", nom,
+                     s[s.size() / 2], static_cast<double>(QFileInfo(sortie).size()) / 1e6,
+                     ok ? "" : "  (failed)");
+    }
+    std::fprintf(stderr, "    peak memory: +%.1f MiB over the loaded chart (%.1f MiB)\n", MioMax() - avant,
+                 avant);
+    return statut;
 }
 
 std::string DateTexte(long long secondes)
@@ -180,6 +229,8 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::string(argv[1]) == "--load")
         return Charge(argc, argv, argv[2]);
+    if (argc == 3 && std::string(argv[1]) == "--export")
+        return Exporte(argc, argv, argv[2]);
 
     const fs::path dossier = fs::temp_directory_path() / ("tavro-chart-bench-" + std::to_string(getpid()));
     fs::create_directories(dossier);
@@ -191,6 +242,7 @@ int main(int argc, char** argv)
 
     const bool kst = Present("kst2");
     const bool gnuplot = Present("gnuplot");
+    const bool awk = Present("awk");
     if (!kst || !gnuplot)
         std::printf("peers missing (run scripts/install-deps.sh bench-peers):%s%s\n", kst ? "" : " kst2",
                     gnuplot ? "" : " gnuplot");
@@ -224,6 +276,27 @@ int main(int argc, char** argv)
                                        "'; set datafile separator ';'; plot '" + f.points +
                                        "' using 1:4 with lines notitle";
             compare("gnuplot", Mediane({"gnuplot", "-e", script}));
+        }
+        if (c.records == 1'000'000) {
+            std::printf("== %s: export of the visible half\n", c.nom);
+            std::fflush(stdout);
+            statut |= Lance({bin / "tavro_chart_bench", "--export", f.recording}).ok ? 0 : 1;
+            if (awk) {
+                // The same lines picked by their time and cut to three columns, for scale.
+                // The middle of the time axis: the first line to the last, a pulse at 500 ms.
+                const double premier = 1700000000000.0;
+                const double dernier = (1700000000.0 + static_cast<double>(c.records - 1)) * 1000 + 500;
+                char milieu[32];
+                std::snprintf(milieu, sizeof milieu, "%.0f", (premier + dernier) / 2);
+                const std::string programme =
+                    std::string("$1 >= ") + milieu + " { print $2 \";\" $4 \";\" $6 \";\" }";
+                const std::string sortie = (dossier / "moitie-awk.csv").string();
+                const std::string commande =
+                    "awk -F';' '" + programme + "' '" + f.recording + "' > '" + sortie + "'";
+                const Mesure m = Mediane({"sh", "-c", commande});
+                std::printf("  awk     %.3f s  %6.1f MiB   (the same filter on the same file)\n", m.secondes,
+                            m.mio);
+            }
         }
         std::fflush(stdout);
     }

@@ -4,6 +4,7 @@
 #include "chart/NombresFichier.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace chart {
 
@@ -18,7 +19,9 @@ std::string_view SansFinsDeLigne(std::string_view morceau, std::string& travail)
 {
     while (!morceau.empty() && morceau.front() == kLF)
         morceau.remove_prefix(1);
-    if (morceau.find_first_of("\r\n") == std::string_view::npos)
+    const bool propre = morceau.empty() || (!std::memchr(morceau.data(), kCR, morceau.size()) &&
+                                            !std::memchr(morceau.data(), kLF, morceau.size()));
+    if (propre)
         return morceau;
     travail.clear();
     for (const char c : morceau) {
