@@ -12,6 +12,7 @@
 #include "foundation/Windows1252.h"
 #include "foundation/XML.h"
 #include "foundation/widgets/RemplitListe.h"
+#include "platform/ui/DesignFont.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/UiServices.h"
 
@@ -123,6 +124,7 @@ Trace::Trace(ContexteTrace contexte, QWidget* parent) : QDialog(parent), context
     setWindowTitle("Norvane Tavro");
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     setAttribute(Qt::WA_DeleteOnClose, false);
+    ui::setDesignFont(this);
     CreeControles();
     resize(ui::twipsToPixels(kLargeurTwips), ui::twipsToPixels(kHauteurTwips));
     Form_Load();
