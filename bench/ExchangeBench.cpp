@@ -4,7 +4,8 @@
 //
 // Then one header exchange (identity, 9-byte reply) through Envoi_Entete with the
 // program's own T on the shipped config.xml, beside the same exchange through Multiusb
-// alone: the text lookup each read makes must cost little next to the exchange.
+// alone: the text lookup each read makes must cost little next to the exchange. The
+// lookup alone is timed too, for its share of one exchange.
 #include "bench/BenchSupport.h"
 #include "foundation/Message.h"
 #include "link/CommandesTavro.h"
@@ -54,24 +55,34 @@ void BarePingPong(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
-// A logger on the simulator, opened, in a program folder holding the shipped config.xml.
-struct HeaderExchange {
-    HeaderExchange()
+// A program folder holding the shipped config.xml, named by TAVRO_PROGRAM_DIR.
+struct ShippedProgramFolder {
+    ShippedProgramFolder()
     {
         QFile::copy(QStringLiteral(TAVRO_SHIPPED_CONFIG), folder.filePath(QStringLiteral("config.xml")));
         qputenv("TAVRO_PROGRAM_DIR", folder.path().toLocal8Bit());
+    }
+    ~ShippedProgramFolder() { qunsetenv("TAVRO_PROGRAM_DIR"); }
+    QTemporaryDir folder;
+};
+
+QString T(const QString& cle, int32_t typeAppareil)
+{
+    return Message::TexteTraduit(QStringLiteral("Français"), cle, static_cast<int16_t>(typeAppareil), {});
+}
+
+// A logger on the simulator, opened, in that program folder.
+struct HeaderExchange {
+    HeaderExchange()
+    {
         sim::LoggerConfig logger;
         logger.uniqueId = bench::kLogger;
         simulator.addLogger(logger);
         etat.TypeTavro = 1;
         usb.UsbOpen(static_cast<int32_t>(bench::kLogger));
     }
-    ~HeaderExchange()
-    {
-        usb.UsbClose();
-        qunsetenv("TAVRO_PROGRAM_DIR");
-    }
-    QTemporaryDir folder;
+    ~HeaderExchange() { usb.UsbClose(); }
+    ShippedProgramFolder folder;
     sim::InProcessSimulator simulator;
     liaison::EtatAppareil etat;
     liaison::Multiusb usb{etat};
@@ -96,10 +107,8 @@ void HeaderThroughMultiusb(benchmark::State& state)
 void HeaderThroughEnvoiEntete(benchmark::State& state)
 {
     HeaderExchange h;
-    liaison::CommandesTavro commandes(h.usb, h.etat, [&h](const QString& cle) {
-        return Message::TexteTraduit(QStringLiteral("Français"), cle, static_cast<int16_t>(h.etat.TypeTavro),
-                                     {});
-    });
+    liaison::CommandesTavro commandes(h.usb, h.etat,
+                                      [&h](const QString& cle) { return T(cle, h.etat.TypeTavro); });
     liaison::TamponEntete buffer{};
     for (auto _ : state) {
         if (!commandes.Envoi_Entete(liaison::CmdLitIdentite, buffer,
@@ -111,10 +120,21 @@ void HeaderThroughEnvoiEntete(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
+// The lookup each header exchange makes, alone: what it costs per exchange.
+void TextLookup(benchmark::State& state)
+{
+    const ShippedProgramFolder folder;
+    const QString cle = QStringLiteral("Tavro Absent");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(T(cle, 1));
+    state.SetItemsProcessed(state.iterations());
+}
+
 BENCHMARK(ThroughTheLink)->UseRealTime();
 BENCHMARK(BarePingPong)->UseRealTime();
 BENCHMARK(HeaderThroughMultiusb)->UseRealTime();
 BENCHMARK(HeaderThroughEnvoiEntete)->UseRealTime();
+BENCHMARK(TextLookup);
 
 } // namespace
 
@@ -130,6 +150,7 @@ int main(int argc, char** argv)
     const double bare = reporter.Rate("BarePingPong/real_time");
     const double multiusb = reporter.Rate("HeaderThroughMultiusb/real_time");
     const double envoiEntete = reporter.Rate("HeaderThroughEnvoiEntete/real_time");
+    const double lookups = reporter.Rate("TextLookup");
     if (throughLink <= 0 || bare <= 0 || multiusb <= 0)
         return 1;
     std::printf("exchanges per second: %.0f through Ostrel and the link, %.0f bare ping-pong; ratio %.1f %% "
@@ -138,5 +159,8 @@ int main(int argc, char** argv)
     std::printf("header exchanges per second: %.0f through Envoi_Entete with T, %.0f through Multiusb alone; "
                 "ratio %.1f %% (aim: at least 90 %%)\n",
                 envoiEntete, multiusb, 100.0 * envoiEntete / multiusb);
+    if (lookups > 0)
+        std::printf("one lookup of T: %.0f ns, %.1f %% of one header exchange through Multiusb alone\n",
+                    1e9 / lookups, 100.0 * multiusb / lookups);
     return 0;
 }

@@ -229,10 +229,14 @@ void TraceGraphe::Reconstruit()
     plot_.clearGraphs();
     const std::vector<Serie>& series = modele_.Series();
     marques_.assign(series.size(), false);
+    remplis_.assign(series.size(), false);
     for (size_t i = 0; i < series.size(); ++i) {
         const Serie& s = series[i];
         QCPGraph* g = plot_.addGraph(plot_.xAxis, s.axe == Axe::Droite ? plot_.yAxis2 : plot_.yAxis);
-        Remplit(*g, s);
+        if (s.visible) {
+            Remplit(*g, s);
+            remplis_[i] = true;
+        }
         g->setPen(QPen(VersQt(CouleurSerie(i))));
         g->setName(QString::fromStdString(s.titre));
         g->setVisible(s.visible);
@@ -245,8 +249,18 @@ void TraceGraphe::Reconstruit()
 
 void TraceGraphe::ActualisePoints(size_t serie)
 {
-    if (QCPGraph* g = Graphe(serie); g && serie < modele_.Nombre())
+    if (QCPGraph* g = Graphe(serie); g && serie < remplis_.size() && remplis_[serie])
         Remplit(*g, modele_.Series()[serie]);
+}
+
+QCPGraph* TraceGraphe::GrapheRempli(size_t serie)
+{
+    QCPGraph* g = Graphe(serie);
+    if (g && serie < remplis_.size() && !remplis_[serie]) {
+        Remplit(*g, modele_.Series()[serie]);
+        remplis_[serie] = true;
+    }
+    return g;
 }
 
 void TraceGraphe::ActualiseCouleur(size_t serie)

@@ -46,13 +46,18 @@ public:
     const ModeleTemplate& Template() const { return template_; }
 
     // One graph per series of the model, in its order, with its colour, axis, title and
-    // visibility; the legend lists the shown series. Every series' marks are hidden.
+    // visibility; the legend lists the shown series. Every series' marks are hidden. A
+    // hidden series' graph gets its points only once something needs them (GrapheRempli):
+    // a long recording's hidden flow and smoothing would otherwise be held twice for
+    // nothing.
     void Reconstruit();
     // Series i's graph after its points or its colour changed in the model.
     void ActualisePoints(size_t serie);
     void ActualiseCouleur(size_t serie);
 
     QCPGraph* Graphe(size_t serie) const;
+    // The same graph, holding the series' points (a cursor follows them, shown or not).
+    QCPGraph* GrapheRempli(size_t serie);
     // The colour series i is drawn in.
     Couleur CouleurSerie(size_t serie) const;
 
@@ -120,6 +125,7 @@ private:
     std::vector<OutilTrace> outils_;
     QCPTextElement* titre_ = nullptr;
     std::vector<bool> marques_;
+    std::vector<bool> remplis_; // which graphs hold their series' points
     QCPLayerable* dessinMarques_ = nullptr;
     std::optional<double> sourisX_;
     int pointsParPage_ = 0;

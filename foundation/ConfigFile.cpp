@@ -196,8 +196,10 @@ struct Document {
     uint64_t generation = 0;
     // Once the file is known unchanged, a watch on it and on its folder: while it reports
     // nothing, the path still names the file we read, and one read of the watch (no path
-    // to resolve, no stat) tells so.
+    // to resolve, no stat) tells so. It is read at most once per kDelaiEditionExterne:
+    // every change made before the last read was reported by it.
     int surveillance = -1;
+    std::chrono::steady_clock::time_point regarde{}; // when the watch last reported nothing
 
     ~Document() { lache(); }
     void lache();
@@ -259,6 +261,9 @@ void Document::lache()
 void Document::suit(const QString& path)
 {
     lache();
+    // Taken before the watch: a change after this moment is either reported by the watch
+    // or found by the look below.
+    const auto debut = std::chrono::steady_clock::now();
     surveillance = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (surveillance < 0)
         return;
@@ -273,15 +278,21 @@ void Document::suit(const QString& path)
     // A change between the last look and the watch would go unseen: look once more.
     if (!fichier || !parent || !(empreinte(path) == vue))
         lache();
+    regarde = debut;
 }
 
 bool Document::inchange()
 {
     if (perime || incertain || surveillance < 0)
         return false;
-    alignas(inotify_event) char evenements[4096];
-    if (::read(surveillance, evenements, sizeof evenements) < 0 && errno == EAGAIN)
+    const auto maintenant = std::chrono::steady_clock::now();
+    if (maintenant - regarde < kDelaiEditionExterne)
         return true;
+    alignas(inotify_event) char evenements[4096];
+    if (::read(surveillance, evenements, sizeof evenements) < 0 && errno == EAGAIN) {
+        regarde = maintenant;
+        return true;
+    }
     lache(); // something moved in the folder: look at the path
     return false;
 }
@@ -313,6 +324,18 @@ void Document::acces(const QString& path)
 
 namespace {
 
+// The program's config.xml, worked out again only when the program folder changes.
+const QString& cheminProgramme()
+{
+    static QString dossier;
+    static QString chemin;
+    if (const QString d = programfolder::path(); d != dossier || chemin.isEmpty()) {
+        dossier = d;
+        chemin = programfolder::file(QStringLiteral("config.xml"));
+    }
+    return chemin;
+}
+
 Document& documentDe(const QString& path)
 {
     // The user-interface thread is the only one that reads config.xml.
@@ -327,8 +350,7 @@ Document& documentDe(const QString& path)
 } // namespace
 
 ConfigFile::ConfigFile(const QString& path)
-    : path_(path.isEmpty() ? programfolder::file(QStringLiteral("config.xml")) : path),
-      doc_(&documentDe(path_))
+    : path_(path.isEmpty() ? cheminProgramme() : path), doc_(&documentDe(path_))
 {
 }
 

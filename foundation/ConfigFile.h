@@ -4,7 +4,9 @@
 // One parsed document per path lives for the whole run. It is read again only when the
 // file on disk changed since it was read or last saved by us (size, modification time,
 // inode; while the modification time is too recent to tell, the bytes themselves), so a
-// hand edit still takes effect at the next lookup while a lookup costs no parse.
+// hand edit still takes effect while a lookup costs no parse. Our own saves are seen by
+// the very next access; a change that another program makes is seen by every access
+// that starts kDelaiEditionExterne after it or later.
 //
 // The file is never lost: a file that is missing or can't be parsed gives a document
 // without root, and save() refuses it; a save writes a temporary file beside it and
@@ -12,6 +14,7 @@
 // that nothing changed writes nothing. A save keeps the file's encoding, byte-order mark
 // and line ends as found.
 #include <QString>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <pugixml.hpp>
@@ -19,6 +22,11 @@
 namespace config {
 
 struct Document;
+
+// While a watch on the file and its folder reports nothing, accesses within this time of
+// the last look at it take the document as it is: a look is a system call, and the texts
+// of a read-out are looked up once per exchange with the logger.
+inline constexpr std::chrono::milliseconds kDelaiEditionExterne{2};
 
 class ConfigFile {
 public:

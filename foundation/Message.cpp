@@ -8,10 +8,13 @@ namespace Message {
 
 QString TexteTraduit(const QString& langue, const QString& cle, int16_t typeAppareil, const QString& defaut)
 {
-    const bool k508 = programfolder::isK508Edition();
     QString texte = XML::LitMessage(langue, cle, defaut);
     if (typeAppareil == 1 || typeAppareil == 19 || typeAppareil == 20) {
-        texte.replace(QStringLiteral("Tavro"), General::NomTypeAppareil(typeAppareil, k508));
+        const QString nom = General::NomTypeAppareil(typeAppareil, programfolder::isK508Edition());
+        // The same word in place of itself would only copy the text.
+        if (nom != u"Tavro") {
+            texte.replace(QStringLiteral("Tavro"), nom);
+        }
     }
     return texte;
 }

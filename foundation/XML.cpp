@@ -95,24 +95,28 @@ pugi::xml_node addMessage(pugi::xml_node language, const QString& cle, const QSt
 }
 
 // The messages of one language, by key upper-cased and trimmed: the first in document
-// order wins. Built once per document generation, so a lookup is one hash probe.
+// order wins. Built once per document generation, so a lookup is one hash probe; the
+// texts found are kept by the key as asked, so that a lookup repeated (one per exchange
+// with the logger) converts nothing.
 struct MessagesLangue {
     uint64_t generation = 0;
     std::vector<pugi::xml_node> elements; // the language's elements, in document order
     QHash<QString, pugi::xml_node> parCle;
+    QHash<QString, QString> textes; // key as asked -> its message's text
 };
 
 MessagesLangue& messagesOf(const config::ConfigFile& file, const QString& langue)
 {
     // The user-interface thread is the only one that reads config.xml.
-    static QHash<QString, QHash<QString, MessagesLangue>> index; // path, language upper-cased
-    MessagesLangue& m = index[file.path()][langue.toUpper()];
+    static QHash<QString, QHash<QString, MessagesLangue>> index; // path, language as asked
+    MessagesLangue& m = index[file.path()][langue];
     if (m.generation == file.generation()) {
         return m;
     }
     m.generation = file.generation();
     m.elements = languageElements(file.root(), u"MESSAGES", langue);
     m.parCle.clear();
+    m.textes.clear();
     for (const pugi::xml_node& l : m.elements) {
         for (const pugi::xml_node& message : elementChildren(l)) {
             // Both sides trimmed: keys stored with their blanks (summary fragments) must
@@ -162,10 +166,13 @@ bool readBoolean(const QString& key, bool missing)
 QString LitMessage(const QString& langue, const QString& cle, const QString& defaut)
 {
     config::ConfigFile file;
-    const QString wanted = cle.trimmed().toUpper();
     MessagesLangue& messages = messagesOf(file, langue);
+    if (const auto it = messages.textes.constFind(cle); it != messages.textes.cend()) {
+        return *it;
+    }
+    const QString wanted = cle.trimmed().toUpper();
     if (const auto it = messages.parCle.constFind(wanted); it != messages.parCle.cend()) {
-        return text(childAt(*it, 1));
+        return *messages.textes.insert(cle, text(childAt(*it, 1)));
     }
     if (!messages.elements.empty()) {
         messages.parCle.insert(wanted,

@@ -1,8 +1,9 @@
 #pragma once
 // config.xml: translated messages, the combo-box lists, the languages, the sensor-scale
 // limits, the custom sampling period and the settings. Every operation sees the file in
-// the program folder as it is on disk now (a hand edit takes effect at the next lookup;
-// the parsed document is kept while the file is unchanged) and saves it whole after a
+// the program folder as it is on disk now (a hand edit takes effect at the first lookup
+// kDelaiEditionExterne after it, our own saves at once; the parsed document and the
+// texts found in it are kept while the file is unchanged) and saves it whole after a
 // change. A file that is missing or can't be parsed answers every lookup as a missing
 // key and is never written (ConfigFile.h).
 #include <QList>

@@ -7,10 +7,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <csignal>
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 
 using namespace XML;
 
@@ -355,8 +358,9 @@ struct stat Etat(const QString& path)
     return s;
 }
 
-// The parsed document is kept, but every lookup still sees the file as it is now, also
-// an edit of the same size in the same clock tick as the last read.
+// The parsed document is kept, but a lookup after an edit (writeConfig waits until the
+// program can see it) finds the file as it is now, also after an edit of the same size in
+// the same clock tick as the last read.
 TEST_F(XmlTest, HandEditIsSeenAtTheNextLookup)
 {
     EXPECT_EQ(LitMessage(QStringLiteral("English"), QStringLiteral("Hello"), QString()),
@@ -439,6 +443,104 @@ TEST_F(XmlTest, ShortWriteLeavesTheFileAsItWas)
     EXPECT_EQ(LitConfig(QStringLiteral("Taille")), QStringLiteral("2"));
     EXPECT_EQ(LitMessage(QStringLiteral("Français"), QStringLiteral("Année"), QString()), QString());
     EXPECT_TRUE(folder.readConfig().contains("<Cle>Année</Cle>"));
+}
+
+// The kept document and the texts found in it, while a watch on the file stands in for
+// reading it.
+class ConfigCache : public XmlTest {
+protected:
+    static QString hello()
+    {
+        return LitMessage(QStringLiteral("English"), QStringLiteral("Hello"), QString());
+    }
+
+    // An old modification time, so that the file is taken as unchanged until the watch
+    // reports something, and enough lookups for the watch to be set.
+    void watched(const char* expected) const
+    {
+        timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, folder.configPath().toLocal8Bit().constData(), times, 0), 0);
+        std::this_thread::sleep_for(config::kDelaiEditionExterne);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(hello(), QString::fromUtf8(expected));
+        }
+    }
+};
+
+TEST_F(ConfigCache, EditByAnotherProgramIsSeenOnceTheDelayHasPassed)
+{
+    const auto with = [](const char* text) { return QByteArray(config).replace("Hello there", text); };
+    const auto renamedOver = [this](const QByteArray& bytes) {
+        QFile f(folder.path() + QStringLiteral("/config.new"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        ASSERT_EQ(::rename(QFile::encodeName(f.fileName()).constData(),
+                           QFile::encodeName(folder.configPath()).constData()),
+                  0);
+        std::this_thread::sleep_for(config::kDelaiEditionExterne);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> edit;
+        const char* text; // Hello's text afterwards
+    } cases[] = {
+        {"in place, same size", [&] { folder.writeConfig(with("Hello where")); }, "Hello where"},
+        {"in place, longer", [&] { folder.writeConfig(with("Hello everywhere")); }, "Hello everywhere"},
+        {"renamed over", [&] { renamedOver(with("Hello again")); }, "Hello again"},
+    };
+    const char* before = "Hello there";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        watched(before);
+        c.edit();
+        EXPECT_EQ(hello(), QString::fromUtf8(c.text));
+        before = c.text;
+    }
+}
+
+TEST_F(ConfigCache, OwnSavesAreSeenByTheVeryNextLookup)
+{
+    watched("Hello there");
+    EXPECT_TRUE(EcritConfig(QStringLiteral("MESSAGES/Langue/Message/Texte"), QStringLiteral("Hi")));
+    EXPECT_EQ(hello(), QStringLiteral("Hi"));
+
+    // A miss still adds the message and saves; what was found before stays as found.
+    watched("Hi");
+    EXPECT_EQ(LitMessage(QStringLiteral("ENGLISH"), QStringLiteral("Goodbye"), QStringLiteral("Bye now")),
+              QString());
+    EXPECT_TRUE(folder.readConfig().contains("<Cle>Goodbye</Cle>"));
+    EXPECT_EQ(LitMessage(QStringLiteral("english"), QStringLiteral("goodbye "), QString()),
+              QStringLiteral("Bye now"));
+    EXPECT_EQ(hello(), QStringLiteral("Hi"));
+}
+
+TEST(ConfigCacheFolders, TwoProgramFoldersAreKeptApart)
+{
+    const TemporaryProgramFolder un(QString::fromUtf8(config), QStringLiteral("tavro-XXXXXX"));
+    const TemporaryProgramFolder deux(
+        QString::fromUtf8(QByteArray(config).replace("Hello there", "Hello other")),
+        QStringLiteral("tavro-XXXXXX"));
+    const auto lit = [](const char* cle, const char* defaut) {
+        return LitMessage(QStringLiteral("English"), QString::fromUtf8(cle), QString::fromUtf8(defaut));
+    };
+    ScopedEnv dossier("TAVRO_PROGRAM_DIR", un.path().toLocal8Bit().constData());
+    for (int i = 0; i < 2; ++i) {
+        dossier.set(un.path().toLocal8Bit().constData());
+        EXPECT_EQ(lit("Hello", ""), QStringLiteral("Hello there"));
+        dossier.set(deux.path().toLocal8Bit().constData());
+        EXPECT_EQ(lit("Hello", ""), QStringLiteral("Hello other"));
+    }
+    // A miss adds to the file of the folder it was made in only.
+    EXPECT_EQ(lit("Goodbye", "Ciao"), QString());
+    dossier.set(un.path().toLocal8Bit().constData());
+    EXPECT_EQ(lit("Goodbye", "Bye now"), QString());
+    EXPECT_EQ(lit("Goodbye", ""), QStringLiteral("Bye now"));
+    dossier.set(deux.path().toLocal8Bit().constData());
+    EXPECT_EQ(lit("Goodbye", ""), QStringLiteral("Ciao"));
+    EXPECT_TRUE(un.readConfig().contains("<Texte>Bye now</Texte>"));
+    EXPECT_FALSE(un.readConfig().contains("Ciao"));
+    EXPECT_TRUE(deux.readConfig().contains("<Texte>Ciao</Texte>"));
 }
 
 TEST(ConfigProblem, NamesThePathAndWhatIsWrong)

@@ -1,9 +1,12 @@
 #include "tests/mainwindow/MainScreenHarness.h"
 
+#include "foundation/ConfigFile.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
 #include <QRegularExpression>
+#include <thread>
 
 namespace testing_mainwindow {
 
@@ -80,9 +83,12 @@ DossierProgramme::DossierProgramme(const QByteArray& config)
 
 void DossierProgramme::Ecrit(const QByteArray& config)
 {
-    QFile fichier(dir_.filePath(QStringLiteral("config.xml")));
-    EXPECT_TRUE(fichier.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    fichier.write(config);
+    {
+        QFile fichier(dir_.filePath(QStringLiteral("config.xml")));
+        EXPECT_TRUE(fichier.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        fichier.write(config);
+    }
+    std::this_thread::sleep_for(config::kDelaiEditionExterne);
 }
 
 QByteArray DossierProgramme::config() const

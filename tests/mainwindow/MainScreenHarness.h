@@ -38,7 +38,8 @@ public:
     DossierProgramme& operator=(const DossierProgramme&) = delete;
 
     QString chemin() const { return dir_.path(); }
-    // Replaces config.xml, as an edit by hand while the program runs would.
+    // Replaces config.xml, as an edit by hand while the program runs would, and waits
+    // until the program sees it (kDelaiEditionExterne).
     void Ecrit(const QByteArray& config);
     QByteArray config() const;
     // The setting's text; a null string when the setting is missing.

@@ -1,6 +1,7 @@
 #pragma once
 // Test helpers: a program folder of the test's own holding the config.xml it is given,
 // and (ScopedEnv.h) environment settings undone at the end of a test.
+#include "foundation/ConfigFile.h"
 #include "tests/support/ScopedEnv.h"
 
 #include <QByteArray>
@@ -9,6 +10,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <optional>
+#include <thread>
 
 namespace testsupport {
 
@@ -28,12 +30,17 @@ public:
     QString path() const { return dir_.path(); }
     QString configPath() const { return dir_.filePath(QStringLiteral("config.xml")); }
 
+    // As another program would: the program sees it once kDelaiEditionExterne has passed,
+    // which the call waits.
     void writeConfig(const QByteArray& bytes) const
     {
-        QFile f(configPath());
-        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            f.write(bytes);
+        {
+            QFile f(configPath());
+            if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                f.write(bytes);
+            }
         }
+        std::this_thread::sleep_for(config::kDelaiEditionExterne);
     }
     QByteArray readConfig() const
     {
