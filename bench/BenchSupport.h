@@ -10,6 +10,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <utility>
 
 namespace bench {
 
@@ -45,19 +46,21 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (const auto rate = run.counters.find("items_per_second"); rate != run.counters.end())
-                rates[run.benchmark_name()] = rate->second.value;
+            for (const auto& [counter, value] : run.counters)
+                counters[{run.benchmark_name(), counter}] = value.value;
         }
     }
     // Items per second of a run; 0 when it did not run.
-    double Rate(const std::string& name) const
+    double Rate(const std::string& name) const { return Counter(name, "items_per_second"); }
+    // A counter of a run; 0 when it did not run.
+    double Counter(const std::string& name, const std::string& counter) const
     {
-        const auto it = rates.find(name);
-        return it == rates.end() ? 0 : it->second;
+        const auto it = counters.find({name, counter});
+        return it == counters.end() ? 0 : it->second;
     }
 
 private:
-    std::map<std::string, double> rates;
+    std::map<std::pair<std::string, std::string>, double> counters;
 };
 
 } // namespace bench

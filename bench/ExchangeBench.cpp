@@ -3,8 +3,8 @@
 // ping-pong of the same sizes between two threads; prints both rates and their ratio.
 //
 // Then one header exchange (identity, 9-byte reply) through Envoi_Entete with the
-// program's own T on the shipped config.xml, beside the same exchange through Multiusb
-// alone: the text lookup each read makes must cost little next to the exchange. The
+// program's own T on the shipped config.xml, alternating with the same exchange through
+// Multiusb alone: the text lookup each read makes must cost little next to the exchange. The
 // lookup alone is timed too, for its share of one exchange.
 #include "bench/BenchSupport.h"
 #include "foundation/Message.h"
@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <sys/socket.h>
 #include <thread>
@@ -88,36 +89,41 @@ struct HeaderExchange {
     liaison::Multiusb usb{etat};
 };
 
-void HeaderThroughMultiusb(benchmark::State& state)
+// The same header exchange through Multiusb alone and through Envoi_Entete with T, one
+// after the other in every iteration: both see the same load of the machine, so their
+// ratio holds even where a run's exchange rate drifts (other programs, CPU frequency).
+void HeaderExchanges(benchmark::State& state)
 {
-    HeaderExchange h;
-    const liaison::TrameCommande frame = liaison::TrameEntete(liaison::CmdLitIdentite);
-    for (auto _ : state) {
-        h.usb.UsbWrite(frame);
-        benchmark::DoNotOptimize(
-            h.usb.UsbRead(liaison::LongueurReponse(liaison::CmdLitIdentite), QString(), false));
-        if (h.etat.TimeOut) {
-            state.SkipWithError("the simulated logger did not answer");
-            break;
-        }
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-
-void HeaderThroughEnvoiEntete(benchmark::State& state)
-{
+    using Clock = std::chrono::steady_clock;
     HeaderExchange h;
     liaison::CommandesTavro commandes(h.usb, h.etat,
                                       [&h](const QString& cle) { return T(cle, h.etat.TypeTavro); });
+    const liaison::TrameCommande frame = liaison::TrameEntete(liaison::CmdLitIdentite);
+    const int32_t length = liaison::LongueurReponse(liaison::CmdLitIdentite);
     liaison::TamponEntete buffer{};
+    Clock::duration alone{};
+    Clock::duration withText{};
     for (auto _ : state) {
-        if (!commandes.Envoi_Entete(liaison::CmdLitIdentite, buffer,
-                                    liaison::LongueurReponse(liaison::CmdLitIdentite), false)) {
+        const auto t0 = Clock::now();
+        h.usb.UsbWrite(frame);
+        benchmark::DoNotOptimize(h.usb.UsbRead(length, QString(), false));
+        const auto t1 = Clock::now();
+        const bool answered =
+            !h.etat.TimeOut && commandes.Envoi_Entete(liaison::CmdLitIdentite, buffer, length, false);
+        const auto t2 = Clock::now();
+        if (!answered) {
             state.SkipWithError("the simulated logger did not answer");
             break;
         }
+        alone += t1 - t0;
+        withText += t2 - t1;
     }
-    state.SetItemsProcessed(state.iterations());
+    const auto perSecond = [&state](Clock::duration d) {
+        const double seconds = std::chrono::duration<double>(d).count();
+        return seconds > 0 ? static_cast<double>(state.iterations()) / seconds : 0.0;
+    };
+    state.counters["multiusb_per_second"] = perSecond(alone);
+    state.counters["envoi_entete_per_second"] = perSecond(withText);
 }
 
 // The lookup each header exchange makes, alone: what it costs per exchange.
@@ -132,8 +138,7 @@ void TextLookup(benchmark::State& state)
 
 BENCHMARK(ThroughTheLink)->UseRealTime();
 BENCHMARK(BarePingPong)->UseRealTime();
-BENCHMARK(HeaderThroughMultiusb)->UseRealTime();
-BENCHMARK(HeaderThroughEnvoiEntete)->UseRealTime();
+BENCHMARK(HeaderExchanges)->UseRealTime();
 BENCHMARK(TextLookup);
 
 } // namespace
@@ -148,8 +153,8 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     const double throughLink = reporter.Rate("ThroughTheLink/real_time");
     const double bare = reporter.Rate("BarePingPong/real_time");
-    const double multiusb = reporter.Rate("HeaderThroughMultiusb/real_time");
-    const double envoiEntete = reporter.Rate("HeaderThroughEnvoiEntete/real_time");
+    const double multiusb = reporter.Counter("HeaderExchanges/real_time", "multiusb_per_second");
+    const double envoiEntete = reporter.Counter("HeaderExchanges/real_time", "envoi_entete_per_second");
     const double lookups = reporter.Rate("TextLookup");
     if (throughLink <= 0 || bare <= 0 || multiusb <= 0)
         return 1;
