@@ -20,10 +20,21 @@ const char kCoucheOutils[] = "outils";
 const char kCoucheMarques[] = "marques";
 
 // Tick labels taken from the date text of the point nearest each tick, in the first
-// series that has points.
+// series that has points. A date text is long: at most as many ticks as such labels fit
+// side by side on the axis (up to 5), so that they never run into each other.
 class TickerEtiquettes : public QCPAxisTicker {
 public:
-    explicit TickerEtiquettes(const ModeleGraphe& modele) : modele_(modele) { setTickCount(5); }
+    TickerEtiquettes(const ModeleGraphe& modele, const QCPAxis& axe) : modele_(modele), axe_(axe)
+    {
+        setTickCount(kGraduationsMax);
+    }
+
+    void generate(const QCPRange& range, const QLocale& locale, QChar formatChar, int precision,
+                  QVector<double>& ticks, QVector<double>* subTicks, QVector<QString>* tickLabels) override
+    {
+        setTickCount(GraduationsPossibles(locale, formatChar, precision));
+        QCPAxisTicker::generate(range, locale, formatChar, precision, ticks, subTicks, tickLabels);
+    }
 
 protected:
     QString getTickLabel(double tick, const QLocale& locale, QChar formatChar, int precision) override
@@ -41,7 +52,21 @@ protected:
     }
 
 private:
+    static constexpr int kGraduationsMax = 5;
+
+    int GraduationsPossibles(const QLocale& locale, QChar formatChar, int precision)
+    {
+        const QCPAxisRect* rect = axe_.axisRect();
+        if (!rect || rect->width() <= 0)
+            return kGraduationsMax;
+        const QString exemple = getTickLabel(axe_.range().lower, locale, formatChar, precision);
+        // The nice step the ticker rounds to may give up to half as many ticks again.
+        const double place = 1.5 * (QFontMetrics(axe_.tickLabelFont()).horizontalAdvance(exemple) + 12);
+        return std::clamp(static_cast<int>(rect->width() / place), 1, kGraduationsMax);
+    }
+
     const ModeleGraphe& modele_;
+    const QCPAxis& axe_;
 };
 
 // The value marks of the series whose flag is set: each point in view gets its value
@@ -113,7 +138,7 @@ private:
 
 TraceGraphe::TraceGraphe(QCustomPlot& plot, const ModeleGraphe& modele) : plot_(plot), modele_(modele)
 {
-    plot_.xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new TickerEtiquettes(modele_)));
+    plot_.xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new TickerEtiquettes(modele_, *plot_.xAxis)));
     plot_.yAxis2->setVisible(true);
     plot_.plotLayout()->insertRow(0);
     titre_ = new QCPTextElement(&plot_, QString());

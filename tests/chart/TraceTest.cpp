@@ -235,6 +235,24 @@ TEST_F(TraceTest, RenderedChartShowsThePressureAndSmoothedFlowColours)
     EXPECT_FALSE(present(QColor(128, 255, 0))); // flow, hidden
 }
 
+TEST_F(TraceTest, TimeLabelsNeverRunIntoEachOther)
+{
+    Ecrit("dates.txt", Enregistrement(400));
+    Trace t(contexte_);
+    t.CommonDialog1.FileName = "dates.txt";
+    t.chart_Init();
+    for (const int largeur : {300, 700, 1600}) {
+        t.TChart1->toPixmap(largeur, 300); // lays the chart out at that width
+        const QVector<QString> etiquettes = t.TChart1->xAxis->tickVectorLabels();
+        ASSERT_FALSE(etiquettes.isEmpty()) << largeur;
+        const QFontMetrics mesure(t.TChart1->xAxis->tickLabelFont());
+        int place = 0;
+        for (const QString& e : etiquettes)
+            place += mesure.horizontalAdvance(e);
+        EXPECT_LE(place, t.TChart1->axisRect()->width()) << largeur << ": " << etiquettes.size() << " labels";
+    }
+}
+
 TEST_F(TraceTest, LoadStepFlowSettingsFromConfig)
 {
     {
