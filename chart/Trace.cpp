@@ -667,7 +667,7 @@ bool Trace::TraceCourbe(const QString& Nom_Fichier, bool init, bool Multi, doubl
     modele_.AjoutePaire(std::move(donnees), titrePression.toStdString(), titreDebit.toStdString());
 
     if (!Multi && complet) {
-        const std::string lissee = " " + T("(Lissée)").toStdString();
+        const std::string lissee = (u' ' + T("(Lissée)")).toStdString();
         std::vector<Serie>& s = modele_.Series();
         modele_.AjouteLissage(premiere, kPeriodeLissageInitiale, kCouleurLissagePression,
                               s[premiere].titre + lissee);
