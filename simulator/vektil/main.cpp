@@ -65,8 +65,11 @@ std::string readFile(const std::string& path)
 int main(int argc, char** argv)
 {
     std::string line;
-    for (int i = 1; i < argc; ++i)
-        line += (i > 1 ? " " : "") + std::string(argv[i]);
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1)
+            line += ' ';
+        line += argv[i];
+    }
     try {
         const vektil::ToolRequest request = vektil::parseCommandLine(line);
         if (const auto fault = vektil::checkIntelHex(readFile(request.firmware)))
