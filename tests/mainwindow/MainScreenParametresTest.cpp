@@ -6,6 +6,7 @@
 #include "link/TrameCommande.h"
 #include "simulator/InProcessSimulator.h"
 #include "simulator/model/Logger.h"
+#include "tests/support/ExchangeLog.h"
 #include "tests/support/ProgramFolder.h"
 
 #include <QStringList>
@@ -56,15 +57,7 @@ protected:
             std::count_if(ui.messages.begin(), ui.messages.end(),
                           [](const ui::MessageAffiche& m) { return m.icone == ui::Icone::Information; }));
     }
-    std::vector<std::string> Ecrits()
-    {
-        std::vector<std::string> w;
-        for (const std::string& l : simulateur.exchangeLog(kId)) {
-            if (l.rfind("W ", 0) == 0)
-                w.push_back(l.substr(11));
-        }
-        return w;
-    }
+    std::vector<std::string> Ecrits() { return testsupport::FramesWritten(simulateur.exchangeLog(kId)); }
 
     int dateEtalonnage = 0;
     ScopedEnv delai{"NORVANE_READ_TIMEOUT_MS", QByteArray("200")};

@@ -3,6 +3,7 @@
 
 #include "platform/ui/ScriptedUi.h"
 #include "simulator/InProcessSimulator.h"
+#include "tests/support/ExchangeLog.h"
 #include "tests/support/ProgramFolder.h"
 
 #include <QFile>
@@ -62,12 +63,7 @@ protected:
     }
     std::vector<std::string> Ecrits(uint32_t id)
     {
-        std::vector<std::string> w;
-        for (const std::string& l : simulateur.exchangeLog(id)) {
-            if (l[0] == 'W')
-                w.push_back(l.substr(11));
-        }
-        return w;
+        return testsupport::FramesWritten(simulateur.exchangeLog(id));
     }
     // Idle, point sent, second point requested: Entrer, SortirEtalonnage, box 0, box 1.
     static std::array<bool, 4> Boutons(const service::Etalonnage& d)

@@ -7,6 +7,7 @@
 #include "simulator/InProcessSimulator.h"
 #include "tests/mainwindow/MainScreenHarness.h"
 #include "tests/platform/ui/ModalDriver.h"
+#include "tests/support/ExchangeLog.h"
 #include "tests/support/ProgramFolder.h"
 
 #include <QCoreApplication>
@@ -89,12 +90,7 @@ protected:
     }
     std::vector<std::string> Ecrits(uint32_t id)
     {
-        std::vector<std::string> w;
-        for (const std::string& l : simulateur.exchangeLog(id)) {
-            if (l[0] == 'W')
-                w.push_back(l.substr(11));
-        }
-        return w;
+        return testsupport::FramesWritten(simulateur.exchangeLog(id));
     }
     double Version(uint32_t id)
     {

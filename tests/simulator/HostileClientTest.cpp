@@ -19,11 +19,10 @@ namespace sim {
 namespace {
 
 using test::Client;
+using test::kClockRequest;
+using test::kIdentity;
+using test::kIdentityReply;
 using test::Op;
-
-const Bytes kIdentity{9, 0, 0, 0, 0, 0, 0, 0};
-const Bytes kIdentityReply{9, 1, 20, 0, 98, 0, 135, 4, 0};
-const Bytes kClockRequest{8, 0, 0, 0, 0, 0, 0, 0};
 const std::string kDevice = std::string(driver::kDevicePrefix) + "00001A2B";
 
 class HostileClientTest : public ::testing::Test {

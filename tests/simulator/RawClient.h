@@ -19,6 +19,12 @@ namespace sim::test {
 
 using driver::Op;
 
+// The frames the tests send, and the identity reply of the default test logger (type 1,
+// firmware 20.98, battery 135, memory code 4).
+inline const Bytes kIdentity{9, 0, 0, 0, 0, 0, 0, 0};
+inline const Bytes kIdentityReply{9, 1, 20, 0, 98, 0, 135, 4, 0};
+inline const Bytes kClockRequest{8, 0, 0, 0, 0, 0, 0, 0};
+
 struct Packet {
     Op op;
     uint32_t arg;
