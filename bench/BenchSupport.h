@@ -1,6 +1,7 @@
 #pragma once
 // What the benchmark programs share: the exchange rate through Ostrel and the link, and a
-// console report that keeps each run's items per second for the ratios printed at the end.
+// console report that keeps each run's counters for the ratios printed at the end, and
+// the run of the benchmarks a command line names.
 #include "link/EtatAppareil.h"
 #include "link/Multiusb.h"
 #include "simulator/InProcessSimulator.h"
@@ -62,5 +63,17 @@ public:
 private:
     std::map<std::pair<std::string, std::string>, double> counters;
 };
+
+// Runs the benchmarks the command line names (all of them by default) through the
+// reporter; false when the command line holds an argument the library does not know.
+inline bool RunBenchmarks(int argc, char** argv, benchmark::BenchmarkReporter& reporter)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return false;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return true;
+}
 
 } // namespace bench

@@ -145,12 +145,9 @@ BENCHMARK(TextLookup);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     bench::RateReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!bench::RunBenchmarks(argc, argv, reporter))
+        return 1;
     const double throughLink = reporter.Rate("ThroughTheLink/real_time");
     const double bare = reporter.Rate("BarePingPong/real_time");
     const double multiusb = reporter.Counter("HeaderExchanges/real_time", "multiusb_per_second");

@@ -95,12 +95,9 @@ BENCHMARK(FullReadOut)->UseRealTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     bench::RateReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!bench::RunBenchmarks(argc, argv, reporter))
+        return 1;
     const double exchanges = reporter.Rate("ThroughTheLink/real_time");
     const double records = reporter.Rate("FullReadOut/iterations:1/real_time");
     if (exchanges <= 0 || records <= 0)
