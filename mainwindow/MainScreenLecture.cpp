@@ -152,7 +152,10 @@ void MainScreen::LitEnregistrements()
     Infos->setText(QString::number(maximum) + u'/' + QString::number(maximum));
     ui::Ui().MsgBox(TexteValeursStockees + u' ' + fichier, ui::Boutons::OK, ui::Icone::Information,
                     Etat.NomTavro);
-    dialogues_.MontreTrace(*this, fichier);
+    // Ended by Quit or the close box: the program is closing, so the chart would only
+    // flash up; the message has named the file.
+    if (!fermetureDemandee_)
+        dialogues_.MontreTrace(*this, fichier);
 }
 
 } // namespace mainwindow

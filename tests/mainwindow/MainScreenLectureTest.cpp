@@ -292,8 +292,8 @@ TEST_F(LectureTest, CommandsPressedDuringAReadOutAreRefusedAndSendNothing)
     EXPECT_EQ(dialogues.traces, QStringList{kBase + ".txt"});
 }
 
-// Quit or the close box mid-loop: the operation ends as at the end of its data, then the
-// window closes with the link.
+// Quit or the close box mid-loop: the operation ends as at the end of its data, without
+// opening the chart window, then the window closes with the link.
 struct CasFermeture {
     const char* nom;
     bool pages;      // the page dump, else the read-out
@@ -336,7 +336,7 @@ TEST_P(FermetureEnCours, EndsTheOperationAsAtTheEndOfItsDataThenCloses)
     EXPECT_EQ(Fichier(QString::fromUtf8(c.fichier)).count("\r\n"), c.lignes);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].texte, QStringLiteral("Valeurs stockées dans le fichier ") + c.fichier);
-    EXPECT_EQ(dialogues.traces.size(), c.pages ? 0u : 1u);
+    EXPECT_TRUE(dialogues.traces.empty()); // the program is closing: no chart window
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(f->Usb.HandleLecture(), 0);
     EXPECT_FALSE(f->Occupation.busy());
