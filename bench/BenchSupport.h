@@ -17,27 +17,44 @@ namespace bench {
 
 inline constexpr uint32_t kLogger = 0x1A2B;
 
-// One read-out exchange (the 2-byte request written, the 10-byte reply read) through
-// Ostrel's device handles and the link against the simulator, repeated.
-inline void ExchangeThroughTheLink(benchmark::State& state)
-{
-    constexpr std::array<uint8_t, 2> frame = {10, 0};
-    sim::InProcessSimulator simulator;
-    sim::LoggerConfig logger;
-    logger.uniqueId = kLogger;
-    simulator.addLogger(logger);
-    liaison::EtatAppareil etat;
-    liaison::Multiusb usb(etat);
-    usb.UsbOpen(static_cast<int32_t>(kLogger));
-    for (auto _ : state) {
+// The link to one simulated logger, opened through Ostrel's device handles.
+struct LinkToLogger {
+    LinkToLogger()
+    {
+        sim::LoggerConfig logger;
+        logger.uniqueId = kLogger;
+        simulator.addLogger(logger);
+        usb.UsbOpen(static_cast<int32_t>(kLogger));
+    }
+    ~LinkToLogger() { usb.UsbClose(); }
+    LinkToLogger(const LinkToLogger&) = delete;
+    LinkToLogger& operator=(const LinkToLogger&) = delete;
+
+    // One read-out exchange: the 2-byte request written, the 10-byte reply read; false
+    // when the logger did not answer.
+    bool exchange()
+    {
+        constexpr std::array<uint8_t, 2> frame = {10, 0};
         usb.UsbWrite(frame);
         benchmark::DoNotOptimize(usb.UsbRead(10, QString(), false));
-        if (etat.TimeOut) {
+        return !etat.TimeOut;
+    }
+
+    sim::InProcessSimulator simulator;
+    liaison::EtatAppareil etat;
+    liaison::Multiusb usb{etat};
+};
+
+// The read-out exchange through the link, repeated.
+inline void ExchangeThroughTheLink(benchmark::State& state)
+{
+    LinkToLogger link;
+    for (auto _ : state) {
+        if (!link.exchange()) {
             state.SkipWithError("the simulated logger did not answer");
             break;
         }
     }
-    usb.UsbClose();
     state.SetItemsProcessed(state.iterations());
 }
 

@@ -1,11 +1,12 @@
 // One read-out exchange (a 2-byte frame written, a 10-byte reply read) through Ostrel's
-// device handles and the link against the simulator, beside a bare SOCK_SEQPACKET
-// ping-pong of the same sizes between two threads; prints both rates and their ratio.
+// device handles and the link against the simulator, side by side with a bare
+// SOCK_SEQPACKET ping-pong of the same sizes between two threads; prints both rates and
+// their ratio.
 //
 // Then one header exchange (identity, 9-byte reply) through Envoi_Entete with the
-// program's own T on the shipped config.xml, alternating with the same exchange through
-// Multiusb alone: the text lookup each read makes must cost little next to the exchange. The
-// lookup alone is timed too, for its share of one exchange.
+// program's own T on the shipped config.xml, side by side with the same exchange through
+// Multiusb alone: the text lookup each read makes must cost little next to the exchange.
+// The lookup alone is timed too, for its share of one exchange.
 #include "bench/BenchSupport.h"
 #include "foundation/Message.h"
 #include "link/CommandesTavro.h"
@@ -26,34 +27,99 @@ namespace {
 constexpr std::array<uint8_t, 2> kReadOutFrame = {10, 0};
 constexpr int kReplySize = 10;
 
-void ThroughTheLink(benchmark::State& state)
+using Clock = std::chrono::steady_clock;
+
+// The rate of iterations that took the summed time, for the counters of two exchanges
+// timed side by side.
+double PerSecond(const benchmark::State& state, Clock::duration summed)
 {
-    bench::ExchangeThroughTheLink(state);
+    const double seconds = std::chrono::duration<double>(summed).count();
+    return seconds > 0 ? static_cast<double>(state.iterations()) / seconds : 0.0;
 }
 
-void BarePingPong(benchmark::State& state)
+// Two exchanges timed side by side, each first in every other iteration: both see the same
+// load of the machine and neither always follows the other, so their ratio holds where a
+// run's rate drifts (other programs, CPU frequency). Each returns false when its logger
+// did not answer.
+template <typename A, typename B>
+void SideBySide(benchmark::State& state, const char* nameA, A a, const char* nameB, B b)
 {
-    int ends[2];
-    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) {
+    Clock::duration timeA{};
+    Clock::duration timeB{};
+    const auto timed = [](auto& exchange, Clock::duration& sum) {
+        const auto start = Clock::now();
+        const bool answered = exchange();
+        sum += Clock::now() - start;
+        return answered;
+    };
+    bool aFirst = true;
+    for (auto _ : state) {
+        const bool answered = aFirst ? timed(a, timeA) & timed(b, timeB) : timed(b, timeB) & timed(a, timeA);
+        aFirst = !aFirst;
+        if (!answered) {
+            state.SkipWithError("the simulated logger did not answer");
+            break;
+        }
+    }
+    state.counters[nameA] = PerSecond(state, timeA);
+    state.counters[nameB] = PerSecond(state, timeB);
+}
+
+// A bare SOCK_SEQPACKET ping-pong of a read-out exchange's sizes with a peer thread.
+class BarePeer {
+public:
+    BarePeer()
+    {
+        if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends_) != 0)
+            return;
+        peer_ = std::thread([device = ends_[1]] {
+            std::array<uint8_t, 64> frame{};
+            const std::array<uint8_t, kReplySize> reply{10};
+            while (recv(device, frame.data(), frame.size(), 0) > 0)
+                send(device, reply.data(), reply.size(), MSG_NOSIGNAL);
+        });
+    }
+    ~BarePeer()
+    {
+        if (!peer_.joinable())
+            return;
+        shutdown(ends_[0], SHUT_RDWR);
+        peer_.join();
+        close(ends_[0]);
+        close(ends_[1]);
+    }
+    BarePeer(const BarePeer&) = delete;
+    BarePeer& operator=(const BarePeer&) = delete;
+
+    bool ready() const { return peer_.joinable(); }
+    void exchange()
+    {
+        send(ends_[0], kReadOutFrame.data(), kReadOutFrame.size(), MSG_NOSIGNAL);
+        benchmark::DoNotOptimize(recv(ends_[0], reply_.data(), reply_.size(), 0));
+    }
+
+private:
+    int ends_[2] = {-1, -1};
+    std::thread peer_;
+    std::array<uint8_t, kReplySize> reply_{};
+};
+
+// One read-out exchange through Ostrel's device handles and the link against the
+// simulator, beside one bare ping-pong.
+void LinkAndBare(benchmark::State& state)
+{
+    bench::LinkToLogger logger;
+    BarePeer bare;
+    if (!bare.ready()) {
         state.SkipWithError("socketpair failed");
         return;
     }
-    std::thread peer([device = ends[1]] {
-        std::array<uint8_t, 64> frame{};
-        const std::array<uint8_t, kReplySize> reply{10};
-        while (recv(device, frame.data(), frame.size(), 0) > 0)
-            send(device, reply.data(), reply.size(), MSG_NOSIGNAL);
-    });
-    std::array<uint8_t, kReplySize> reply{};
-    for (auto _ : state) {
-        send(ends[0], kReadOutFrame.data(), kReadOutFrame.size(), MSG_NOSIGNAL);
-        benchmark::DoNotOptimize(recv(ends[0], reply.data(), reply.size(), 0));
-    }
-    shutdown(ends[0], SHUT_RDWR);
-    peer.join();
-    close(ends[0]);
-    close(ends[1]);
-    state.SetItemsProcessed(state.iterations());
+    SideBySide(
+        state, "link_per_second", [&logger] { return logger.exchange(); }, "bare_per_second",
+        [&bare] {
+            bare.exchange();
+            return true;
+        });
 }
 
 // A program folder holding the shipped config.xml, named by TAVRO_PROGRAM_DIR.
@@ -72,58 +138,33 @@ QString T(const QString& cle, int32_t typeAppareil)
     return Message::TexteTraduit(QStringLiteral("Français"), cle, static_cast<int16_t>(typeAppareil), {});
 }
 
-// A logger on the simulator, opened, in that program folder.
+// A type 1 logger on the simulator, opened, in that program folder.
 struct HeaderExchange {
-    HeaderExchange()
-    {
-        sim::LoggerConfig logger;
-        logger.uniqueId = bench::kLogger;
-        simulator.addLogger(logger);
-        etat.TypeTavro = 1;
-        usb.UsbOpen(static_cast<int32_t>(bench::kLogger));
-    }
-    ~HeaderExchange() { usb.UsbClose(); }
+    HeaderExchange() { link.etat.TypeTavro = 1; }
     ShippedProgramFolder folder;
-    sim::InProcessSimulator simulator;
-    liaison::EtatAppareil etat;
-    liaison::Multiusb usb{etat};
+    bench::LinkToLogger link;
 };
 
-// The same header exchange through Multiusb alone and through Envoi_Entete with T, one
-// after the other in every iteration: both see the same load of the machine, so their
-// ratio holds even where a run's exchange rate drifts (other programs, CPU frequency).
+// The same header exchange through Multiusb alone, beside it through Envoi_Entete with T.
 void HeaderExchanges(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
     HeaderExchange h;
-    liaison::CommandesTavro commandes(h.usb, h.etat,
-                                      [&h](const QString& cle) { return T(cle, h.etat.TypeTavro); });
+    liaison::Multiusb& usb = h.link.usb;
+    liaison::EtatAppareil& etat = h.link.etat;
+    liaison::CommandesTavro commandes(usb, etat,
+                                      [&etat](const QString& cle) { return T(cle, etat.TypeTavro); });
     const liaison::TrameCommande frame = liaison::TrameEntete(liaison::CmdLitIdentite);
     const int32_t length = liaison::LongueurReponse(liaison::CmdLitIdentite);
     liaison::TamponEntete buffer{};
-    Clock::duration alone{};
-    Clock::duration withText{};
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        h.usb.UsbWrite(frame);
-        benchmark::DoNotOptimize(h.usb.UsbRead(length, QString(), false));
-        const auto t1 = Clock::now();
-        const bool answered =
-            !h.etat.TimeOut && commandes.Envoi_Entete(liaison::CmdLitIdentite, buffer, length, false);
-        const auto t2 = Clock::now();
-        if (!answered) {
-            state.SkipWithError("the simulated logger did not answer");
-            break;
-        }
-        alone += t1 - t0;
-        withText += t2 - t1;
-    }
-    const auto perSecond = [&state](Clock::duration d) {
-        const double seconds = std::chrono::duration<double>(d).count();
-        return seconds > 0 ? static_cast<double>(state.iterations()) / seconds : 0.0;
-    };
-    state.counters["multiusb_per_second"] = perSecond(alone);
-    state.counters["envoi_entete_per_second"] = perSecond(withText);
+    SideBySide(
+        state, "multiusb_per_second",
+        [&] {
+            usb.UsbWrite(frame);
+            benchmark::DoNotOptimize(usb.UsbRead(length, QString(), false));
+            return !etat.TimeOut;
+        },
+        "envoi_entete_per_second",
+        [&] { return commandes.Envoi_Entete(liaison::CmdLitIdentite, buffer, length, false); });
 }
 
 // The lookup each header exchange makes, alone: what it costs per exchange.
@@ -136,8 +177,7 @@ void TextLookup(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
-BENCHMARK(ThroughTheLink)->UseRealTime();
-BENCHMARK(BarePingPong)->UseRealTime();
+BENCHMARK(LinkAndBare)->UseRealTime();
 BENCHMARK(HeaderExchanges)->UseRealTime();
 BENCHMARK(TextLookup);
 
@@ -148,8 +188,8 @@ int main(int argc, char** argv)
     bench::RateReporter reporter;
     if (!bench::RunBenchmarks(argc, argv, reporter))
         return 1;
-    const double throughLink = reporter.Rate("ThroughTheLink/real_time");
-    const double bare = reporter.Rate("BarePingPong/real_time");
+    const double throughLink = reporter.Counter("LinkAndBare/real_time", "link_per_second");
+    const double bare = reporter.Counter("LinkAndBare/real_time", "bare_per_second");
     const double multiusb = reporter.Counter("HeaderExchanges/real_time", "multiusb_per_second");
     const double envoiEntete = reporter.Counter("HeaderExchanges/real_time", "envoi_entete_per_second");
     const double lookups = reporter.Rate("TextLookup");
