@@ -16,8 +16,7 @@ namespace chart {
 
 inline QByteArray Lit(const QString& chemin)
 {
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return testsupport::readFile(chemin);
 }
 
 inline QString Source(const QString& nom)
@@ -54,9 +53,7 @@ protected:
     QString Ecrit(const QString& nom, const QByteArray& contenu)
     {
         const QString chemin = QDir(dossier_.path()).filePath(nom);
-        QFile f(chemin);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(contenu);
+        EXPECT_TRUE(testsupport::writeFile(chemin, contenu));
         return chemin;
     }
     QString Config(const QString& cle) { return XML::LitConfig(cle).value_or("(missing)"); }

@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,15 +20,12 @@ namespace {
 
 QByteArray Lit(const QString& chemin)
 {
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return testsupport::readFile(chemin);
 }
 
 void Ecrit(const QString& chemin, const QByteArray& contenu)
 {
-    QFile f(chemin);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(contenu);
+    ASSERT_TRUE(testsupport::writeFile(chemin, contenu));
 }
 
 // The keys of config.xml, one per language and message, in document order.

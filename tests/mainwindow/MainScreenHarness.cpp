@@ -1,12 +1,8 @@
 #include "tests/mainwindow/MainScreenHarness.h"
 
-#include "foundation/ConfigFile.h"
-
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFile>
 #include <QRegularExpression>
-#include <thread>
 
 namespace testing_mainwindow {
 
@@ -76,25 +72,18 @@ QByteArray ConfigXml(const QString& reglages, const QString& extraFrancais)
 }
 
 DossierProgramme::DossierProgramme(const QByteArray& config)
-    : env_("TAVRO_PROGRAM_DIR", dir_.path().toLocal8Bit())
 {
     Ecrit(config);
 }
 
 void DossierProgramme::Ecrit(const QByteArray& config)
 {
-    {
-        QFile fichier(dir_.filePath(QStringLiteral("config.xml")));
-        EXPECT_TRUE(fichier.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        fichier.write(config);
-    }
-    std::this_thread::sleep_for(config::kDelaiEditionExterne);
+    EXPECT_TRUE(dossier_.writeConfig(config));
 }
 
 QByteArray DossierProgramme::config() const
 {
-    QFile fichier(dir_.filePath(QStringLiteral("config.xml")));
-    return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray();
+    return dossier_.readConfig();
 }
 
 QString DossierProgramme::reglage(const QString& cle) const

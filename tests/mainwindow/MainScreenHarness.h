@@ -9,7 +9,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -37,7 +36,7 @@ public:
     DossierProgramme(const DossierProgramme&) = delete;
     DossierProgramme& operator=(const DossierProgramme&) = delete;
 
-    QString chemin() const { return dir_.path(); }
+    QString chemin() const { return dossier_.path(); }
     // Replaces config.xml, as an edit by hand while the program runs would, and waits
     // until the program sees it (kDelaiEditionExterne).
     void Ecrit(const QByteArray& config);
@@ -46,8 +45,7 @@ public:
     QString reglage(const QString& cle) const;
 
 private:
-    QTemporaryDir dir_;
-    testsupport::ScopedEnv env_;
+    testsupport::TemporaryProgramFolder dossier_;
 };
 
 struct DialoguesScriptes : mainwindow::MainScreenDialogs {

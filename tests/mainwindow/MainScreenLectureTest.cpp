@@ -76,8 +76,7 @@ protected:
     }
     QByteArray Fichier(const QString& nom) const
     {
-        QFile fichier(QDir(dossier->chemin()).filePath(nom));
-        return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray("<missing>");
+        return testsupport::readFile(QDir(dossier->chemin()).filePath(nom), "<missing>");
     }
     bool Existe(const QString& nom) const { return QFile::exists(QDir(dossier->chemin()).filePath(nom)); }
     std::vector<std::string> Ecritures() { return linktest::Ecritures(simulateur.exchangeLog(kId)); }
@@ -496,9 +495,7 @@ protected:
     QString Source(const QString& nom, const QByteArray& contenu)
     {
         const QString chemin = carte.filePath(nom);
-        QFile fichier(chemin);
-        EXPECT_TRUE(fichier.open(QIODevice::WriteOnly));
-        fichier.write(contenu);
+        EXPECT_TRUE(testsupport::writeFile(chemin, contenu));
         return chemin;
     }
     QTemporaryDir carte;

@@ -70,21 +70,18 @@ TEST_F(MainScreenTest, ConcatenationRenamesTheTargetAndJoinsFilesFromTheSecondPa
     Prepare();
     QTemporaryDir sources;
     const auto fichier = [&](const char* nom, const QByteArray& contenu) {
-        QFile f(sources.filePath(QString::fromLatin1(nom)));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(contenu);
-        return f.fileName();
+        const QString chemin = sources.filePath(QString::fromLatin1(nom));
+        EXPECT_TRUE(testsupport::writeFile(chemin, contenu));
+        return chemin;
     };
     const QString a = fichier("a.txt", "1;2\r\n3;4");
     const QString b = fichier("b.txt", "5;6\r\n");
-    QFile existant(dossier->chemin() + QStringLiteral("/05-03-2024 09-07.txt"));
-    ASSERT_TRUE(existant.open(QIODevice::WriteOnly));
-    existant.write("old content that must go");
-    existant.close();
+    const QString existant = dossier->chemin() + QStringLiteral("/05-03-2024 09-07.txt");
+    ASSERT_TRUE(testsupport::writeFile(existant, "old content that must go"));
     mainwindow::MainScreen::ConcateneFichiers(
         QStringLiteral("05/03/2024 09:07.txt"), QStringLiteral("#FilePath#"),
         {sources.path(), a, sources.filePath(QStringLiteral("missing.txt")), b});
-    QFile joint(existant.fileName());
+    QFile joint(existant);
     ASSERT_TRUE(joint.open(QIODevice::ReadOnly));
     EXPECT_EQ(joint.readAll(), QByteArray("1;2\r\n3;4\r\n5;6\r\n\r\n"));
 }

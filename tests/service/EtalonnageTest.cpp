@@ -6,7 +6,6 @@
 #include "tests/support/ExchangeLog.h"
 #include "tests/support/ProgramFolder.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,8 +19,7 @@ constexpr uint32_t kDeuxPoints = 0x2B3C; // firmware 2.112
 
 QByteArray ConfigLivree()
 {
-    QFile f(QStringLiteral(TAVRO_SHIPPED_CONFIG));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return testsupport::readFile(QStringLiteral(TAVRO_SHIPPED_CONFIG));
 }
 
 class EtalonnageTest : public ::testing::Test {

@@ -18,8 +18,7 @@ constexpr uint32_t t = 0x655E3F80; // 22/11/2023 17:50:56
 
 QByteArray Contenu(const QString& chemin)
 {
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    return testsupport::readFile(chemin, "<missing>");
 }
 
 ConversionMesures Conversion(bool absolue)

@@ -1,6 +1,8 @@
 // Joining SD-card files: bytes unchanged, in order, and nothing left after a failure.
 #include "service/ImportSD.h"
 
+#include "tests/support/Files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -15,16 +17,10 @@ protected:
     QString Fichier(const QString& nom, const QByteArray& contenu)
     {
         const QString chemin = dossier.filePath(nom);
-        QFile f(chemin);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(contenu);
+        EXPECT_TRUE(testsupport::writeFile(chemin, contenu));
         return chemin;
     }
-    QByteArray Sortie() const
-    {
-        QFile f(sortie);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
+    QByteArray Sortie() const { return testsupport::readFile(sortie, "<missing>"); }
 
     QTemporaryDir dossier;
     QString sortie = dossier.filePath(QStringLiteral("joined.txt"));

@@ -8,7 +8,6 @@
 #include "tests/link/LinkHarness.h"
 #include "tests/support/ProgramFolder.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 using namespace service;
@@ -53,11 +52,7 @@ protected:
             EXPECT_EQ(fichiers.Termine(), QString());
         return fin;
     }
-    QByteArray Txt() const
-    {
-        QFile f(dossier.filePath(QStringLiteral("r.txt")));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QByteArray Txt() const { return testsupport::readFile(dossier.filePath(QStringLiteral("r.txt"))); }
     std::vector<std::string> Ecrites() { return linktest::Ecritures(simulateur.exchangeLog(linktest::kId)); }
 
     testsupport::ScopedEnv date{"TAVRO_SHORT_DATE", QByteArray("dd/MM/yyyy")};

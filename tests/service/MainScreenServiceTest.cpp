@@ -45,16 +45,13 @@ QString Messages()
 
 QByteArray Lit(const QString& chemin)
 {
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return testsupport::readFile(chemin);
 }
 
 void Ecrit(const QString& chemin, const QByteArray& contenu)
 {
     QDir().mkpath(QFileInfo(chemin).path());
-    QFile f(chemin);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(contenu);
+    ASSERT_TRUE(testsupport::writeFile(chemin, contenu));
 }
 
 // A valid Intel HEX image.

@@ -3,7 +3,6 @@
 
 #include "tests/support/ProgramFolder.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
@@ -28,8 +27,7 @@ ConversionMesures Conversion()
 
 QByteArray Contenu(const QString& chemin)
 {
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    return testsupport::readFile(chemin, "<missing>");
 }
 
 class VidageFlashTest : public ::testing::Test {

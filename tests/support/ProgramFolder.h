@@ -2,6 +2,7 @@
 // Test helpers: a program folder of the test's own holding the config.xml it is given,
 // and (ScopedEnv.h) environment settings undone at the end of a test.
 #include "foundation/ConfigFile.h"
+#include "tests/support/Files.h"
 #include "tests/support/ScopedEnv.h"
 
 #include <QByteArray>
@@ -31,22 +32,14 @@ public:
     QString configPath() const { return dir_.filePath(QStringLiteral("config.xml")); }
 
     // As another program would: the program sees it once kDelaiEditionExterne has passed,
-    // which the call waits.
-    void writeConfig(const QByteArray& bytes) const
+    // which the call waits. False when the file could not be written whole.
+    bool writeConfig(const QByteArray& bytes) const
     {
-        {
-            QFile f(configPath());
-            if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-                f.write(bytes);
-            }
-        }
+        const bool written = writeFile(configPath(), bytes);
         std::this_thread::sleep_for(config::kDelaiEditionExterne);
+        return written;
     }
-    QByteArray readConfig() const
-    {
-        QFile f(configPath());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QByteArray readConfig() const { return readFile(configPath()); }
 
 private:
     QTemporaryDir dir_;
