@@ -51,7 +51,6 @@ char Minuscule(char c)
 uint32_t Etiquettes::Ajoute(std::string_view texte)
 {
     debuts_.push_back(static_cast<uint32_t>(texte_.size()));
-    longueurs_.push_back(static_cast<uint32_t>(texte.size()));
     texte_.append(texte);
     return static_cast<uint32_t>(debuts_.size() - 1);
 }
@@ -60,7 +59,9 @@ std::string_view Etiquettes::Texte(uint32_t index) const
 {
     if (index >= debuts_.size())
         return {};
-    return std::string_view(texte_).substr(debuts_[index], longueurs_[index]);
+    // Each text ends where the next one starts, the last one at the end of the block.
+    const size_t fin = index + 1 < debuts_.size() ? debuts_[index + 1] : texte_.size();
+    return std::string_view(texte_).substr(debuts_[index], fin - debuts_[index]);
 }
 
 std::optional<ReglagesDebitEntete> ReglagesEntete(const std::vector<std::string>& champs)

@@ -42,7 +42,6 @@ public:
 private:
     std::string texte_;
     std::vector<uint32_t> debuts_;
-    std::vector<uint32_t> longueurs_;
 };
 
 // The points of one series: X, Y, and the label of each.

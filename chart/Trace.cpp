@@ -4,7 +4,6 @@
 #include "chart/ModeleTemplate.h"
 #include "chart/NomCommentaires.h"
 #include "chart/NombresFichier.h"
-#include "chart/OctetsAnsi.h"
 #include "foundation/AnsiTextFile.h"
 #include "foundation/DecimalSeparator.h"
 #include "foundation/Message.h"
@@ -20,14 +19,12 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -108,7 +105,7 @@ std::optional<int16_t> IndexConfig(const std::optional<QString>& texte)
 {
     if (!texte)
         return 0;
-    const std::optional<double> v = LitNombre(Octets(*texte));
+    const std::optional<double> v = LitNombre(ansi::encodeString(*texte));
     if (!v)
         return std::nullopt;
     return rounding::toWhole<int16_t>(*v);
@@ -365,8 +362,8 @@ void Trace::Form_Load()
 
 void Trace::LitReglagesDebit()
 {
-    CoefImpulsion->setText(XML::LitConfig("CoefImpulsion").value_or("False"));
-    UniteImpulsion->setText(XML::LitConfig("UniteImpulsion").value_or("False"));
+    CoefImpulsion->setText(XML::LitConfigTexte("CoefImpulsion"));
+    UniteImpulsion->setText(XML::LitConfigTexte("UniteImpulsion"));
     XML::RemplitListe(contexte_.langue, "ListeTemps", *ListeTemps);
     if (const auto index = IndexConfig(XML::LitConfig("IndexListeTemps")))
         ListeTemps->setCurrentIndex(*index < ListeTemps->count() ? *index : -1);
@@ -511,7 +508,7 @@ void Trace::Detruire_Click()
 FacteurDebit Trace::Facteur() const
 {
     FacteurDebit f;
-    f.coefficient = LitNombre(Octets(CoefImpulsion->text()));
+    f.coefficient = LitNombre(ansi::encodeString(CoefImpulsion->text()));
     if (ListeTemps->currentIndex() >= 0)
         f.multiplicateur = ListeTemps->currentData().toDouble();
     return f;
@@ -701,9 +698,8 @@ bool Trace::EnregistrerCommentaires(const QString& repertoire)
     }
     const QString chemin = QString::fromStdString(
         NomCommentaires(programfolder::path().toStdString(), repertoire.toStdString()));
-    ansi::TextFileWriter f;
-    const bool ecrit = f.open(chemin, ansi::TextFileWriter::Mode::Create) &&
-                       (f.writeLine(TexteFichierCommentaires()), f.close());
+    const bool ecrit =
+        ansi::writeLines(chemin, ansi::TextFileWriter::Mode::Create, {TexteFichierCommentaires()});
     if (!ecrit)
         ui::Ui().MsgBox(T("Impossible d'écrire le fichier des commentaires") + " " + chemin, ui::Boutons::OK,
                         ui::Icone::Exclamation);

@@ -6,8 +6,6 @@
 #include "chart/ModeleTemplate.h"
 
 #include <QColor>
-#include <QImage>
-#include <QPointF>
 #include <QString>
 #include <optional>
 #include <utility>

@@ -197,8 +197,7 @@ void Trace::Lissage_Change()
             graphe_->ActualisePoints(i);
     };
     change(2);
-    if (modele_.Nombre() >= 4)
-        change(3);
+    change(3);
     TChart1->replot(QCustomPlot::rpQueuedReplot);
 }
 

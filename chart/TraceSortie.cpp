@@ -2,9 +2,9 @@
 // range, and the print preview of the chart.
 #include "chart/Trace.h"
 
-#include "chart/OctetsAnsi.h"
 #include "foundation/AnsiTextFile.h"
 #include "foundation/ProgramFolder.h"
+#include "foundation/Windows1252.h"
 #include "platform/ui/UiServices.h"
 
 #include <QCheckBox>
@@ -151,10 +151,10 @@ bool Trace::EcritPlageVisible(GenreSortie genre, const QString& sortie)
 {
     ReglagesSortie r;
     r.genre = genre;
-    r.temps = Octets(T("Temps"));
-    r.coefImpulsion = Octets(CoefImpulsion->text());
-    r.uniteImpulsion = Octets(UniteImpulsion->text());
-    r.uniteTemps = Octets(ListeTemps->currentText());
+    r.temps = ansi::encodeString(T("Temps"));
+    r.coefImpulsion = ansi::encodeString(CoefImpulsion->text());
+    r.uniteImpulsion = ansi::encodeString(UniteImpulsion->text());
+    r.uniteTemps = ansi::encodeString(ListeTemps->currentText());
     r.plages = PlagesVisibles();
     auto signale = [this](const char* cle, const QString& fichier) {
         ui::Ui().MsgBox(T(QString::fromUtf8(cle)) + " " + fichier, ui::Boutons::OK, ui::Icone::Exclamation);
@@ -182,12 +182,8 @@ bool Trace::EcritPlageVisible(GenreSortie genre, const QString& sortie)
 
     // The comment once per source file.
     const QString commentaires = NomAffiche(NomCommentairesSelection(NomSysteme(sortie)));
-    ansi::TextFileWriter commentaire;
-    if (commentaire.open(commentaires, ansi::TextFileWriter::Mode::Create)) {
-        for (size_t k = 0; k < sources.size(); ++k)
-            commentaire.writeLine(TexteFichierCommentaires());
-    }
-    if (!commentaire.close())
+    const QStringList lignes(static_cast<qsizetype>(sources.size()), TexteFichierCommentaires());
+    if (!ansi::writeLines(commentaires, ansi::TextFileWriter::Mode::Create, lignes))
         return signale("Impossible d'écrire le fichier des commentaires", commentaires);
     return true;
 }

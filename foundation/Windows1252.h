@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <string>
 #include <string_view>
 
 namespace ansi {
@@ -22,5 +23,11 @@ inline QString decode(const QByteArray& bytes)
     return decode(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 QByteArray encode(QStringView text);
+// The same bytes as a std::string, for the plain code that writes and reads the files.
+inline std::string encodeString(QStringView text)
+{
+    const QByteArray bytes = encode(text);
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
 
 } // namespace ansi

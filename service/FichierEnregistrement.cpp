@@ -16,12 +16,6 @@ namespace {
 constexpr int64_t kSecondesParJour = 86400;
 constexpr std::string_view kFinControleParite = "End Parity Control";
 
-std::string Ansi(const QString& texte)
-{
-    const QByteArray octets = ansi::encode(texte);
-    return std::string(octets.constData(), static_cast<std::size_t>(octets.size()));
-}
-
 void AjouteEntier(int64_t valeur, std::string& out)
 {
     char texte[24];
@@ -70,14 +64,14 @@ const std::string& TexteDates::Texte(int64_t secondes)
     if (jour < 0) {
         // Before 1970: no day to share; the whole text comes from Gestion_Date.
         jour_ = -1;
-        texte_ = Ansi(Gestion_Date::SecondesEnDate(static_cast<double>(secondes)));
+        texte_ = ansi::encodeString(Gestion_Date::SecondesEnDate(static_cast<double>(secondes)));
         return texte_;
     }
     if (jour != jour_) {
         jour_ = jour;
         const QString minuit = Gestion_Date::SecondesEnDate(static_cast<double>(jour * kSecondesParJour));
         valide_ = minuit.size() > 8;
-        prefixe_ = valide_ ? Ansi(minuit.chopped(8)) : std::string();
+        prefixe_ = valide_ ? ansi::encodeString(minuit.chopped(8)) : std::string();
     }
     texte_ = prefixe_;
     if (valide_) {
@@ -95,9 +89,9 @@ LignesEnregistrement::LignesEnregistrement(const ConversionMesures& c) : separat
 {
     for (std::size_t i = 0; i < kNombrePoints; ++i) {
         const auto point = static_cast<double>(i);
-        pressionBonne_[i] = Ansi(numbertext::shortestText(
+        pressionBonne_[i] = ansi::encodeString(numbertext::shortestText(
             liaison::Donne_Pression(c.etat, c.selections, point, true, false), separateur_));
-        pressionErreur_[i] = Ansi(numbertext::shortestText(
+        pressionErreur_[i] = ansi::encodeString(numbertext::shortestText(
             liaison::Donne_Pression(c.etat, c.selections, point, true, c.pressionAbsolue), separateur_));
     }
 }
@@ -121,7 +115,7 @@ void LignesEnregistrement::Ligne(const LigneMesure& l, std::string& out)
     out += impulsion || l.pariteCorrecte ? pressionBonne_[i] : pressionErreur_[i];
     out += ";;";
     if (impulsion) {
-        out += Ansi(numbertext::shortestText(l.debit, separateur_));
+        out += ansi::encodeString(numbertext::shortestText(l.debit, separateur_));
         out += " ;";
     } else {
         out += "0;";
