@@ -232,6 +232,11 @@ private:
     // The parameter read's steps; false ends the read.
     bool LitIdentite(bool& unPoint, liaison::TamponEntete& tampon);
     bool LitEtalonnage(bool unPoint, liaison::TamponEntete& tampon);
+    // A header exchange whose silence is no failure: no message, and the link is opened
+    // afresh for the next step. True when the logger answered.
+    bool EnteteSilencieuse(liaison::Commande code, liaison::TamponEntete& tampon, uint8_t extracode = 0);
+    // The card state the clock reply reports: its caption, black when present, red when absent.
+    void MontreCarteSD(bool presente);
     void LitModeEtSeuils(liaison::Reponse reponse);
     void LitEEpromParametres();
     // The settings of the panel as a write carries them; no value, after a message, for

@@ -112,10 +112,7 @@ void MainScreen::Ecrire_Click()
         if (!Commandes.Envoi_Entete(CmdLitHorloge, tampon, LongueurReponse(CmdLitHorloge), true))
             return;
         const bool carte = DecodeHorloge(r).carteSD;
-        SDCardState->setText(T(carte ? QStringLiteral("SD CARD Present") : QStringLiteral("SD CARD Absent")));
-        QPalette couleur = SDCardState->palette();
-        couleur.setColor(QPalette::WindowText, carte ? Qt::black : Qt::red);
-        SDCardState->setPalette(couleur);
+        MontreCarteSD(carte);
         if (!carte) {
             ui::Ui().MsgBox(T(QStringLiteral("SD card absent ")), ui::Boutons::OK, ui::Icone::Aucune,
                             Etat.NomTavro);
@@ -141,10 +138,7 @@ void MainScreen::Ecrire_Click()
     auto pointeur = qScopeGuard([avant] { ui::Ui().ChangePointeur(avant); });
 
     // The sensor chosen must be the one calibrated; no answer: no check.
-    if (!Commandes.Envoi_Entete(CmdLitDateEtalonnage, tampon, LongueurReponse(CmdLitDateEtalonnage), false)) {
-        Etat.TimeOut = false;
-        Usb.UsbOpen(Etat.UsbID);
-    } else if (Echo(r, CmdLitDateEtalonnage)) {
+    if (EnteteSilencieuse(CmdLitDateEtalonnage, tampon) && Echo(r, CmdLitDateEtalonnage)) {
         const ReponseDateEtalonnage d = DecodeDateEtalonnage(r);
         const int k = EchelleDe(d.echelle);
         if (d.date != 0 && k < ListeEchelles->count() && k != ListeEchelles->currentIndex()) {

@@ -16,6 +16,7 @@
 #include "mainwindow/recording/Periodes.h"
 #include "mainwindow/recording/Seuils.h"
 #include "platform/ui/UiServices.h"
+#include "service/ContexteEEprom.h"
 
 namespace mainwindow {
 
@@ -26,7 +27,6 @@ namespace {
 constexpr int kBatterieMini = 111;
 constexpr int kBatterieMaxi = 158;
 constexpr float kVoltsParPoint = 0.0266666f;
-constexpr uint16_t kAdresseCorrectionTemps = 95;
 
 QString Octets(std::span<const uint8_t> octets)
 {
@@ -78,7 +78,7 @@ bool MainScreen::LitIdentite(bool& unPoint, TamponEntete& tampon)
         return true;
     const ReponseIdentite id = DecodeIdentite(r);
     Etat.VersionAppareil = VersionAppareilDe(id);
-    unPoint = !AuMoins(Etat.VersionAppareil, kVersion2089 + 1);
+    unPoint = UnSeulPointEtalonnage(Etat.VersionAppareil);
     Version->setText(QStringLiteral("(%1) %2.%3").arg(id.typeAppareil).arg(id.version1).arg(id.version2));
     ProgressBar3->setRange(kBatterieMini, kBatterieMaxi);
     if (id.batterie >= kBatterieMini && id.batterie <= kBatterieMaxi)
@@ -90,16 +90,27 @@ bool MainScreen::LitIdentite(bool& unPoint, TamponEntete& tampon)
     return true;
 }
 
+bool MainScreen::EnteteSilencieuse(Commande code, TamponEntete& tampon, uint8_t extracode)
+{
+    if (Commandes.Envoi_Entete(code, tampon, LongueurReponse(code), false, extracode))
+        return true;
+    Etat.TimeOut = false;
+    Usb.UsbOpen(Etat.UsbID);
+    return false;
+}
+
+void MainScreen::MontreCarteSD(bool presente)
+{
+    SDCardState->setText(T(presente ? QStringLiteral("SD CARD Present") : QStringLiteral("SD CARD Absent")));
+    QPalette couleur = SDCardState->palette();
+    couleur.setColor(QPalette::WindowText, presente ? Qt::black : Qt::red);
+    SDCardState->setPalette(couleur);
+}
+
 bool MainScreen::LitEtalonnage(bool unPoint, TamponEntete& tampon)
 {
-    // An unanswered calibration request is no failure: the link is opened afresh.
-    const auto demande = [&](uint8_t point) {
-        if (Commandes.Envoi_Entete(CmdLitEtalonnage, tampon, LongueurReponse(CmdLitEtalonnage), false, point))
-            return true;
-        Etat.TimeOut = false;
-        Usb.UsbOpen(Etat.UsbID);
-        return false;
-    };
+    // An unanswered calibration request is no failure.
+    const auto demande = [&](uint8_t point) { return EnteteSilencieuse(CmdLitEtalonnage, tampon, point); };
     const auto modeEtalonnage = [&] {
         ui::Ui().MsgBox(T(QStringLiteral("Mode étalonnage en cours")), ui::Boutons::OK,
                         ui::Icone::Information, Etat.NomTavro);
@@ -222,11 +233,7 @@ void MainScreen::Lire_Parametres()
         AjouteLigneParametre(QStringLiteral("LabelVersion"), Version->text());
         AjouteLigneParametre(QStringLiteral("LabelTensionPile"), TensionPile->text());
 
-        if (!Commandes.Envoi_Entete(CmdLitDateEtalonnage, tampon, LongueurReponse(CmdLitDateEtalonnage),
-                                    false)) {
-            Etat.TimeOut = false;
-            Usb.UsbOpen(Etat.UsbID);
-        } else if (Echo(r, CmdLitDateEtalonnage)) {
+        if (EnteteSilencieuse(CmdLitDateEtalonnage, tampon) && Echo(r, CmdLitDateEtalonnage)) {
             const ReponseDateEtalonnage d = DecodeDateEtalonnage(r);
             AjouteLigneParametre(QStringLiteral("LabelDateEtalonnage"),
                                  d.date == 0 ? QString() : Gestion_Date::SecondesEnDate(d.date));
@@ -284,11 +291,7 @@ void MainScreen::Lire_Parametres()
                     break;
                 }
             }
-            SDCardState->setText(
-                T(h.carteSD ? QStringLiteral("SD CARD Present") : QStringLiteral("SD CARD Absent")));
-            QPalette couleur = SDCardState->palette();
-            couleur.setColor(QPalette::WindowText, h.carteSD ? Qt::black : Qt::red);
-            SDCardState->setPalette(couleur);
+            MontreCarteSD(h.carteSD);
         }
         if (ListePeriodeEchantillonage->currentText() != PeriodeTrigger->currentText())
             AjouteLigneParametre(QStringLiteral("Label10"), PeriodeTrigger->currentText());
@@ -311,7 +314,7 @@ void MainScreen::Lire_Parametres()
 
 void MainScreen::Lire_Correction_Temps()
 {
-    const auto octets = Commandes.LitEEpromInterne(kAdresseCorrectionTemps, true);
+    const auto octets = Commandes.LitEEpromInterne(service::kCelluleCorrectionTemps, true);
     const int32_t mot = octets ? General::OctetsVersLong(std::span(*octets).first<4>()) : 0;
     ValeurCorrection[0]->setText(QString::number(mot));
     const int32_t y = ValeurCorrection[0]->text().toInt();

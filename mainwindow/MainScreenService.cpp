@@ -90,8 +90,7 @@ void MainScreen::SauveContexte()
         return;
     if (!ansi::writeLines(chemin, ansi::TextFileWriter::Mode::Create,
                           service::LignesContexte(image, Textes(*ListeEchelles))))
-        ui::Ui().MsgBox(T(QStringLiteral("Impossible d'écrire le fichier")) + u' ' + chemin, ui::Boutons::OK,
-                        ui::Icone::Exclamation, Etat.NomTavro);
+        MessageFichier(QStringLiteral("Impossible d'écrire le fichier"), chemin, ui::Icone::Exclamation);
 }
 
 void MainScreen::Command2_Click()

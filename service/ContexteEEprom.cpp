@@ -84,12 +84,9 @@ QString Valeur(const ImageContexte& image, const CelluleContexte& c, const QStri
         return usernumber::fixed(v * kVoltsParPoint, 2, false);
     case G::Echelle:
         return echelles.value(static_cast<qsizetype>(v / 16));
-    case G::Texte: {
-        QString texte;
-        for (int i = 0; i < c.largeur; ++i)
-            texte += QChar(ansi::toUnicode(image[c.offset + i]));
-        return texte;
-    }
+    case G::Texte:
+        return ansi::decode(std::string_view(reinterpret_cast<const char*>(image.data() + c.offset),
+                                             static_cast<size_t>(c.largeur)));
     case G::Signe:
         return QString::number(static_cast<int32_t>(v));
     case G::NonDecode:

@@ -38,7 +38,6 @@ std::span<const CelluleContexte> CellulesContexte();
 
 // Cells that other parts of the program read or write by address.
 inline constexpr uint16_t kCelluleDernierReset = 7;
-inline constexpr uint16_t kCelluleNombreResets = 11;
 inline constexpr uint16_t kCelluleCorrectionTemps = 95;
 
 // The lines of the dump file: 128 raw lines, an empty one, one per labelled cell, an

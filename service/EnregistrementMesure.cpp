@@ -1,5 +1,7 @@
 #include "service/EnregistrementMesure.h"
 
+#include "link/Octets.h"
+
 #include <bit>
 
 namespace service {
@@ -40,8 +42,8 @@ bool VerifieParite(std::size_t start, std::span<const uint8_t> bytes)
 Mesure DecodeMesure(const EnregistrementMesure& e)
 {
     Mesure m;
-    m.impulsion = static_cast<uint16_t>(e[0] << 8 | e[1]);
-    m.temps = uint32_t{e[2]} << 24 | uint32_t{e[3]} << 16 | uint32_t{e[4]} << 8 | e[5];
+    m.impulsion = liaison::BE16(e, 0);
+    m.temps = liaison::BE32(e, 2);
     m.echantillon = static_cast<uint16_t>((e[6] & 3) << 8 | e[7]);
     m.pariteCorrecte = PariteCorrecte(e);
     return m;

@@ -1,6 +1,6 @@
 #include "service/LectureMesures.h"
 
-#include <algorithm>
+#include "link/Reponses.h"
 
 namespace service {
 
@@ -46,11 +46,10 @@ FinLecture LectureMesures::Execute()
 
 bool LectureMesures::Decode(const ReponseLecture& r)
 {
-    if (r[1] == 1)
+    const liaison::ReponseEnregistrement e = liaison::DecodeEnregistrement(r);
+    if (e.fin)
         return true;
-    EnregistrementMesure e;
-    std::copy(r.begin() + 2, r.end(), e.begin());
-    groupe_.Ajoute(DecodeMesure(e));
+    groupe_.Ajoute(DecodeMesure(e.enregistrement));
     return false;
 }
 

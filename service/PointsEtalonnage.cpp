@@ -10,8 +10,7 @@ bool UnSeulPoint(liaison::Reponse identite)
 {
     if (!liaison::Echo(identite, liaison::CmdLitIdentite))
         return false;
-    const double version = liaison::VersionAppareilDe(liaison::DecodeIdentite(identite));
-    return !liaison::AuMoins(version, liaison::kVersion2089 + 1);
+    return liaison::UnSeulPointEtalonnage(liaison::VersionAppareilDe(liaison::DecodeIdentite(identite)));
 }
 
 LegendesPoints NumerotePoints(const LegendesPoints& legendes, bool deuxPoints)
