@@ -359,6 +359,11 @@ bool ConfigFile::loaded() const
     return doc_->loaded;
 }
 
+QString ConfigFile::probleme() const
+{
+    return doc_->loaded ? QString() : doc_->probleme;
+}
+
 pugi::xml_node ConfigFile::root() const
 {
     return doc_->doc.document_element();
@@ -407,7 +412,7 @@ std::optional<QString> probleme(const QString& path)
     const ConfigFile file(path);
     if (file.loaded())
         return std::nullopt;
-    return documentDe(file.path()).probleme;
+    return file.probleme();
 }
 
 QString text(const pugi::xml_node& node)

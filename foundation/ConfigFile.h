@@ -34,6 +34,8 @@ public:
     explicit ConfigFile(const QString& path = {});
 
     bool loaded() const;
+    // What is wrong with the file when it could not be loaded; empty when it was.
+    QString probleme() const;
     // The document element, whatever its name; a null node when not loaded.
     pugi::xml_node root() const;
     pugi::xml_document& document();

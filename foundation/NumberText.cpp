@@ -1,10 +1,7 @@
 #include "foundation/NumberText.h"
 
-#include <QLocale>
-
 #include <cctype>
 #include <charconv>
-#include <cmath>
 #include <string>
 
 namespace numbertext {

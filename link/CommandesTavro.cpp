@@ -9,7 +9,6 @@
 #include "platform/ui/UiServices.h"
 
 #include <algorithm>
-#include <bit>
 
 namespace liaison {
 
@@ -123,18 +122,14 @@ float CommandesTavro::LitReel(uint16_t adresse)
     const auto octets = LitEEpromInterne(adresse, false);
     if (!octets)
         return 0;
-    // The cells hold the plain IEEE 754 bytes, least significant first.
-    uint32_t bits = 0;
-    for (int i = 3; i >= 0; --i)
-        bits = (bits << 8) | (*octets)[i];
-    return std::bit_cast<float>(bits);
+    return ReelLE(*octets, 0);
 }
 
 void CommandesTavro::EcritReel(uint16_t adresse, float Valeur)
 {
-    const auto bits = std::bit_cast<uint32_t>(Valeur);
-    for (int i = 0; i < 4; ++i)
-        EcritEEpromInterne(static_cast<uint16_t>(adresse + i), static_cast<uint8_t>(bits >> (8 * i)));
+    const std::array<uint8_t, 4> octets = OctetsReelLE(Valeur);
+    for (size_t i = 0; i < octets.size(); ++i)
+        EcritEEpromInterne(static_cast<uint16_t>(adresse + i), octets[i]);
 }
 
 float CommandesTavro::LitPoidsImpulsion()

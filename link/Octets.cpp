@@ -54,4 +54,11 @@ float ReelLE(Reponse r, std::size_t k)
     return std::bit_cast<float>(uint32_t{LE16(r, k)} | (uint32_t{LE16(r, k + 2)} << 16));
 }
 
+std::array<uint8_t, 4> OctetsReelLE(float valeur)
+{
+    const auto bits = std::bit_cast<uint32_t>(valeur);
+    return {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8), static_cast<uint8_t>(bits >> 16),
+            static_cast<uint8_t>(bits >> 24)};
+}
+
 } // namespace liaison

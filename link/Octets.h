@@ -35,5 +35,7 @@ uint16_t LE16(Reponse r, std::size_t k);
 // The single-precision number of an EEPROM cell: its four IEEE 754 bytes from rk on,
 // least significant first.
 float ReelLE(Reponse r, std::size_t k);
+// The four bytes of such a cell, least significant first.
+std::array<uint8_t, 4> OctetsReelLE(float valeur);
 
 } // namespace liaison

@@ -3,8 +3,6 @@
 #include "link/CommandesTavro.h"
 #include "link/Reponses.h"
 
-#include <bit>
-
 namespace enregistrement {
 
 using namespace liaison;
@@ -30,9 +28,9 @@ namespace {
 
 void AjouteReel(std::vector<OctetEEprom>& octets, uint16_t adresse, float valeur)
 {
-    const auto bits = std::bit_cast<uint32_t>(valeur);
-    for (int i = 0; i < 4; ++i)
-        octets.push_back({static_cast<uint16_t>(adresse + i), static_cast<uint8_t>(bits >> (8 * i))});
+    const std::array<uint8_t, 4> reel = liaison::OctetsReelLE(valeur);
+    for (size_t i = 0; i < reel.size(); ++i)
+        octets.push_back({static_cast<uint16_t>(adresse + i), reel[i]});
 }
 
 } // namespace

@@ -11,17 +11,21 @@ std::string hexId(uint32_t id)
     return text;
 }
 
-std::string exchangeLine(char direction, uint32_t id, const std::optional<Bytes>& bytes)
+std::string hexByte(uint8_t b)
 {
     static constexpr char kDigits[] = "0123456789ABCDEF";
+    return {kDigits[b >> 4], kDigits[b & 15]};
+}
+
+std::string exchangeLine(char direction, uint32_t id, const std::optional<Bytes>& bytes)
+{
     std::string line = std::string(1, direction) + ' ' + hexId(id);
     if (!bytes || bytes->empty())
         return line + " -";
     line.reserve(line.size() + 3 * bytes->size());
     for (uint8_t b : *bytes) {
         line += ' ';
-        line += kDigits[b >> 4];
-        line += kDigits[b & 15];
+        line += hexByte(b);
     }
     return line;
 }

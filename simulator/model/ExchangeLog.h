@@ -10,6 +10,8 @@
 namespace sim {
 
 std::string hexId(uint32_t id);
+// Two upper-case hex digits.
+std::string hexByte(uint8_t b);
 std::string exchangeLine(char direction, uint32_t id, const std::optional<Bytes>& bytes);
 
 } // namespace sim

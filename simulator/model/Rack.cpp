@@ -39,12 +39,6 @@ std::map<std::string, std::string> keyValues(const std::vector<std::string>& wor
     return fields;
 }
 
-std::string hexByte(uint8_t b)
-{
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    return {kDigits[b >> 4], kDigits[b & 15]};
-}
-
 // The 14 comment bytes between quotes, blanks kept; a byte outside printable ASCII as \xNN.
 std::string commentText(const std::array<uint8_t, 14>& comment)
 {
