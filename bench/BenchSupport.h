@@ -16,6 +16,9 @@
 namespace bench {
 
 inline constexpr uint32_t kLogger = 0x1A2B;
+// The read-out exchange: the 2-byte request and the size of its reply.
+inline constexpr std::array<uint8_t, 2> kReadOutFrame = {10, 0};
+inline constexpr int kReplySize = 10;
 
 // The link to one simulated logger, opened through Ostrel's device handles.
 struct LinkToLogger {
@@ -34,9 +37,8 @@ struct LinkToLogger {
     // when the logger did not answer.
     bool exchange()
     {
-        constexpr std::array<uint8_t, 2> frame = {10, 0};
-        usb.UsbWrite(frame);
-        benchmark::DoNotOptimize(usb.UsbRead(10, QString(), false));
+        usb.UsbWrite(kReadOutFrame);
+        benchmark::DoNotOptimize(usb.UsbRead(kReplySize, QString(), false));
         return !etat.TimeOut;
     }
 

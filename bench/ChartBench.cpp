@@ -37,6 +37,13 @@ namespace {
 
 constexpr int kRepetitions = 5;
 
+// The middle value of the repetitions.
+double Milieu(std::vector<double> valeurs)
+{
+    std::sort(valeurs.begin(), valeurs.end());
+    return valeurs[valeurs.size() / 2];
+}
+
 double Secondes(std::chrono::steady_clock::duration d)
 {
     return std::chrono::duration<double>(d).count();
@@ -92,12 +99,10 @@ int Exporte(int argc, char** argv, const char* fichier)
             bouton->click();
             s.push_back(Secondes(std::chrono::steady_clock::now() - debut));
         }
-        std::sort(s.begin(), s.end());
         const bool ok = ui.messages.empty() && t.windowTitle() == sortie;
         statut |= ok ? 0 : 1;
-        std::fprintf(stderr, "    %-10s of the visible half: %.3f s, %.1f MB written%s\n", nom,
-                     s[s.size() / 2], static_cast<double>(QFileInfo(sortie).size()) / 1e6,
-                     ok ? "" : "  (failed)");
+        std::fprintf(stderr, "    %-10s of the visible half: %.3f s, %.1f MB written%s\n", nom, Milieu(s),
+                     static_cast<double>(QFileInfo(sortie).size()) / 1e6, ok ? "" : "  (failed)");
     }
     std::fprintf(stderr, "    peak memory: +%.1f MiB over the loaded chart (%.1f MiB)\n", MioMax() - avant,
                  avant);
@@ -212,9 +217,7 @@ Mesure Mediane(const std::vector<std::string>& arguments)
         r.push_back(x.mio);
         ok = ok && x.ok;
     }
-    std::sort(s.begin(), s.end());
-    std::sort(r.begin(), r.end());
-    return {s[s.size() / 2], r[r.size() / 2], ok};
+    return {Milieu(s), Milieu(r), ok};
 }
 
 bool Present(const char* programme)

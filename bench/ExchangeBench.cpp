@@ -24,8 +24,8 @@
 
 namespace {
 
-constexpr std::array<uint8_t, 2> kReadOutFrame = {10, 0};
-constexpr int kReplySize = 10;
+using bench::kReadOutFrame;
+using bench::kReplySize;
 
 using Clock = std::chrono::steady_clock;
 
