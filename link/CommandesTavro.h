@@ -75,12 +75,13 @@ public:
     std::optional<HuitOctets> Memoire_Flash(uint16_t page, uint16_t offset);
     bool Memoire_Flash(uint16_t page, uint16_t offset, std::span<const uint8_t, 8> Valeurs);
 
-private:
-    QString Absent() const;
-    // Writes trame, waits attente ms when asked, reads longueur bytes; the caller holds
-    // the link.
+    // Writes trame, waits attente ms when asked, reads longueur bytes; a missing reply
+    // shows "Tavro Absent" when show is set. The caller holds the link.
     std::vector<uint8_t> Echange(std::span<const uint8_t> trame, int longueur, bool show = true,
                                  int attente = 0);
+
+private:
+    QString Absent() const;
     // Single exchange on its own opening; the reply, or nothing without the echo.
     std::optional<TamponEntete> LitIdentite(uint8_t code, int longueur);
     // One pointer exchange: the boxes take the reply whatever r0 was, position only

@@ -157,8 +157,7 @@ void MainScreen::Ecrire_Click()
         return;
     }
     for (const TrameCommande& trame : enregistrement::TramesEcriture(*reglages, *maintenant)) {
-        Usb.UsbWrite(trame);
-        Usb.UsbRead(8, T(QStringLiteral("Tavro Absent")), true);
+        Commandes.Echange(trame, 8);
         if (Etat.TimeOut)
             return;
     }

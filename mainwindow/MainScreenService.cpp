@@ -56,8 +56,7 @@ std::vector<uint8_t> MainScreen::EchangeService(const liaison::TrameCommande& tr
     // A failure left by an earlier operation must not swallow this one's reply.
     Etat.TimeOut = false;
     Usb.UsbOpen(Etat.UsbID);
-    Usb.UsbWrite(trame);
-    std::vector<uint8_t> reponse = Usb.UsbRead(longueur, T(QStringLiteral("Tavro Absent")), true);
+    std::vector<uint8_t> reponse = Commandes.Echange(trame, longueur);
     Usb.UsbClose();
     return reponse;
 }
