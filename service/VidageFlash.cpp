@@ -50,7 +50,7 @@ QString TextePressionBrute(const ConversionMesures& c, uint16_t echantillon)
 PressionsBrutes::PressionsBrutes(const ConversionMesures& c)
 {
     for (std::size_t i = 0; i < kNombrePoints; ++i)
-        textes_[i] = TextePressionBrute(c, static_cast<uint16_t>(i));
+        textes_[i] = ansi::encodeString(TextePressionBrute(c, static_cast<uint16_t>(i)));
 }
 
 QString TexteDecode(const EnregistrementMesure& e, const ConversionMesures& conversion, const QString& unite)
@@ -105,8 +105,7 @@ ResultatVidage VidageFlash::Vide(uint16_t premiere, uint16_t derniere, const Lec
             ligne += ';';
             ligne += std::to_string(m.echantillon);
             ligne += ';';
-            const QByteArray pression = ansi::encode(pressions_.Texte(m.echantillon));
-            ligne.append(pression.constData(), static_cast<std::size_t>(pression.size()));
+            ligne += pressions_.Texte(m.echantillon);
             ligne += ";;";
             ligne += std::to_string(m.impulsion);
             ligne += ';';

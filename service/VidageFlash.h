@@ -42,10 +42,11 @@ QString TextePressionBrute(const ConversionMesures& conversion, uint16_t echanti
 class PressionsBrutes {
 public:
     explicit PressionsBrutes(const ConversionMesures& conversion);
-    const QString& Texte(uint16_t echantillon) const { return textes_[echantillon % kNombrePoints]; }
+    // In the ANSI code page, as the dump file holds it.
+    const std::string& Texte(uint16_t echantillon) const { return textes_[echantillon % kNombrePoints]; }
 
 private:
-    std::array<QString, kNombrePoints> textes_;
+    std::array<std::string, kNombrePoints> textes_;
 };
 
 // "<date text>-<raw>-<pressure>  <unit>-<pulse field>".
