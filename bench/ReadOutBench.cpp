@@ -69,7 +69,7 @@ void FullReadOut(benchmark::State& state)
         service::LienLectureUsb link(usb, etat, QString());
         Progress progress;
         service::LectureMesures readOut(
-            link, progress, [&files](const service::LigneMesure& l) { files.Ecrit(l); }, kRecords);
+            link, progress, [&files](const service::LigneMesure& l) { return files.Ecrit(l); }, kRecords);
         const service::FinLecture end = readOut.Execute();
         usb.UsbClose();
         const bool written = files.Termine().isEmpty();

@@ -61,11 +61,12 @@ std::vector<uint8_t> Multiusb::UsbRead(int count, const QString& message, bool s
 
     std::vector<uint8_t> tampon(resultat.size(), 0);
     uint32_t lus = 0;
-    // Only the byte count decides: the driver completes a silent read with 0 bytes.
+    // Only the byte count decides: the driver completes a silent read with 0 bytes. A reply
+    // cut short is no reply either: its missing bytes would read as zeros, an invented value.
     acces_.ReadFile(handleLecture_, tampon.data(), static_cast<uint32_t>(tampon.size()), &lus);
     VerifieErreurDll(QStringLiteral("ReadFile"));
 
-    if (lus != 0) {
+    if (lus != 0 && lus == tampon.size()) {
         resultat = tampon;
         etat_.TimeOut = false;
         return resultat;

@@ -1,8 +1,8 @@
 #pragma once
 // MULTIUSB, the program's one link to a logger: two handles on the chosen device, one
 // for writing frames and one for reading replies, and the link-failure flag TimeOut in
-// the connected-device state. A read that gets nothing closes both handles and sets
-// TimeOut; while it is set every read returns zeros without touching the device.
+// the connected-device state. A read that gets nothing, or less than the whole reply,
+// closes both handles and sets TimeOut; while it is set every read returns zeros without touching the device.
 // The main window owns the one instance.
 #include "link/AccesUsb.h"
 #include "link/EtatAppareil.h"
@@ -28,7 +28,7 @@ public:
     void UsbClose();
     // Up to three back-to-back attempts; a refused write shows at the next read.
     void UsbWrite(std::span<const uint8_t> data);
-    // count bytes, zeros beyond a short reply. No reply: both handles closed, TimeOut
+    // count bytes. No reply, or fewer than count bytes: zeros, both handles closed, TimeOut
     // set, and message shown when show is true (an empty title is the program's).
     std::vector<uint8_t> UsbRead(int count, const QString& message, bool show,
                                  const QString& title = QString());

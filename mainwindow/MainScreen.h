@@ -22,6 +22,7 @@
 #include "mainwindow/MainScreenDialogs.h"
 #include "mainwindow/recording/Reglages.h"
 #include "service/FichierEnregistrement.h"
+#include "service/LectureMesures.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -221,6 +222,11 @@ private:
     service::ConversionMesures ConversionCourante() const;
     // A file message titled with the product name: the text of cle, a blank, the path.
     void MessageFichier(const QString& cle, const QString& chemin, ui::Icone icone);
+    // The read-out's end message: the file, and whether the recording is cut short or has
+    // holes, with its counts.
+    void MessageFinLecture(const QString& fichier, service::FinLecture fin, int64_t conservees, int perdus);
+    // A recording file that could not be written, and the records the files kept.
+    void MessageEcritureImpossible(const QString& chemin, int64_t conservees);
     // Selects entry index and runs the list's handler even when it was selected already;
     // false, and nothing changed, when the list has no such entry.
     static bool Choisit(QComboBox& liste, int index);

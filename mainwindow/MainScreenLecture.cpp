@@ -125,17 +125,25 @@ void MainScreen::LitEnregistrements()
     SuiviFenetre suivi(*this);
     const int maximum = ProgressBar2->maximum();
     service::LectureMesures lecture(
-        lien, suivi, [&fichiers](const service::LigneMesure& l) { fichiers.Ecrit(l); }, maximum);
+        lien, suivi, [&fichiers](const service::LigneMesure& l) { return fichiers.Ecrit(l); }, maximum);
     const service::FinLecture fin = lecture.Execute();
+    Usb.UsbClose();
+    const QString fichier = base + QStringLiteral(".txt");
 
-    if (fin == service::FinLecture::Abandon) {
-        // The link has shown its message; the files stay as they are, the progress too.
+    if (fin == service::FinLecture::Abandon || fin == service::FinLecture::EcritureImpossible) {
+        // The link has shown its message, or a file could not be written: the files keep
+        // their whole lines, and no chart opens on a recording known to be cut short.
+        const QString nonEcrit = fichiers.Abandonne();
         retourAuRepos();
-        Usb.UsbClose();
-        fichiers.Abandonne();
+        if (fin == service::FinLecture::EcritureImpossible || !nonEcrit.isEmpty()) {
+            ProgressBar2->hide();
+            Infos->hide();
+            MessageEcritureImpossible(nonEcrit, fichiers.LignesConservees());
+        } else {
+            MessageFinLecture(fichier, fin, fichiers.LignesConservees(), lecture.EnregistrementsPerdus());
+        }
         return;
     }
-    Usb.UsbClose();
     const QString nonEcrit = fichiers.Termine();
     ui::Ui().ChangePointeur(pointeur);
     ProgressBar2->hide();
@@ -143,19 +151,45 @@ void MainScreen::LitEnregistrements()
     LectureEnCours = false;
     LireValeurs->setText(T(QStringLiteral("Lire les valeurs")));
     if (!nonEcrit.isEmpty()) {
-        MessageFichier(QStringLiteral("Impossible d'écrire le fichier"), nonEcrit, ui::Icone::Critique);
+        MessageEcritureImpossible(nonEcrit, fichiers.LignesConservees());
         return;
     }
-    const QString fichier = base + QStringLiteral(".txt");
     dialogues_.CommentairesTrace(*this, fichier,
                                  Commentaire->text() + QStringLiteral("\r\n") + TexteParametres);
     Infos->setText(QString::number(maximum) + u'/' + QString::number(maximum));
-    ui::Ui().MsgBox(TexteValeursStockees + u' ' + fichier, ui::Boutons::OK, ui::Icone::Information,
-                    Etat.NomTavro);
+    MessageFinLecture(fichier, fin, fichiers.LignesConservees(), lecture.EnregistrementsPerdus());
     // Ended by Quit or the close box: the program is closing, so the chart would only
     // flash up; the message has named the file.
     if (!fermetureDemandee_)
         dialogues_.MontreTrace(*this, fichier);
+}
+
+void MainScreen::MessageFinLecture(const QString& fichier, service::FinLecture fin, int64_t conservees,
+                                   int perdus)
+{
+    // A recording cut short or with holes says so, with its counts, so that it is never
+    // taken for the whole memory of the logger.
+    QString texte = TexteValeursStockees + u' ' + fichier;
+    const bool complete = fin == service::FinLecture::FinDesDonnees;
+    if (!complete)
+        texte +=
+            QStringLiteral("\r\n") +
+            T(QStringLiteral(
+                "Lecture interrompue, l'enregistrement est incomplet. Enregistrements dans le fichier :")) +
+            u' ' + QString::number(conservees);
+    if (perdus > 0)
+        texte += QStringLiteral("\r\n") + T(QStringLiteral("Enregistrements qui n'ont pas pu être lus :")) +
+                 u' ' + QString::number(perdus);
+    ui::Ui().MsgBox(texte, ui::Boutons::OK,
+                    complete && perdus == 0 ? ui::Icone::Information : ui::Icone::Exclamation, Etat.NomTavro);
+}
+
+void MainScreen::MessageEcritureImpossible(const QString& chemin, int64_t conservees)
+{
+    ui::Ui().MsgBox(T(QStringLiteral("Impossible d'écrire le fichier")) + u' ' + chemin +
+                        QStringLiteral("\r\n") + T(QStringLiteral("Enregistrements conservés :")) + u' ' +
+                        QString::number(conservees),
+                    ui::Boutons::OK, ui::Icone::Critique, Etat.NomTavro);
 }
 
 } // namespace mainwindow

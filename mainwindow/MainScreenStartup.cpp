@@ -85,8 +85,8 @@ void MainScreen::Form_Activate()
         SplashAffiche = true;
     }
     AppliqueLargeur(XML::LitMaintenance() ? kLargeurMaintenanceTwips : kLargeurNormaleTwips);
-    // A running read-out sees this at its next pass and ends.
-    LectureEnCours = false;
+    // A running read-out goes on: only the technician ends it (its button, Quit, the close
+    // box), never a window or message box that closed over this one.
 }
 
 void MainScreen::mnuconnect_Click()

@@ -45,7 +45,7 @@ Mesure DecodeMesure(const EnregistrementMesure& e)
     m.impulsion = liaison::BE16(e, 0);
     m.temps = liaison::BE32(e, 2);
     m.echantillon = static_cast<uint16_t>((e[6] & 3) << 8 | e[7]);
-    m.pariteCorrecte = PariteCorrecte(e);
+    m.valide = PariteCorrecte(e) && (!m.EstImpulsion() || e[0] <= 7);
     return m;
 }
 

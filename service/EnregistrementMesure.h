@@ -30,11 +30,13 @@ struct Mesure {
     uint16_t impulsion = 0; // 0: a pressure record
     uint32_t temps = 0;     // logger time, seconds
     uint16_t echantillon = 0;
-    bool pariteCorrecte = true;
+    // The parity check passed and, for a pulse, byte 0 names an eighth of a second (0 to
+    // 7); an invalid record's line goes to the parity-error file.
+    bool valide = true;
 
     bool EstImpulsion() const { return impulsion != 0; }
-    // The pulse's position within its second: byte 0 x 125 ms.
-    int MillisecondesImpulsion() const { return (impulsion >> 8) * 125; }
+    // The pulse's position within its second: the eighth in byte 0 x 125 ms.
+    int MillisecondesImpulsion() const { return (impulsion >> 8 & 7) * 125; }
 };
 
 Mesure DecodeMesure(const EnregistrementMesure& e);

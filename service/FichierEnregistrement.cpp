@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <charconv>
 
 namespace service {
@@ -112,7 +113,7 @@ void LignesEnregistrement::Ligne(const LigneMesure& l, std::string& out)
     AjouteEntier(l.echantillon, out);
     out += ';';
     const std::size_t i = l.echantillon % kNombrePoints;
-    out += impulsion || l.pariteCorrecte ? pressionBonne_[i] : pressionErreur_[i];
+    out += impulsion || l.valide ? pressionBonne_[i] : pressionErreur_[i];
     out += ";;";
     if (impulsion) {
         out += ansi::encodeString(numbertext::shortestText(l.debit, separateur_));
@@ -141,11 +142,13 @@ QString FichiersEnregistrement::Cree(const QString& dossier, const QString& base
     return QString();
 }
 
-void FichiersEnregistrement::Ecrit(const LigneMesure& l)
+bool FichiersEnregistrement::Ecrit(const LigneMesure& l)
 {
     ligne_.clear();
     lignes_.Ligne(l, ligne_);
-    (l.pariteCorrecte ? txt_ : err_).writeLineBytes(ligne_);
+    ansi::TextFileWriter& fichier = l.valide ? txt_ : err_;
+    fichier.writeLineBytes(ligne_);
+    return fichier.good();
 }
 
 QString FichiersEnregistrement::Termine()
@@ -154,9 +157,15 @@ QString FichiersEnregistrement::Termine()
     return Ferme();
 }
 
-void FichiersEnregistrement::Abandonne()
+QString FichiersEnregistrement::Abandonne()
 {
-    Ferme();
+    return Ferme();
+}
+
+int64_t FichiersEnregistrement::LignesConservees() const
+{
+    // Each file starts with its header line.
+    return std::max<int64_t>(txt_.linesWritten() - 1, 0) + std::max<int64_t>(err_.linesWritten() - 1, 0);
 }
 
 QString FichiersEnregistrement::Ferme()

@@ -72,12 +72,16 @@ public:
     // to both. Empty on success, else the path of the file that could not be created
     // (neither file is then left behind).
     QString Cree(const QString& dossier, const QString& base, const QString& unite);
-    void Ecrit(const LigneMesure& l);
+    // false once a write to either file failed: that file then ends at its last whole line.
+    bool Ecrit(const LigneMesure& l);
     // Normal end: "End Parity Control" ends the .err file, without a line end; both
     // closed. Empty when every byte reached both files, else the path of one that failed.
     QString Termine();
-    // Abort: both closed as they stand.
-    void Abandonne();
+    // Abort, or a failed write: both closed as they stand, whole lines only. Empty as for
+    // Termine.
+    QString Abandonne();
+    // Once closed: the record lines the two files hold.
+    int64_t LignesConservees() const;
 
 private:
     QString Ferme();

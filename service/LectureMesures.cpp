@@ -10,8 +10,12 @@ LectureMesures::LectureMesures(LienLecture& lien, SuiviLecture& suivi, Regroupem
       groupe_([this](const LigneMesure& l) {
           if (ecrits_ <= maximum_)
               suivi_.Compte(ecrits_, maximum_);
+          if (!ecrit_(l)) {
+              ecritureImpossible_ = true;
+              return false;
+          }
           ++ecrits_;
-          ecrit_(l);
+          return true;
       })
 {
 }
@@ -23,6 +27,9 @@ FinLecture LectureMesures::Execute()
     for (;;) {
         const std::optional<ReponseLecture> r =
             lien_.Echange(liaison::TrameLitEnregistrement(premier), echecs >= kEssaisSilencieux);
+        const bool utilisable = r && (*r)[0] == liaison::CmdLitEnregistrement;
+        if (!utilisable && !premier)
+            ++perdus_;
         if (!r) {
             if (echecs >= kEssaisSilencieux)
                 return FinLecture::Abandon;
@@ -33,12 +40,15 @@ FinLecture LectureMesures::Execute()
         }
         suivi_.Avance();
         bool fin = false;
-        if (r && (*r)[0] == liaison::CmdLitEnregistrement) {
+        if (utilisable) {
             premier = false;
             fin = Decode(*r);
         }
+        if (ecritureImpossible_)
+            return FinLecture::EcritureImpossible;
         if (fin || !suivi_.Continue()) {
-            groupe_.Termine();
+            if (!groupe_.Termine())
+                return FinLecture::EcritureImpossible;
             return fin ? FinLecture::FinDesDonnees : FinLecture::Annulee;
         }
     }

@@ -9,6 +9,10 @@
 // [10, 1] restarts the logger's stream; it is sent until a first reply with its echo
 // came back, [10, 0] from then on. Up to five empty reads in a row are retried after
 // re-opening the link; the sixth aborts (the link shows its message on that read).
+// After the first record, an exchange that brings no usable reply (none, cut short, a
+// wrong echo) means the logger has gone past a record that is now lost: such records are
+// counted, so that a recording with holes never passes for complete. A line that cannot
+// be written stops the read-out at once.
 #include "link/TrameCommande.h"
 #include "service/Regroupement.h"
 
@@ -43,9 +47,10 @@ public:
 };
 
 enum class FinLecture {
-    FinDesDonnees, // the logger said it has no more records
-    Annulee,       // cancelled: ends as at the end of the data
-    Abandon,       // six empty reads in a row
+    FinDesDonnees,      // the logger said it has no more records
+    Annulee,            // cancelled: ends as at the end of the data
+    Abandon,            // six empty reads in a row
+    EcritureImpossible, // a line could not be written
 };
 
 // The number of consecutive empty reads that are retried silently.
@@ -59,6 +64,8 @@ public:
     // Runs the loop. At the end of the data or a cancel the waiting group is written too.
     FinLecture Execute();
     int LignesEcrites() const { return ecrits_; }
+    // Records the logger went past without a usable reply.
+    int EnregistrementsPerdus() const { return perdus_; }
 
 private:
     // true: the end-of-data reply.
@@ -69,6 +76,8 @@ private:
     Regroupement::Sortie ecrit_;
     int maximum_;
     int ecrits_ = 0;
+    int perdus_ = 0;
+    bool ecritureImpossible_ = false;
     Regroupement groupe_;
 };
 

@@ -31,7 +31,7 @@ int Regroupement::MillisecondesDans(int j, int n)
     return static_cast<int>(rounding::halfToEven(j * 1000.0 / n));
 }
 
-void Regroupement::Ajoute(const Mesure& m)
+bool Regroupement::Ajoute(const Mesure& m)
 {
     if (m.EstImpulsion()) {
         LigneMesure l;
@@ -42,39 +42,37 @@ void Regroupement::Ajoute(const Mesure& m)
         const double position = m.temps * 1000.0 + l.millisecondes;
         l.debit = DebitImpulsions(impulsionPrecedente_, position);
         impulsionPrecedente_ = position;
-        l.pariteCorrecte = m.pariteCorrecte;
-        sortie_(l);
-        return;
+        l.valide = m.valide;
+        return sortie_(l);
     }
-    groupe_.push_back({m.echantillon, m.pariteCorrecte});
-    if (dernierTemps_ != -1 && m.temps != dernierTemps_) {
-        Ecrit(m.temps);
-    } else if (dernierTemps_ == -1) {
-        dernierTemps_ = m.temps;
-    }
+    if (!groupe_.empty() && m.temps != seconde_ && !Ecrit())
+        return false;
+    seconde_ = m.temps;
+    groupe_.push_back({m.echantillon, m.valide});
+    return true;
 }
 
-void Regroupement::Termine()
+bool Regroupement::Termine()
 {
-    if (!groupe_.empty())
-        Ecrit(dernierTemps_ + 1);
+    return Ecrit();
 }
 
-void Regroupement::Ecrit(int64_t seconde)
+bool Regroupement::Ecrit()
 {
     const bool correct =
-        std::all_of(groupe_.begin(), groupe_.end(), [](const Echantillon& e) { return e.pariteCorrecte; });
+        std::all_of(groupe_.begin(), groupe_.end(), [](const Echantillon& e) { return e.valide; });
     const int n = static_cast<int>(groupe_.size());
     LigneMesure l;
-    l.temps = seconde;
-    l.pariteCorrecte = correct;
-    for (int j = 0; j < n; ++j) {
+    l.temps = seconde_;
+    l.valide = correct;
+    bool ecrit = true;
+    for (int j = 0; j < n && ecrit; ++j) {
         l.millisecondes = MillisecondesDans(j, n);
         l.echantillon = groupe_[static_cast<std::size_t>(j)].valeur;
-        sortie_(l);
+        ecrit = sortie_(l);
     }
     groupe_.clear();
-    dernierTemps_ = seconde;
+    return ecrit;
 }
 
 } // namespace service

@@ -2,12 +2,11 @@
 // How decoded records become the lines of a recording: pressure records are grouped by
 // second, pulse records get their rate.
 //
-// A group holds the pressure samples that came since the second last changed, plus the
-// first sample of the new second; all its lines carry the new second, with the
-// milliseconds spread evenly over the group (three records at t, t, t + 1 give t + 1 at
-// 000, 333, 667). A group goes to the good file only when every record in it passed its
-// parity check. A pulse line carries its own sample and leaves a waiting group alone.
-// At the end the waiting samples are written as the next second would have stamped them.
+// A group holds the pressure samples of one second; its lines carry that second, with the
+// milliseconds spread evenly over it (three records at t give t at 000, 333, 667). The
+// group is written when a record of another second comes, and at the end. A group goes to
+// the good file only when every record in it is valid. A pulse line carries its own sample
+// and leaves a waiting group alone.
 #include "service/EnregistrementMesure.h"
 
 #include <cstdint>
@@ -22,8 +21,8 @@ struct LigneMesure {
     int64_t temps = 0; // seconds
     int millisecondes = 0;
     uint16_t echantillon = 0;
-    double debit = 0;           // pulse lines: pulses per second
-    bool pariteCorrecte = true; // false: the line goes to the parity-error file
+    double debit = 0;   // pulse lines: pulses per second
+    bool valide = true; // false: the line goes to the parity-error file
 };
 
 // Pulses per second between two pulse positions in ms since 1970, rounded to four
@@ -33,26 +32,28 @@ double DebitImpulsions(double positionPrecedente, double position);
 
 class Regroupement {
 public:
-    using Sortie = std::function<void(const LigneMesure&)>;
+    // false: the line could not be written; the lines after it are not offered.
+    using Sortie = std::function<bool(const LigneMesure&)>;
     explicit Regroupement(Sortie sortie);
 
-    void Ajoute(const Mesure& m);
+    // false when a line could not be written.
+    bool Ajoute(const Mesure& m);
     // Writes the samples still waiting; call once, at the end of the data.
-    void Termine();
+    bool Termine();
 
     // The group's milliseconds of line j among n.
     static int MillisecondesDans(int j, int n);
 
 private:
-    void Ecrit(int64_t seconde);
+    bool Ecrit();
 
     Sortie sortie_;
     struct Echantillon {
         uint16_t valeur;
-        bool pariteCorrecte;
+        bool valide;
     };
     std::vector<Echantillon> groupe_;
-    int64_t dernierTemps_ = -1;       // second of the last pressure group, -1: none yet
+    uint32_t seconde_ = 0;            // the waiting group's second
     double impulsionPrecedente_ = -1; // ms since 1970; -1 before the first pulse
 };
 

@@ -1,5 +1,6 @@
 #include "foundation/AnsiTextFile.h"
 #include "foundation/Windows1252.h"
+#include "tests/support/DiskLimit.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -65,6 +66,40 @@ TEST(AnsiTextFile, AWriteTheDiskRefusesIsAFailure)
     ASSERT_TRUE(out.isOpen());
     out.writeLine(u"lost");
     EXPECT_FALSE(out.close());
+}
+
+// The disk fills in the middle of a line: the file keeps the whole lines before it, the
+// writer says so at once and writes nothing more.
+TEST(AnsiTextFile, AFullDiskLeavesWholeLines)
+{
+    for (const auto mode : {ansi::TextFileWriter::Mode::Create, ansi::TextFileWriter::Mode::Append}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("out.txt"));
+        ASSERT_TRUE(ansi::writeLines(path, ansi::TextFileWriter::Mode::Create, {QStringLiteral("before")}));
+        const std::string line(99, 'x'); // 101 bytes with its line end
+        int64_t lines = 0;
+        {
+            testsupport::ScopedFileSizeLimit disk(100000);
+            ansi::TextFileWriter out(path, mode);
+            while (out.good() && lines < 5000) {
+                out.writeLineBytes(line);
+                ++lines;
+            }
+            EXPECT_LT(lines, 5000);
+            EXPECT_FALSE(out.close());
+            lines = out.linesWritten();
+        }
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray content = file.readAll();
+        const bool append = mode == ansi::TextFileWriter::Mode::Append;
+        const qsizetype start = append ? 8 : 0;
+        EXPECT_EQ(content.startsWith("before\r\n"), append);
+        EXPECT_TRUE(content.endsWith("\r\n"));
+        EXPECT_EQ(content.size(), start + lines * 101);
+        EXPECT_GT(content.size(), 100000 - 101);
+        EXPECT_LE(content.size(), 100000);
+    }
 }
 
 TEST(AnsiTextFile, AFileThatCannotBeCreatedIsNotOpen)

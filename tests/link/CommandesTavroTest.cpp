@@ -44,8 +44,10 @@ TEST_F(Commandes, ReplyLengthsAreWhatTheLoggerAnswers)
         CmdEcritDateEtalonnage,  CmdLitDateEtalonnage,    CmdLitEEprom,         CmdEcritEEprom,
         CmdEcritCorrectionTemps, CmdLitDetectionCapteur,  CmdForceContexte,
     };
-    usb.UsbOpen(etat.UsbID);
     for (Commande code : commandes) {
+        // A read of more than the reply fails the link: each code gets one of its own.
+        etat.TimeOut = false;
+        usb.UsbOpen(etat.UsbID);
         simulateur.clearExchangeLog(kId);
         usb.UsbWrite(TrameEntete(code));
         usb.UsbRead(32, QString(), false);

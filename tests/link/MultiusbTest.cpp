@@ -92,12 +92,26 @@ TEST_F(Multiusb, ReadWhileTimedOutTouchesNothing)
     EXPECT_GT(usb.HandleLecture(), 0); // the link is left as it was
 }
 
-TEST_F(Multiusb, ShortReplyCountsAsAReply)
+// The bytes that did not come would read as zeros: a part of a reply is no reply.
+TEST_F(Multiusb, ShortReplyTakesTheFailedReadPath)
 {
     faute(sim::FaultKind::ShortReply, liaison::CmdLitIdentite, 3);
     usb.UsbOpen(etat.UsbID);
-    const Octets r = echange(liaison::CmdLitIdentite, 8);
-    EXPECT_EQ(r, (Octets{9, 1, 20, 0, 0, 0, 0, 0}));
+    const uint64_t manquees = usb.ReponsesManquees();
+    EXPECT_EQ(echange(liaison::CmdLitIdentite, 9, true), Octets(9, 0));
+    EXPECT_TRUE(etat.TimeOut);
+    EXPECT_EQ(usb.HandleLecture(), 0);
+    EXPECT_EQ(usb.ReponsesManquees(), manquees + 1);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].texte, "absent");
+}
+
+TEST_F(Multiusb, WholeReplyCountsAsAReply)
+{
+    usb.UsbOpen(etat.UsbID);
+    const Octets r = echange(liaison::CmdLitIdentite, 9);
+    EXPECT_EQ(r.size(), 9u);
+    EXPECT_EQ(r[0], liaison::CmdLitIdentite);
     EXPECT_FALSE(etat.TimeOut);
     EXPECT_GT(usb.HandleLecture(), 0);
 }

@@ -5,6 +5,7 @@
 #include "simulator/InProcessSimulator.h"
 #include "simulator/model/Record.h"
 #include "tests/link/LinkHarness.h"
+#include "tests/support/DiskLimit.h"
 #include "tests/support/ProgramFolder.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace testing_mainwindow {
@@ -40,16 +42,32 @@ public:
     std::function<void()> action;
 };
 
+const char* const kIncomplet =
+    "Lecture interrompue, l'enregistrement est incomplet. Enregistrements dans le fichier :";
+const char* const kPerdus = "Enregistrements qui n'ont pas pu être lus :";
+const char* const kConserves = "Enregistrements conservés :";
+
+// The end message of a read-out: the file, then what it lacks.
+QString FinLecture(const QString& fichier, std::optional<int> incomplet = {}, int perdus = 0)
+{
+    QString m = QStringLiteral("Valeurs stockées dans le fichier ") + fichier;
+    if (incomplet)
+        m += QStringLiteral("\r\n") + QString::fromUtf8(kIncomplet) + u' ' + QString::number(*incomplet);
+    if (perdus > 0)
+        m += QStringLiteral("\r\n") + QString::fromUtf8(kPerdus) + u' ' + QString::number(perdus);
+    return m;
+}
+
 QString Messages()
 {
     QString m;
-    for (const char* cle :
-         {"Tavro Absent", "Annuler Lecture", "Lire les valeurs", "LireValeurs",
-          "Vous devez lires les données depuis la carte SD",
-          "Vous devez lires les données avec le cordon USB", "Impossible de créer le fichier",
-          "Impossible d'écrire le fichier", "Impossible de lire le fichier",
-          "Lecture de la flash interrompue à la page", "Page ou offset invalide",
-          "Page de début après la page de fin", "Il faut 8 valeurs de 0 à 255"})
+    for (const char* cle : {"Tavro Absent", "Annuler Lecture", "Lire les valeurs", "LireValeurs",
+                            "Vous devez lires les données depuis la carte SD",
+                            "Vous devez lires les données avec le cordon USB",
+                            "Impossible de créer le fichier", "Impossible d'écrire le fichier",
+                            "Impossible de lire le fichier", "Lecture de la flash interrompue à la page",
+                            "Page ou offset invalide", "Page de début après la page de fin",
+                            "Il faut 8 valeurs de 0 à 255", kIncomplet, kPerdus, kConserves})
         m += Message(QString::fromUtf8(cle), QString::fromUtf8(cle));
     return m;
 }
@@ -136,9 +154,10 @@ TEST_F(LectureTest, RecordsGroupedWithPulseAndParityFailure)
         c.settings.mode = 0x80;  // absolute pressure: the .err pressure lines take the offset off
     });
     f->LireValeurs->click();
+    // Each sample keeps the second it was measured in.
     EXPECT_EQ(Fichier(kBase + ".txt"), kEntete + "1700675456250;22/11/2023 17:50:56:250;400;4;;0 ;\r\n"
-                                                 "1700675457000;22/11/2023 17:50:57:000;100;1;;0;\r\n"
-                                                 "1700675457500;22/11/2023 17:50:57:500;300;3;;0;\r\n"
+                                                 "1700675456000;22/11/2023 17:50:56:000;100;1;;0;\r\n"
+                                                 "1700675457000;22/11/2023 17:50:57:000;300;3;;0;\r\n"
                                                  "1700675459000;22/11/2023 17:50:59:000;600;6;;0;\r\n");
     EXPECT_EQ(Fichier(kBase + ".err"), kEntete + "1700675458000;22/11/2023 17:50:58:000;500;3,976;;0;\r\n"
                                                  "End Parity Control");
@@ -301,7 +320,8 @@ struct CasFermeture {
     bool lienTenu;   // the loop keeps the link open between its exchanges
     int echanges;    // made before it stopped at the fifth yield
     const char* fichier;
-    int lignes; // with the header
+    int lignes;     // with the header
+    bool incomplet; // the message says the recording is cut short
 };
 
 void PrintTo(const CasFermeture& c, std::ostream* os)
@@ -334,7 +354,8 @@ TEST_P(FermetureEnCours, EndsTheOperationAsAtTheEndOfItsDataThenCloses)
     EXPECT_EQ(Frames(static_cast<uint8_t>(c.code)), c.echanges);
     EXPECT_EQ(Fichier(QString::fromUtf8(c.fichier)).count("\r\n"), c.lignes);
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].texte, QStringLiteral("Valeurs stockées dans le fichier ") + c.fichier);
+    EXPECT_EQ(ui.messages[0].texte, c.incomplet ? FinLecture(QString::fromUtf8(c.fichier), c.lignes - 1)
+                                                : FinLecture(QString::fromUtf8(c.fichier)));
     EXPECT_TRUE(dialogues.traces.empty()); // the program is closing: no chart window
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(f->Usb.HandleLecture(), 0);
@@ -344,14 +365,16 @@ TEST_P(FermetureEnCours, EndsTheOperationAsAtTheEndOfItsDataThenCloses)
 
 INSTANTIATE_TEST_SUITE_P(
     Operations, FermetureEnCours,
-    ::testing::Values(CasFermeture{"ReadOutQuit", false, true, 10, true, 5, "2024-03-05-09-07-02.txt", 1 + 5},
-                      CasFermeture{"ReadOutCloseBox", false, false, 10, true, 5, "2024-03-05-09-07-02.txt",
-                                   1 + 5},
-                      // The dump yields before each read: the fifth is not made.
-                      CasFermeture{"PageDumpQuit", true, true, 20, false, 4, "2024-3-5-9-7-2.dmp", 1 + 4}),
+    ::testing::Values(
+        CasFermeture{"ReadOutQuit", false, true, 10, true, 5, "2024-03-05-09-07-02.txt", 1 + 5, true},
+        CasFermeture{"ReadOutCloseBox", false, false, 10, true, 5, "2024-03-05-09-07-02.txt", 1 + 5, true},
+        // The dump yields before each read: the fifth is not made.
+        CasFermeture{"PageDumpQuit", true, true, 20, false, 4, "2024-3-5-9-7-2.dmp", 1 + 4, false}),
     [](const ::testing::TestParamInfo<CasFermeture>& i) { return std::string(i.param.nom); });
 
-TEST_F(LectureTest, ActivationEndsTheReadOut)
+// Coming back from another window (the About box, a message box) is no reason to stop: a
+// read-out cut there would pass for the logger's whole memory.
+TEST_F(LectureTest, ActivationLeavesTheReadOutRunning)
 {
     Demarre([](sim::LoggerConfig& c) {
         for (uint32_t s = 0; s < 50; ++s)
@@ -360,23 +383,111 @@ TEST_F(LectureTest, ActivationEndsTheReadOut)
     ui.declencheA = ui.cessions + 3;
     ui.action = [this] { f->Form_Activate(); };
     f->LireValeurs->click();
-    EXPECT_EQ(Frames(10), 3);
+    EXPECT_EQ(Frames(10), 51);
+    EXPECT_EQ(Fichier(kBase + ".txt").count("\r\n"), 1 + 50);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].texte, FinLecture(kBase + ".txt"));
+    EXPECT_EQ(ui.messages[0].icone, ui::Icone::Information);
     EXPECT_EQ(dialogues.traces.size(), 1u);
 }
 
-TEST_F(LectureTest, SixEmptyReadsAbortWithOneMessage)
+TEST_F(LectureTest, SecondClickSaysTheRecordingIsIncomplete)
 {
-    Demarre([](sim::LoggerConfig& c) { c.records = {sim::encodeRecord(0, t, 1)}; });
-    simulateur.control("fault 1A2B kind=noreply code=10");
+    Demarre([](sim::LoggerConfig& c) {
+        for (uint32_t s = 0; s < 50; ++s)
+            c.records.push_back(sim::encodeRecord(0, t + s, static_cast<uint16_t>(s)));
+    });
+    ui.declencheA = ui.cessions + 5;
+    ui.action = [this] { f->LireValeurs->click(); };
     f->LireValeurs->click();
-    EXPECT_EQ(Frames(10), 6);
     ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].texte, FinLecture(kBase + ".txt", 5));
+    EXPECT_EQ(ui.messages[0].icone, ui::Icone::Exclamation);
+}
+
+TEST_F(LectureTest, SixEmptyReadsAbortAndSayTheRecordingIsIncomplete)
+{
+    Demarre([](sim::LoggerConfig& c) {
+        for (uint32_t s = 0; s < 10; ++s)
+            c.records.push_back(sim::encodeRecord(0, t + s, static_cast<uint16_t>(s)));
+    });
+    ui.declencheA = ui.cessions + 4;
+    ui.action = [this] { simulateur.control("fault 1A2B kind=noreply code=10 instant=1"); };
+    f->LireValeurs->click();
+    EXPECT_EQ(Frames(10), 4 + 6);
+    ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[0].texte, QStringLiteral("Tavro Absent"));
+    // Three seconds were written; the fourth record, read before the logger fell silent,
+    // waited in its group.
+    EXPECT_EQ(ui.messages[1].texte, FinLecture(kBase + ".txt", 3, 6));
     EXPECT_EQ(Fichier(kBase + ".err"), kEntete); // no End Parity Control
     EXPECT_TRUE(dialogues.traces.empty());
     EXPECT_TRUE(dialogues.commentaires.empty());
     EXPECT_EQ(f->LireValeurs->text(), QStringLiteral("LireValeurs"));
     EXPECT_FALSE(f->LectureEnCours);
+}
+
+// A reply cut short, lost or without its echo is never a line: the logger has gone past
+// that record, and the end message counts it.
+class ReponseInutilisable : public LectureTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ReponseInutilisable, IsCountedAndNeverWritten)
+{
+    Demarre([](sim::LoggerConfig& c) {
+        for (uint32_t s = 0; s < 10; ++s)
+            c.records.push_back(sim::encodeRecord(0, t + s, static_cast<uint16_t>(100 + s)));
+    });
+    ui.declencheA = ui.cessions + 4;
+    ui.action = [this] { simulateur.control(std::string("fault 1A2B code=10 times=1 ") + GetParam()); };
+    f->LireValeurs->click();
+    const QByteArray txt = Fichier(kBase + ".txt");
+    EXPECT_EQ(txt.count("\r\n"), 1 + 9);
+    EXPECT_FALSE(txt.contains(";0;0;;0;")) << txt.toStdString();
+    EXPECT_FALSE(txt.contains("1700675460000;")) << "the record after the lost one"; // t + 4
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].texte, FinLecture(kBase + ".txt", std::nullopt, 1));
+    EXPECT_EQ(ui.messages[0].icone, ui::Icone::Exclamation);
+    EXPECT_EQ(dialogues.traces.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fautes, ReponseInutilisable,
+                         ::testing::Values("kind=short bytes=6", "kind=echo", "kind=noreply instant=1"),
+                         [](const ::testing::TestParamInfo<const char*>& i) {
+                             return std::string(i.param).substr(
+                                 5, std::string(i.param).find_first_of(" ", 5) - 5);
+                         });
+
+// The disk fills up in the middle of the read-out: it stops there, the files keep their
+// whole lines, the message names the file and what it kept, and no chart opens.
+TEST_F(LectureTest, FullDiskStopsTheReadOut)
+{
+    constexpr uint32_t kEnregistrements = 3000; // about 150 kB of lines
+    Demarre([](sim::LoggerConfig& c) {
+        for (uint32_t s = 0; s < kEnregistrements; ++s)
+            c.records.push_back(sim::encodeRecord(0, t + s, static_cast<uint16_t>(s % 1000)));
+    });
+    {
+        testsupport::ScopedFileSizeLimit disque(100000);
+        f->LireValeurs->click();
+    }
+    const QByteArray txt = Fichier(kBase + ".txt");
+    EXPECT_TRUE(txt.endsWith("\r\n"));
+    EXPECT_LE(txt.size(), 100000);
+    EXPECT_GT(txt.size(), 100000 - 60);
+    EXPECT_LT(Frames(10), static_cast<int>(kEnregistrements)) << "it stopped at the failure";
+    const qsizetype gardes = txt.count("\r\n") - 1;
+    for (const QByteArray& ligne : txt.split('\n').mid(1, gardes))
+        EXPECT_EQ(ligne.count(';'), 6) << ligne.toStdString();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].texte, QStringLiteral("Impossible d'écrire le fichier ") +
+                                        QDir(dossier->chemin()).filePath(kBase + ".txt") +
+                                        QStringLiteral("\r\n") + QString::fromUtf8(kConserves) + u' ' +
+                                        QString::number(gardes));
+    EXPECT_EQ(Fichier(kBase + ".err"), kEntete);
+    EXPECT_TRUE(dialogues.traces.empty());
+    EXPECT_TRUE(dialogues.commentaires.empty());
+    EXPECT_FALSE(f->LectureEnCours);
+    EXPECT_FALSE(f->Occupation.busy());
 }
 
 TEST_F(LectureTest, FilesThatCannotBeCreatedStopBeforeTheLinkOpens)

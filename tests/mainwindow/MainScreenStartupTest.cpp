@@ -319,7 +319,8 @@ TEST_F(ActivationTest, SplashShowsOncePerRunAtTheFirstActivationThatAllowsIt)
     EXPECT_EQ(dossier->reglage(QStringLiteral("Splash")), QStringLiteral("False"));
 }
 
-TEST_F(ActivationTest, ComingBackToTheWindowStopsARunningReadOut)
+// Only the technician ends a read-out: coming back from another window leaves it running.
+TEST_F(ActivationTest, ComingBackToTheWindowLeavesARunningReadOut)
 {
     Demarre();
     Active(f.get());
@@ -327,7 +328,7 @@ TEST_F(ActivationTest, ComingBackToTheWindowStopsARunningReadOut)
     Active(f.get()); // back from another application: not an activation of the program
     EXPECT_TRUE(f->LectureEnCours);
     Revient();
-    EXPECT_FALSE(f->LectureEnCours);
+    EXPECT_TRUE(f->LectureEnCours);
 }
 
 // The platform's own activations: a real message box over the window does not count,
@@ -339,7 +340,9 @@ TEST_F(ActivationTest, MessageBoxDoesNotActivateTheWindowADialogDoes)
     f->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f.get(), 2000));
     const int splashs = dialogues.splashs;
-    f->LectureEnCours = true;
+    // An activation gives the window its width again.
+    constexpr int kLargeurMarque = 123;
+    f->setFixedWidth(kLargeurMarque);
 
     ui::QtUi qt;
     qt.ChangeProprietaire(f.get());
@@ -348,7 +351,7 @@ TEST_F(ActivationTest, MessageBoxDoesNotActivateTheWindowADialogDoes)
     f->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f.get(), 2000));
     QTest::qWait(20);
-    EXPECT_TRUE(f->LectureEnCours);
+    EXPECT_EQ(f->width(), kLargeurMarque);
 
     QDialog dialogue(f.get());
     testing_ui::WhenModal([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
@@ -356,7 +359,7 @@ TEST_F(ActivationTest, MessageBoxDoesNotActivateTheWindowADialogDoes)
     f->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f.get(), 2000));
     QTest::qWait(20);
-    EXPECT_FALSE(f->LectureEnCours);
+    EXPECT_NE(f->width(), kLargeurMarque);
     EXPECT_EQ(dialogues.splashs, splashs);
     f->hide();
     QTest::qWait(250); // the dialog drivers' last timers

@@ -34,7 +34,7 @@ TEST(EnregistrementMesure, RecordDecodes)
     EXPECT_FALSE(m.EstImpulsion());
     EXPECT_EQ(m.temps, 0x655E3F80u);
     EXPECT_EQ(m.echantillon, 528);
-    EXPECT_TRUE(m.pariteCorrecte);
+    EXPECT_TRUE(m.valide);
     EXPECT_TRUE(VerifieParite(0, Reponse(kPression)));
 
     EnregistrementMesure impulsion = kPression;
@@ -56,8 +56,29 @@ TEST(EnregistrementMesure, EveryCoveredBitIsChecked)
             const bool couvert = (octet >= 2 && octet <= 5) || (octet == 6 && bit < 7);
             const bool attendu = !couvert; // bit 7 of byte 6 cleared: unchecked, passes
             EXPECT_EQ(VerifieParite(0, Reponse(e)), attendu) << "byte " << octet << " bit " << bit;
-            EXPECT_EQ(DecodeMesure(e).pariteCorrecte, attendu) << "byte " << octet << " bit " << bit;
+            // From bit 3 on, byte 0 names no eighth of a second: the pulse record is invalid.
+            const bool huitieme = octet != 0 || bit < 3;
+            EXPECT_EQ(DecodeMesure(e).valide, attendu && huitieme) << "byte " << octet << " bit " << bit;
         }
+    }
+}
+
+// A pulse's byte 0 above 7 is not trusted: its time stays within its second, its line goes
+// to the parity-error file.
+TEST(EnregistrementMesure, PulseEighthIsByteZeroAndSeven)
+{
+    const struct {
+        uint8_t octet0;
+        int ms;
+        bool valide;
+    } cas[] = {{0, 0, true}, {7, 875, true}, {8, 0, false}, {0x0A, 250, false}, {0xFF, 875, false}};
+    for (const auto& c : cas) {
+        EnregistrementMesure e = kPression;
+        e[0] = c.octet0;
+        e[1] = 1;
+        const Mesure m = DecodeMesure(e);
+        EXPECT_EQ(m.MillisecondesImpulsion(), c.ms) << int(c.octet0);
+        EXPECT_EQ(m.valide, c.valide) << int(c.octet0);
     }
 }
 

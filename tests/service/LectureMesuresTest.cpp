@@ -66,16 +66,26 @@ protected:
     FinLecture Lit(int maximum = 100)
     {
         LectureMesures lecture(
-            lien, suivi, [this](const LigneMesure& l) { lignes.push_back(l); }, maximum);
+            lien, suivi,
+            [this](const LigneMesure& l) {
+                if (static_cast<int>(lignes.size()) == lignesPossibles)
+                    return false;
+                lignes.push_back(l);
+                return true;
+            },
+            maximum);
         const FinLecture fin = lecture.Execute();
         ecrites = lecture.LignesEcrites();
+        perdus = lecture.EnregistrementsPerdus();
         return fin;
     }
 
     LienScripte lien;
     SuiviScripte suivi;
     std::vector<LigneMesure> lignes;
+    int lignesPossibles = -1; // the disk takes every line
     int ecrites = 0;
+    int perdus = 0;
 };
 
 using Journal = std::vector<std::string>;
@@ -94,8 +104,9 @@ TEST_F(LectureMesuresTest, RecordsThenEndWithCounts)
                      Enregistrement(t + 1, 4), kFin};
     EXPECT_EQ(Lit(2), FinLecture::FinDesDonnees);
     EXPECT_EQ(lien.journal, Journal({"10,1", "10,0", "10,0", "10,0", "10,0"}));
-    ASSERT_EQ(lignes.size(), 4u); // the last sample waited in its group and is written at the end
-    EXPECT_EQ(lignes[3].temps, t + 2);
+    ASSERT_EQ(lignes.size(), 4u); // the last second waited in its group and is written at the end
+    EXPECT_EQ(lignes[3].temps, t + 1);
+    EXPECT_EQ(perdus, 0);
     EXPECT_EQ(ecrites, 4);
     // The label shows the count before each line while it has not passed the maximum.
     EXPECT_EQ(suivi.comptes, Journal({"0/2", "1/2", "2/2"}));
@@ -159,10 +170,10 @@ TEST_F(LectureMesuresTest, CancelEndsAfterDecodingTheReplyInHand)
     suivi.passesAvantAnnulation = 3;
     EXPECT_EQ(Lit(), FinLecture::Annulee);
     EXPECT_EQ(lien.journal.size(), 3u);
-    // The three samples of second t were waiting: written as second t + 1 would have them.
+    // The three samples of second t were waiting: written with their second.
     ASSERT_EQ(lignes.size(), 3u);
     EXPECT_EQ(lignes[2].echantillon, 2);
-    EXPECT_EQ(lignes[2].temps, t + 1);
+    EXPECT_EQ(lignes[2].temps, t);
     EXPECT_EQ(lignes[2].millisecondes, 667);
 }
 
@@ -174,6 +185,41 @@ TEST_F(LectureMesuresTest, OtherRepliesArePassedOver)
     Lit();
     ASSERT_EQ(lignes.size(), 2u);
     EXPECT_EQ(lignes[1].echantillon, 2);
+}
+
+// After the first record, every exchange without a usable reply is a record the logger
+// went past; before it, [10, 1] restarts the stream and nothing is lost.
+TEST_F(LectureMesuresTest, RecordsWithoutAUsableReplyAreCounted)
+{
+    ReponseLecture sansEcho = Enregistrement(t + 1, 7);
+    sansEcho[0] = 0xF5;
+    lien.reponses = {std::nullopt, Enregistrement(t, 1),     std::nullopt, std::nullopt, Enregistrement(t, 2),
+                     sansEcho,     Enregistrement(t + 2, 3), kFin};
+    EXPECT_EQ(Lit(), FinLecture::FinDesDonnees);
+    EXPECT_EQ(perdus, 3);
+    ASSERT_EQ(lignes.size(), 3u);
+    EXPECT_EQ(lignes[2].echantillon, 3);
+}
+
+// A line the disk refused ends the read-out there: no further request goes out.
+TEST_F(LectureMesuresTest, FailedWriteStopsTheReadOut)
+{
+    for (uint16_t s = 0; s < 10; ++s)
+        lien.reponses.push_back(Enregistrement(t + s, s));
+    lignesPossibles = 3;
+    EXPECT_EQ(Lit(), FinLecture::EcritureImpossible);
+    EXPECT_EQ(lignes.size(), 3u);
+    EXPECT_EQ(ecrites, 3);
+    EXPECT_EQ(lien.journal.size(), 5u); // the fifth record closed the fourth second
+}
+
+// The group waiting at the end of the data can fail too.
+TEST_F(LectureMesuresTest, FailedWriteAtTheEndIsReported)
+{
+    lien.reponses = {Enregistrement(t, 1), Enregistrement(t, 2), kFin};
+    lignesPossibles = 1;
+    EXPECT_EQ(Lit(), FinLecture::EcritureImpossible);
+    EXPECT_EQ(ecrites, 1);
 }
 
 } // namespace

@@ -43,7 +43,7 @@ protected:
         usb.UsbOpen(etat.UsbID);
         LienLectureUsb lien(usb, etat, QStringLiteral("absent"));
         LectureMesures lecture(
-            lien, suivi, [&](const LigneMesure& l) { fichiers.Ecrit(l); }, 5);
+            lien, suivi, [&](const LigneMesure& l) { return fichiers.Ecrit(l); }, 5);
         const FinLecture fin = lecture.Execute();
         usb.UsbClose();
         if (fin == FinLecture::Abandon)
@@ -69,10 +69,10 @@ TEST_F(LectureUsbTest, WholeReadOut)
     for (std::size_t i = 1; i < w.size(); ++i)
         EXPECT_EQ(w[i], "W 00001A2B 0A 00");
     EXPECT_EQ(Txt(), "Temps;Date Heure;Valeur;Pression;bar;comptage;M3/sec.\r\n"
-                     "1700675457000;22/11/2023 17:50:57:000;100;1;;0;\r\n"
-                     "1700675457333;22/11/2023 17:50:57:333;200;2;;0;\r\n"
-                     "1700675457667;22/11/2023 17:50:57:667;300;3;;0;\r\n"
+                     "1700675456000;22/11/2023 17:50:56:000;100;1;;0;\r\n"
+                     "1700675456500;22/11/2023 17:50:56:500;200;2;;0;\r\n"
                      "1700675457500;22/11/2023 17:50:57:500;400;4;;0 ;\r\n"
+                     "1700675457000;22/11/2023 17:50:57:000;300;3;;0;\r\n"
                      "1700675458000;22/11/2023 17:50:58:000;500;5;;0;\r\n");
     EXPECT_TRUE(ui.messages.empty());
 }

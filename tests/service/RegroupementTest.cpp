@@ -50,7 +50,7 @@ protected:
             EXPECT_EQ(l.temps, a.temps) << "line " << i;
             EXPECT_EQ(l.millisecondes, a.ms) << "line " << i;
             EXPECT_EQ(l.echantillon, a.echantillon) << "line " << i;
-            EXPECT_EQ(l.pariteCorrecte, a.correct) << "line " << i;
+            EXPECT_EQ(l.valide, a.correct) << "line " << i;
             if (a.genre == I) {
                 EXPECT_DOUBLE_EQ(l.debit, a.debit) << "line " << i;
             }
@@ -58,22 +58,27 @@ protected:
     }
 
     std::vector<LigneMesure> lignes;
-    Regroupement groupe{[this](const LigneMesure& l) { lignes.push_back(l); }};
+    Regroupement groupe{[this](const LigneMesure& l) {
+        lignes.push_back(l);
+        return true;
+    }};
 };
 
-TEST_F(RegroupementTest, TwoRecordsOfOneSecondCloseWithTheNext)
+TEST_F(RegroupementTest, RecordsOfOneSecondCarryThatSecond)
 {
-    Lit({Pression(t, 1), Pression(t, 2), Pression(t + 1, 3)}, false);
-    Verifie({{P, t + 1, 0, 1}, {P, t + 1, 333, 2}, {P, t + 1, 667, 3}});
+    Lit({Pression(t, 1), Pression(t, 2), Pression(t, 3), Pression(t + 1, 4)}, false);
+    Verifie({{P, t, 0, 1}, {P, t, 333, 2}, {P, t, 667, 3}});
 }
 
-TEST_F(RegroupementTest, OneSamplePerSecond)
+// Every line keeps the second its record was measured in, also after a pause (threshold
+// and trigger modes record in bursts).
+TEST_F(RegroupementTest, EachSampleKeepsItsOwnSecond)
 {
-    Lit({Pression(t, 1), Pression(t + 1, 2), Pression(t + 2, 3), Pression(t + 3, 4)});
-    Verifie({{P, t + 1, 0, 1}, {P, t + 1, 500, 2}, {P, t + 2, 0, 3}, {P, t + 3, 0, 4}});
+    Lit({Pression(t, 1), Pression(t + 1, 2), Pression(t + 2, 3), Pression(t + 5, 4), Pression(t + 5, 5)});
+    Verifie({{P, t, 0, 1}, {P, t + 1, 0, 2}, {P, t + 2, 0, 3}, {P, t + 5, 0, 4}, {P, t + 5, 500, 5}});
 }
 
-TEST_F(RegroupementTest, EightSamplesPerSecondGiveNineThenEight)
+TEST_F(RegroupementTest, EightSamplesPerSecondSpreadOverTheirSecond)
 {
     std::vector<Mesure> m;
     for (uint32_t s = 0; s < 3; ++s)
@@ -81,39 +86,45 @@ TEST_F(RegroupementTest, EightSamplesPerSecondGiveNineThenEight)
             m.push_back(Pression(t + s, static_cast<uint16_t>(s * 8 + k)));
     m.push_back(Pression(t + 3, 99));
     Lit(m, false);
-    ASSERT_EQ(lignes.size(), 9u + 8u + 8u);
-    const int neuf[] = {0, 111, 222, 333, 444, 556, 667, 778, 889};
-    for (int j = 0; j < 9; ++j) {
-        EXPECT_EQ(lignes[j].temps, t + 1);
-        EXPECT_EQ(lignes[j].millisecondes, neuf[j]);
+    ASSERT_EQ(lignes.size(), 3u * 8u);
+    for (int j = 0; j < 24; ++j) {
+        EXPECT_EQ(lignes[j].temps, t + j / 8);
+        EXPECT_EQ(lignes[j].millisecondes, j % 8 * 125);
         EXPECT_EQ(lignes[j].echantillon, j);
     }
-    for (int j = 0; j < 8; ++j) {
-        EXPECT_EQ(lignes[9 + j].temps, t + 2);
-        EXPECT_EQ(lignes[9 + j].millisecondes, j * 125);
-    }
-    EXPECT_EQ(lignes.back().echantillon, 99);
 }
 
 // A pulse line takes its own sample; the waiting group keeps all of its samples.
 TEST_F(RegroupementTest, PulseLeavesTheWaitingGroupAlone)
 {
-    Lit({Pression(t, 11), Impulsion(t, 2, 22), Pression(t + 1, 33)}, false);
-    Verifie({{I, t, 250, 22, true, 0}, {P, t + 1, 0, 11}, {P, t + 1, 500, 33}});
+    Lit({Pression(t, 11), Impulsion(t, 2, 22), Pression(t, 33), Pression(t + 1, 44)}, false);
+    Verifie({{I, t, 250, 22, true, 0}, {P, t, 0, 11}, {P, t, 500, 33}});
 }
 
-TEST_F(RegroupementTest, WaitingSamplesAreWrittenAtTheEnd)
+// The last second's samples keep their second, even the last second a logger can count.
+TEST_F(RegroupementTest, WaitingSamplesAreWrittenAtTheEndWithTheirSecond)
 {
     Lit({Pression(t, 1), Pression(t + 1, 2), Pression(t + 1, 3), Pression(t + 1, 4)});
-    Verifie({{P, t + 1, 0, 1}, {P, t + 1, 500, 2}, {P, t + 2, 0, 3}, {P, t + 2, 500, 4}});
+    Verifie({{P, t, 0, 1}, {P, t + 1, 0, 2}, {P, t + 1, 333, 3}, {P, t + 1, 667, 4}});
+    lignes.clear();
+    Regroupement fin([this](const LigneMesure& l) {
+        lignes.push_back(l);
+        return true;
+    });
+    fin.Ajoute(Pression(0xFFFFFFFF, 5));
+    fin.Termine();
+    Verifie({{P, 0xFFFFFFFF, 0, 5}});
 }
 
 TEST_F(RegroupementTest, OneRecordGivesOneLine)
 {
     Lit({Pression(t, 528)});
-    Verifie({{P, t + 1, 0, 528}});
+    Verifie({{P, t, 0, 528}});
     lignes.clear();
-    Regroupement vide([this](const LigneMesure& l) { lignes.push_back(l); });
+    Regroupement vide([this](const LigneMesure& l) {
+        lignes.push_back(l);
+        return true;
+    });
     vide.Termine();
     EXPECT_TRUE(lignes.empty());
 }
@@ -121,9 +132,9 @@ TEST_F(RegroupementTest, OneRecordGivesOneLine)
 TEST_F(RegroupementTest, LargeGroupKeepsEverySample)
 {
     std::vector<Mesure> m;
-    for (uint16_t k = 0; k < 16; ++k)
+    for (uint16_t k = 0; k < 17; ++k)
         m.push_back(Pression(t, k));
-    m.push_back(Pression(t + 1, 16));
+    m.push_back(Pression(t + 1, 17));
     Lit(m, false);
     ASSERT_EQ(lignes.size(), 17u);
     for (int j = 0; j < 17; ++j) {
@@ -134,18 +145,30 @@ TEST_F(RegroupementTest, LargeGroupKeepsEverySample)
     EXPECT_EQ(Regroupement::MillisecondesDans(1, 16), 62); // 62.5, halves to even
 }
 
-// The group goes to the parity-error file when any of its records failed, closing or not.
+// The group goes to the parity-error file when any of its records failed.
 TEST_F(RegroupementTest, ParityFailureSendsItsWholeGroupAway)
 {
     Lit({Pression(t, 1), Pression(t + 1, 2, false), Pression(t + 2, 3), Pression(t + 2, 4, false),
          Pression(t + 3, 5), Pression(t + 4, 6)},
         false);
-    Verifie({{P, t + 1, 0, 1, false},
-             {P, t + 1, 500, 2, false},
-             {P, t + 2, 0, 3, true},
-             {P, t + 3, 0, 4, false},
-             {P, t + 3, 500, 5, false},
-             {P, t + 4, 0, 6, true}});
+    Verifie({{P, t, 0, 1, true},
+             {P, t + 1, 0, 2, false},
+             {P, t + 2, 0, 3, false},
+             {P, t + 2, 500, 4, false},
+             {P, t + 3, 0, 5, true}});
+}
+
+// A line that could not be written stops the group: the lines after it are not offered.
+TEST_F(RegroupementTest, FailedWriteStopsAtOnce)
+{
+    int offertes = 0;
+    Regroupement groupe2([&](const LigneMesure&) { return ++offertes < 2; });
+    EXPECT_TRUE(groupe2.Ajoute(Pression(t, 1)));
+    EXPECT_TRUE(groupe2.Ajoute(Pression(t, 2)));
+    EXPECT_TRUE(groupe2.Ajoute(Pression(t, 3)));
+    EXPECT_FALSE(groupe2.Ajoute(Pression(t + 1, 4)));
+    EXPECT_EQ(offertes, 2);
+    EXPECT_FALSE(groupe2.Ajoute(Impulsion(t + 1, 0, 5)));
 }
 
 TEST_F(RegroupementTest, PulseRates)
