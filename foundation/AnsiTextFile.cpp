@@ -67,8 +67,10 @@ void TextFileWriter::writeLineBytes(std::string_view bytes)
     writeBytes(lineEnd);
 }
 
-void TextFileWriter::flush()
+bool TextFileWriter::flush()
 {
+    if (!good())
+        return false;
     std::string_view rest = buffer_;
     while (!rest.empty()) {
         const ssize_t n = ::write(fd_, rest.data(), rest.size());
@@ -89,6 +91,7 @@ void TextFileWriter::flush()
     buffer_.clear();
     if (!complete)
         fail();
+    return complete;
 }
 
 void TextFileWriter::fail()
@@ -103,8 +106,7 @@ bool TextFileWriter::close()
 {
     if (fd_ < 0)
         return false;
-    if (!failed_)
-        flush();
+    flush();
     const bool closed = ::close(fd_) == 0;
     fd_ = -1;
     return closed && !failed_;

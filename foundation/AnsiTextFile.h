@@ -33,6 +33,9 @@ public:
     void writeLine(QStringView text);
     void writeLineBytes(std::string_view bytes);
 
+    // Sends what is buffered to the file now; false once a write failed.
+    bool flush();
+
     // False once a write failed; a buffered write can fail lines after the one that filled
     // the buffer, so callers that must stop at once ask after each line.
     bool good() const { return fd_ >= 0 && !failed_; }
@@ -43,7 +46,6 @@ public:
     bool close();
 
 private:
-    void flush();
     void fail();
 
     int fd_ = -1;

@@ -136,10 +136,18 @@ QString FichiersEnregistrement::Cree(const QString& dossier, const QString& base
         QFile::remove(cheminTxt_);
         return cheminErr_;
     }
+    // Both headers reach the disk before any record: a disk that fills later leaves two
+    // valid recordings, never a file without its header.
     const QString entete = EnteteEnregistrement(unite);
     txt_.writeLine(entete);
     err_.writeLine(entete);
-    return QString();
+    const QString sansEntete = !txt_.flush() ? cheminTxt_ : !err_.flush() ? cheminErr_ : QString();
+    if (!sansEntete.isEmpty()) {
+        Ferme();
+        QFile::remove(cheminTxt_);
+        QFile::remove(cheminErr_);
+    }
+    return sansEntete;
 }
 
 bool FichiersEnregistrement::Ecrit(const LigneMesure& l)

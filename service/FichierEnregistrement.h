@@ -69,8 +69,8 @@ public:
     explicit FichiersEnregistrement(const ConversionMesures& conversion);
 
     // Creates (or replaces) dossier/base.txt and dossier/base.err and writes the header
-    // to both. Empty on success, else the path of the file that could not be created
-    // (neither file is then left behind).
+    // to both. Empty on success, else the path of the file that could not be created or
+    // take its header (neither file is then left behind).
     QString Cree(const QString& dossier, const QString& base, const QString& unite);
     // false once a write to either file failed: that file then ends at its last whole line.
     bool Ecrit(const LigneMesure& l);

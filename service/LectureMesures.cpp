@@ -24,12 +24,19 @@ FinLecture LectureMesures::Execute()
 {
     bool premier = true;
     int echecs = 0;
+    int manques = 0; // exchanges without a usable reply since the last one with it
     for (;;) {
         const std::optional<ReponseLecture> r =
             lien_.Echange(liaison::TrameLitEnregistrement(premier), echecs >= kEssaisSilencieux);
         const bool utilisable = r && (*r)[0] == liaison::CmdLitEnregistrement;
+        // A miss is a hole once a later reply shows the logger went on; the misses that
+        // end a read-out (a logger gone silent or unplugged) are the end, not a hole.
         if (!utilisable && !premier)
-            ++perdus_;
+            ++manques;
+        if (utilisable) {
+            perdus_ += manques;
+            manques = 0;
+        }
         if (!r) {
             if (echecs >= kEssaisSilencieux)
                 return FinLecture::Abandon;

@@ -10,9 +10,9 @@
 // came back, [10, 0] from then on. Up to five empty reads in a row are retried after
 // re-opening the link; the sixth aborts (the link shows its message on that read).
 // After the first record, an exchange that brings no usable reply (none, cut short, a
-// wrong echo) means the logger has gone past a record that is now lost: such records are
-// counted, so that a recording with holes never passes for complete. A line that cannot
-// be written stops the read-out at once.
+// wrong echo) followed by one that does means the logger has gone past a record that is
+// now lost: such records are counted, so that a recording with holes never passes for
+// complete. A line that cannot be written stops the read-out at once.
 #include "link/TrameCommande.h"
 #include "service/Regroupement.h"
 

@@ -418,8 +418,8 @@ TEST_F(LectureTest, SixEmptyReadsAbortAndSayTheRecordingIsIncomplete)
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[0].texte, QStringLiteral("Tavro Absent"));
     // Three seconds were written; the fourth record, read before the logger fell silent,
-    // waited in its group.
-    EXPECT_EQ(ui.messages[1].texte, FinLecture(kBase + ".txt", 3, 6));
+    // waited in its group. The silence ends the recording: it is no hole within it.
+    EXPECT_EQ(ui.messages[1].texte, FinLecture(kBase + ".txt", 3));
     EXPECT_EQ(Fichier(kBase + ".err"), kEntete); // no End Parity Control
     EXPECT_TRUE(dialogues.traces.empty());
     EXPECT_TRUE(dialogues.commentaires.empty());

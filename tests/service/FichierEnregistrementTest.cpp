@@ -3,6 +3,7 @@
 
 #include "foundation/Gestion_Date.h"
 #include "foundation/Windows1252.h"
+#include "tests/support/DiskLimit.h"
 #include "tests/support/ProgramFolder.h"
 
 #include <QDir>
@@ -106,6 +107,18 @@ TEST_F(FichierEnregistrementTest, FileThatCannotBeCreatedIsNamedAndNothingIsLeft
     FichiersEnregistrement f(Conversion(false));
     EXPECT_EQ(f.Cree(dossier.path(), QStringLiteral("base"), QStringLiteral("bar")), Chemin(".err"));
     EXPECT_FALSE(QFile::exists(Chemin(".txt")));
+}
+
+// A disk too full for the headers: no recording starts, and no headerless file is left.
+TEST_F(FichierEnregistrementTest, HeadersThatDoNotFitAreACreationFailure)
+{
+    FichiersEnregistrement f(Conversion(false));
+    {
+        testsupport::ScopedFileSizeLimit disque(20);
+        EXPECT_EQ(f.Cree(dossier.path(), QStringLiteral("base"), QStringLiteral("bar")), Chemin(".txt"));
+    }
+    EXPECT_FALSE(QFile::exists(Chemin(".txt")));
+    EXPECT_FALSE(QFile::exists(Chemin(".err")));
 }
 
 TEST_F(FichierEnregistrementTest, CalibrationIsApplied)

@@ -147,6 +147,7 @@ TEST_F(LectureMesuresTest, SixthEmptyReadShowsTheMessageAndAborts)
     EXPECT_EQ(lien.journal, Journal({"10,1", "10,0", "reopen", "10,0", "reopen", "10,0", "reopen", "10,0",
                                      "reopen", "10,0", "reopen", "10,0!"}));
     EXPECT_TRUE(lignes.empty()); // an abort writes no waiting group
+    EXPECT_EQ(perdus, 0);        // the silence ends the recording, it makes no hole
 }
 
 TEST_F(LectureMesuresTest, GoodReadResetsTheFailureCount)
