@@ -235,6 +235,8 @@ private:
     // A header exchange whose silence is no failure: no message, and the link is opened
     // afresh for the next step. True when the logger answered.
     bool EnteteSilencieuse(liaison::Commande code, liaison::TamponEntete& tampon, uint8_t extracode = 0);
+    // The replies those exchanges went without since the link was made.
+    uint64_t silencesAdmis_ = 0;
     // The card state the clock reply reports: its caption, black when present, red when absent.
     void MontreCarteSD(bool presente);
     void LitModeEtSeuils(liaison::Reponse reponse);

@@ -92,8 +92,10 @@ bool MainScreen::LitIdentite(bool& unPoint, TamponEntete& tampon)
 
 bool MainScreen::EnteteSilencieuse(Commande code, TamponEntete& tampon, uint8_t extracode)
 {
+    const uint64_t manquees = Usb.ReponsesManquees();
     if (Commandes.Envoi_Entete(code, tampon, LongueurReponse(code), false, extracode))
         return true;
+    silencesAdmis_ += Usb.ReponsesManquees() - manquees;
     Etat.TimeOut = false;
     Usb.UsbOpen(Etat.UsbID);
     return false;

@@ -370,9 +370,12 @@ TEST_F(ParametresTest, FailureAtEachExchangeInTurnShowsOneMessageAndNeverSuccess
     Applique(*f, c);
     const QStringList tape = Releve(*f);
     const uint64_t debut = simulateur.state(kId).exchanges;
+    simulateur.clearExchangeLog(kId);
     f->Ecrire->click();
     const uint64_t echanges = simulateur.state(kId).exchanges - debut;
+    const std::vector<std::string> trames = Ecrits();
     ASSERT_EQ(MessagesFin(), 1);
+    ASSERT_EQ(trames.size(), echanges);
     const uint64_t ecriture = 6 + 17; // check, five frames, EEPROM bytes
 
     for (uint64_t i = 1; i <= echanges; ++i) {
@@ -383,8 +386,10 @@ TEST_F(ParametresTest, FailureAtEachExchangeInTurnShowsOneMessageAndNeverSuccess
         const uint64_t base = simulateur.state(kId).exchanges;
         simulateur.addFault(kId, sim::FaultRule{sim::FaultKind::NoReply, std::nullopt, base + i, 0, 1});
         f->Ecrire->click();
-        EXPECT_EQ(MessagesLien(), 1);
-        EXPECT_EQ(MessagesFin(), 0);
+        // A calibration request (28, 26) may go unanswered: the write goes on and is done.
+        const bool silencieux = trames[i - 1].rfind("1C", 0) == 0 || trames[i - 1].rfind("1A", 0) == 0;
+        EXPECT_EQ(MessagesLien(), silencieux ? 0 : 1) << trames[i - 1];
+        EXPECT_EQ(MessagesFin(), silencieux ? 1 : 0) << trames[i - 1];
         EXPECT_TRUE(f->Ecrire->isEnabled());
         EXPECT_EQ(f->Usb.HandleEcriture(), 0);
         EXPECT_EQ(f->Usb.HandleLecture(), 0);
