@@ -226,6 +226,9 @@ private:
     static bool Choisit(QComboBox& liste, int index);
 
     void ConnectePanneau();
+    // Entry 0 of the sampling list takes the custom period its box shows, the box's text
+    // first brought within its rules.
+    void AccordePeriodeSaisie();
     // The threshold box change handler, for either box.
     void SeuilChange(QLineEdit& boite, QLineEdit& autre, bool bas);
     void AjouteLigneParametre(const QString& cle, const QString& valeur = QString());

@@ -53,13 +53,12 @@ std::optional<enregistrement::Reglages> MainScreen::ReglagesDuPanneau()
 
     const int k = ListePeriodeEchantillonage->currentIndex();
     const auto periode =
-        k < 0
-            ? std::nullopt
-            : enregistrement::PeriodeVersLogger(ListePeriodeEchantillonage->itemData(k).toLongLong(), k == 0);
+        k < 0 ? std::nullopt
+              : enregistrement::PeriodeVersLogger(ListePeriodeEchantillonage->itemData(k).toDouble(), k == 0);
     const auto declenchement =
         PeriodeTrigger->currentIndex() < 0
             ? std::nullopt
-            : enregistrement::PeriodeVersLogger(PeriodeTrigger->currentData().toLongLong(), false);
+            : enregistrement::PeriodeVersLogger(PeriodeTrigger->currentData().toDouble(), false);
     if (!periode || !declenchement)
         return refuse("La période d'échantillonnage est trop longue pour l'enregistreur");
     r.periode = *periode;

@@ -102,17 +102,14 @@ void MainScreen::CalculeDuree()
         return;
     const bool personnalisee = k == 0;
     DureeSaisie->setVisible(personnalisee);
-    // The custom period counts in the whole seconds that the write sends.
-    const int64_t donnee =
-        personnalisee
-            ? static_cast<int64_t>(rounding::halfToEven(usernumber::parse(DureeSaisie->text()).value_or(0)))
-            : ListePeriodeEchantillonage->itemData(k).toLongLong();
     const std::optional<int32_t> depart =
         Gestion_Date::DateEnSecondes(QDateTime(DTPicker1->date(), QTime(0, 0)), DTPicker2->time());
     if (!depart)
         return;
     const enregistrement::FinMemoire fin = enregistrement::CalculeDuree(
-        *depart, enregistrement::SecondesParMesure(donnee, personnalisee), Etat.CapaciteMemoire);
+        *depart,
+        enregistrement::SecondesParMesure(ListePeriodeEchantillonage->itemData(k).toDouble(), personnalisee),
+        Etat.CapaciteMemoire);
     DerniereMesure->setText(Gestion_Date::SecondesEnDate(fin.fin));
     DureeEnregistrement->setText(Gestion_Date::FormateDuree(fin.duree, T(QStringLiteral("Jour(s)"))));
 }
@@ -127,27 +124,31 @@ void MainScreen::DateDemarrage_Click()
 
 void MainScreen::DureeSaisie_Change()
 {
-    if (DureeSaisie->isHidden())
+    // Hidden, the box only gives entry 0 the period it shows.
+    if (DureeSaisie->isHidden()) {
+        AccordePeriodeSaisie();
         return;
-    const std::optional<double> v = usernumber::parse(DureeSaisie->text());
-    if (!v) {
-        DureeSaisie->setText(QStringLiteral("1"));
+    }
+    const enregistrement::CorrectionDuree c = enregistrement::CorrigeDureeSaisie(DureeSaisie->text());
+    if (c.texte) {
+        // The new text runs this handler again, which takes it.
+        DureeSaisie->setText(*c.texte);
         FocusEtSelection(*DureeSaisie);
         return;
     }
-    if (*v < enregistrement::kDureeSaisieMini) {
-        DureeSaisie->setText(QStringLiteral("1"));
-        FocusEtSelection(*DureeSaisie);
-    } else if (*v > enregistrement::kDureeSaisieMaxi) {
-        DureeSaisie->setText(QStringLiteral("3600"));
-        FocusEtSelection(*DureeSaisie);
-    }
+    ListePeriodeEchantillonage->setItemData(0, *c.secondes);
     CalculeDuree();
-    const int32_t n =
-        rounding::toWhole<int32_t>(usernumber::parse(DureeSaisie->text()).value_or(1)).value_or(1);
-    XML::EcritPeriode(0, n);
-    ListePeriodeEchantillonage->setItemData(0, n);
+    // config.xml keeps the custom period in whole seconds.
+    XML::EcritPeriode(0, rounding::toWhole<int32_t>(*c.secondes).value_or(1));
     Donne_Resume();
+}
+
+void MainScreen::AccordePeriodeSaisie()
+{
+    const enregistrement::CorrectionDuree c = enregistrement::CorrigeDureeSaisie(DureeSaisie->text());
+    if (c.texte)
+        DureeSaisie->setText(*c.texte);
+    ListePeriodeEchantillonage->setItemData(0, c.secondes.value_or(enregistrement::kDureeSaisieMini));
 }
 
 void MainScreen::ListePeriodeEchantillonage_Click()

@@ -30,6 +30,7 @@ void MainScreen::ChangeTextes(const QString& langue, bool init)
             ListeLangues_Click();
     }
     RemplitEtSelectionne(langue, QStringLiteral("ListePeriode"), *ListePeriodeEchantillonage, 1);
+    AccordePeriodeSaisie(); // the refill gave entry 0 the file's value
     RemplitEtSelectionne(langue, QStringLiteral("ListeEchelles"), *ListeEchelles, 0);
     RemplitEtSelectionne(langue, QStringLiteral("ListeUnites"), *ListeUnites, CodePays >= 3 ? 0 : 1);
 

@@ -401,6 +401,70 @@ TEST_F(ParametresTest, FailureAtEachExchangeInTurnShowsOneMessageAndNeverSuccess
     simulateur.clearFaults(kId);
 }
 
+// The custom period the logger gets is the one the box, the summary and the end date show.
+TEST_F(ParametresTest, CustomPeriodIsWrittenAsShown)
+{
+    const auto langue = [&](const char* nom) {
+        f->ListeLangues->setCurrentIndex(f->ListeLangues->findText(QString::fromUtf8(nom)));
+    };
+    const auto personnalisee = [&] { f->ListePeriodeEchantillonage->setCurrentIndex(0); };
+    const auto tape = [&](const char* texte) {
+        return [&, texte] {
+            personnalisee();
+            f->DureeSaisie->setText(QString::fromUtf8(texte));
+        };
+    };
+    const struct {
+        const char* cas;
+        std::function<void()> choisit;
+        const char* separateur;
+        const char* montre;
+        uint16_t huitiemes;
+    } cas[] = {
+        {"untouched since start-up", personnalisee, ".", "60", 480},
+        {"untouched after a language change",
+         [&] {
+             langue("English");
+             personnalisee();
+         },
+         ".", "60", 480},
+        {"typed with a fraction", tape("2.5"), ".", "2.5", 20},
+        {"typed in the user's separator", tape("7,5"), ",", "7,5", 60},
+        {"typed between two eighths", tape("2.1"), ".", "2.125", 17},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        const ScopedEnv s("TAVRO_DECIMAL_SEPARATOR", QByteArray(c.separateur));
+        langue("Français");
+        f->ListePeriodeEchantillonage->setCurrentIndex(3);
+        c.choisit();
+        const QString montre = QString::fromUtf8(c.montre);
+        EXPECT_EQ(f->DureeSaisie->text(), montre);
+        EXPECT_TRUE(f->ResumeAcquisition->text().contains(u' ' + montre + u' '))
+            << f->ResumeAcquisition->text().toStdString();
+        const double depart =
+            *Gestion_Date::DateEnSecondes(QDateTime(f->DTPicker1->date(), QTime(0, 0)), f->DTPicker2->time());
+        EXPECT_EQ(f->DerniereMesure->text(),
+                  Gestion_Date::SecondesEnDate(depart + c.huitiemes / 8.0 * f->Etat.CapaciteMemoire));
+        f->Ecrire->click();
+        EXPECT_EQ(simulateur.state(kId).settings.samplingPeriod, c.huitiemes);
+        EXPECT_EQ(f->ListePeriodeEchantillonage->currentIndex(), 0);
+        EXPECT_EQ(f->DureeSaisie->text(), montre);
+    }
+}
+
+// A period that no list entry holds comes back from a read as the custom period, and a
+// write gives it back to the logger.
+TEST_F(ParametresTest, PeriodNoEntryHoldsIsReadAsTheCustomOneAndKept)
+{
+    simulateur.withLogger(kId, [](sim::Logger& l) { l.handle(liaison::TrameEcritDepart(1800000000, 20)); });
+    f->Lire->click();
+    EXPECT_EQ(f->ListePeriodeEchantillonage->currentIndex(), 0);
+    EXPECT_EQ(f->DureeSaisie->text(), QStringLiteral("2.5"));
+    f->Ecrire->click();
+    EXPECT_EQ(simulateur.state(kId).settings.samplingPeriod, 20);
+}
+
 TEST_F(ParametresTest, ValuesTheLoggerCannotTakeAreRefusedBeforeAnythingIsSent)
 {
     const auto refuse = [&](const std::function<void()>& prepare) {
