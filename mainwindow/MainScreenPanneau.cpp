@@ -154,19 +154,22 @@ void MainScreen::AccordePeriodeSaisie()
 void MainScreen::ListePeriodeEchantillonage_Click()
 {
     CalculeDuree();
-    const int k = ListePeriodeEchantillonage->currentIndex();
-    {
-        const QSignalBlocker bloque(PeriodeTrigger);
-        PeriodeTrigger->clear();
-        // The trigger period is one of the list's periods up to the sampling period; with
-        // a custom sampling period, entry 1.
-        for (int i = 1; i <= std::max(k, 1) && i < ListePeriodeEchantillonage->count(); ++i)
-            PeriodeTrigger->addItem(ListePeriodeEchantillonage->itemText(i),
-                                    ListePeriodeEchantillonage->itemData(i));
-        PeriodeTrigger->setCurrentIndex(-1);
-    }
+    RemplitPeriodeTrigger();
     Choisit(*PeriodeTrigger, PeriodeTrigger->count() - 1);
     Donne_Resume();
+}
+
+void MainScreen::RemplitPeriodeTrigger()
+{
+    const int k = ListePeriodeEchantillonage->currentIndex();
+    const QSignalBlocker bloque(PeriodeTrigger);
+    PeriodeTrigger->clear();
+    // The trigger period is one of the list's periods up to the sampling period; with
+    // a custom sampling period, entry 1.
+    for (int i = 1; i <= std::max(k, 1) && i < ListePeriodeEchantillonage->count(); ++i)
+        PeriodeTrigger->addItem(ListePeriodeEchantillonage->itemText(i),
+                                ListePeriodeEchantillonage->itemData(i));
+    PeriodeTrigger->setCurrentIndex(-1);
 }
 
 void MainScreen::ListeEchelles_Click()
@@ -175,6 +178,11 @@ void MainScreen::ListeEchelles_Click()
     Seuil1->setText(QStringLiteral("0"));
     Seuil2->setText(QStringLiteral("0"));
     // The thresholds' own handlers above still saw the previous limits.
+    ChargeLimitesEchelle();
+}
+
+void MainScreen::ChargeLimitesEchelle()
+{
     if (const auto limites = XML::LitLimitesEchelle(ListeLangues->currentText(),
                                                     static_cast<int16_t>(ListeEchelles->currentIndex()))) {
         Selections.EchelleMini = limites->bas;

@@ -465,6 +465,36 @@ TEST_F(ParametresTest, PeriodNoEntryHoldsIsReadAsTheCustomOneAndKept)
     EXPECT_EQ(simulateur.state(kId).settings.samplingPeriod, 20);
 }
 
+// Switching the language between a read and a write changes nothing the write sends.
+TEST_F(ParametresTest, LanguageChangeKeepsEverySettingTheWriteSends)
+{
+    Configuration c;
+    c.echelle = 1;
+    c.unite = 0;
+    c.periode = 6;
+    c.declenchement = 2;
+    c.seuil = &MainScreen::DeuxSeuils;
+    c.absolu = true;
+    c.seuil1 = QStringLiteral("30.0");
+    c.seuil2 = QStringLiteral("101.5");
+    c.commentaire = QStringLiteral("ABC");
+    Applique(*f, c);
+    f->Ecrire->click();
+    const auto parametres = [&] {
+        const sim::RecordingSettings r = simulateur.state(kId).settings;
+        return std::tuple(r.programmedStart, r.samplingPeriod, r.mode, r.threshold1, r.threshold2, r.scale,
+                          r.triggerPeriod, r.comment);
+    };
+    const auto avant = parametres();
+    EXPECT_EQ(std::get<5>(avant), 1 * 16 + 0);
+
+    f->ListeLangues->setCurrentIndex(f->ListeLangues->findText(QStringLiteral("English")));
+    ui.messages.clear();
+    f->Ecrire->click();
+    EXPECT_EQ(MessagesFin(), 1);
+    EXPECT_EQ(parametres(), avant);
+}
+
 TEST_F(ParametresTest, ValuesTheLoggerCannotTakeAreRefusedBeforeAnythingIsSent)
 {
     const auto refuse = [&](const std::function<void()>& prepare) {
@@ -541,7 +571,7 @@ TEST_F(ParametresTest, LanguageChangeRefreshesTheSummary)
 {
     EXPECT_TRUE(f->ResumeAcquisition->text().endsWith(QStringLiteral(" FR 15")));
     f->ListeLangues->setCurrentIndex(f->ListeLangues->findText(QStringLiteral("English")));
-    EXPECT_TRUE(f->ResumeAcquisition->text().endsWith(QStringLiteral(" EN 1")))
+    EXPECT_TRUE(f->ResumeAcquisition->text().endsWith(QStringLiteral(" EN 15")))
         << f->ResumeAcquisition->text().toStdString();
     EXPECT_EQ(f->ResumeMonoCoup->text(), QStringLiteral(" "));
 }
