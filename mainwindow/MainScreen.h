@@ -25,6 +25,7 @@
 #include "service/LectureMesures.h"
 
 #include <QAction>
+#include <QHash>
 #include <QMainWindow>
 #include <QMenu>
 #include <cstdint>
@@ -204,9 +205,13 @@ private:
     void MontreAppareil();
     void DispositionTypeAppareil();
     void AppliqueLargeur(int largeurTwips);
-    // Fills a list of the language from config.xml, then selects index (-1: none) so
-    // that the list's handler runs even when the index is unchanged.
-    void RemplitEtSelectionne(const QString& langue, const QString& nomListe, QComboBox& liste, int index);
+    // Refills a list of the language from config.xml and selects again, without its
+    // handler, the entry it had; false, and nothing selected, when it had none or the new
+    // list lacks it.
+    bool Regarnit(const QString& langue, const QString& nomListe, QComboBox& liste);
+    // The captions last given to the value labels, by key: a label showing anything else
+    // shows a value.
+    QHash<QString, QString> legendesValeurs_;
     // A language chosen while the link is held is put back; else the list's handlers run.
     void LangueChoisie();
     // Quit or close while busy: cancel the operation and close when its hold ends.
@@ -232,6 +237,13 @@ private:
     static bool Choisit(QComboBox& liste, int index);
 
     void ConnectePanneau();
+    // Entry 0 of the sampling list takes the custom period its box shows, the box's text
+    // first brought within its rules.
+    void AccordePeriodeSaisie();
+    // The trigger list for the selected sampling period, with nothing selected.
+    void RemplitPeriodeTrigger();
+    // EchelleMini and EchelleMaxi of the selected scale.
+    void ChargeLimitesEchelle();
     // The threshold box change handler, for either box.
     void SeuilChange(QLineEdit& boite, QLineEdit& autre, bool bas);
     void AjouteLigneParametre(const QString& cle, const QString& valeur = QString());
@@ -241,6 +253,8 @@ private:
     // A header exchange whose silence is no failure: no message, and the link is opened
     // afresh for the next step. True when the logger answered.
     bool EnteteSilencieuse(liaison::Commande code, liaison::TamponEntete& tampon, uint8_t extracode = 0);
+    // The replies those exchanges went without since the link was made.
+    uint64_t silencesAdmis_ = 0;
     // The card state the clock reply reports: its caption, black when present, red when absent.
     void MontreCarteSD(bool presente);
     void LitModeEtSeuils(liaison::Reponse reponse);

@@ -2,10 +2,11 @@
 // check, the five frames, the EEPROM settings, the context command and the read-back.
 //
 // The write reports success only when every exchange after the confirmation was
-// answered; at the first frame or EEPROM byte that was not, the link has shown its
-// message and the write stops there. The calibration check and the read-back go on past
-// the silent reads they allow, and then end with the link's message instead. Every way
-// out enables the button again, restores the pointer and closes the link.
+// answered, but for the calibration requests, whose silence is no failure (the check
+// and the read-back go on without them); at the first frame or EEPROM byte that was not,
+// the link has shown its message and the write stops there. Any other exchange that
+// went unanswered ends the write with the link's message instead. Every way out enables
+// the button again, restores the pointer and closes the link.
 #include "mainwindow/MainScreen.h"
 
 #include "foundation/Gestion_Date.h"
@@ -52,13 +53,12 @@ std::optional<enregistrement::Reglages> MainScreen::ReglagesDuPanneau()
 
     const int k = ListePeriodeEchantillonage->currentIndex();
     const auto periode =
-        k < 0
-            ? std::nullopt
-            : enregistrement::PeriodeVersLogger(ListePeriodeEchantillonage->itemData(k).toLongLong(), k == 0);
+        k < 0 ? std::nullopt
+              : enregistrement::PeriodeVersLogger(ListePeriodeEchantillonage->itemData(k).toDouble(), k == 0);
     const auto declenchement =
         PeriodeTrigger->currentIndex() < 0
             ? std::nullopt
-            : enregistrement::PeriodeVersLogger(PeriodeTrigger->currentData().toLongLong(), false);
+            : enregistrement::PeriodeVersLogger(PeriodeTrigger->currentData().toDouble(), false);
     if (!periode || !declenchement)
         return refuse("La période d'échantillonnage est trop longue pour l'enregistreur");
     r.periode = *periode;
@@ -123,10 +123,13 @@ void MainScreen::Ecrire_Click()
                         ui::Icone::Aucune, Etat.NomTavro) == ui::Reponse::Annuler)
         return;
 
-    // From here on every exchange must be answered for the write to count as done.
+    // From here on every exchange but the calibration requests must be answered for the
+    // write to count as done.
     const uint64_t manquees = Usb.ReponsesManquees(), affichees = Usb.AbsencesAffichees();
+    const uint64_t admis = silencesAdmis_;
+    const auto toutRepondu = [&] { return Usb.ReponsesManquees() - manquees == silencesAdmis_ - admis; };
     const auto echec = qScopeGuard([&] {
-        if (Usb.ReponsesManquees() == manquees)
+        if (toutRepondu())
             return;
         // Some exchange went unanswered: the link's message, once, and never the
         // completion message.
@@ -175,7 +178,7 @@ void MainScreen::Ecrire_Click()
     Usb.UsbClose();
     ui::Ui().Attend(kAttenteEcriture);
     Lire_Parametres();
-    if (Etat.TimeOut || Usb.ReponsesManquees() != manquees)
+    if (Etat.TimeOut || !toutRepondu())
         return;
     pointeur.dismiss();
     ui::Ui().ChangePointeur(avant);

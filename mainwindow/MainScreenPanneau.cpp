@@ -102,17 +102,14 @@ void MainScreen::CalculeDuree()
         return;
     const bool personnalisee = k == 0;
     DureeSaisie->setVisible(personnalisee);
-    // The custom period counts in the whole seconds that the write sends.
-    const int64_t donnee =
-        personnalisee
-            ? static_cast<int64_t>(rounding::halfToEven(usernumber::parse(DureeSaisie->text()).value_or(0)))
-            : ListePeriodeEchantillonage->itemData(k).toLongLong();
     const std::optional<int32_t> depart =
         Gestion_Date::DateEnSecondes(QDateTime(DTPicker1->date(), QTime(0, 0)), DTPicker2->time());
     if (!depart)
         return;
     const enregistrement::FinMemoire fin = enregistrement::CalculeDuree(
-        *depart, enregistrement::SecondesParMesure(donnee, personnalisee), Etat.CapaciteMemoire);
+        *depart,
+        enregistrement::SecondesParMesure(ListePeriodeEchantillonage->itemData(k).toDouble(), personnalisee),
+        Etat.CapaciteMemoire);
     DerniereMesure->setText(Gestion_Date::SecondesEnDate(fin.fin));
     DureeEnregistrement->setText(Gestion_Date::FormateDuree(fin.duree, T(QStringLiteral("Jour(s)"))));
 }
@@ -127,45 +124,52 @@ void MainScreen::DateDemarrage_Click()
 
 void MainScreen::DureeSaisie_Change()
 {
-    if (DureeSaisie->isHidden())
+    // Hidden, the box only gives entry 0 the period it shows.
+    if (DureeSaisie->isHidden()) {
+        AccordePeriodeSaisie();
         return;
-    const std::optional<double> v = usernumber::parse(DureeSaisie->text());
-    if (!v) {
-        DureeSaisie->setText(QStringLiteral("1"));
+    }
+    const enregistrement::CorrectionDuree c = enregistrement::CorrigeDureeSaisie(DureeSaisie->text());
+    if (c.texte) {
+        // The new text runs this handler again, which takes it.
+        DureeSaisie->setText(*c.texte);
         FocusEtSelection(*DureeSaisie);
         return;
     }
-    if (*v < enregistrement::kDureeSaisieMini) {
-        DureeSaisie->setText(QStringLiteral("1"));
-        FocusEtSelection(*DureeSaisie);
-    } else if (*v > enregistrement::kDureeSaisieMaxi) {
-        DureeSaisie->setText(QStringLiteral("3600"));
-        FocusEtSelection(*DureeSaisie);
-    }
+    ListePeriodeEchantillonage->setItemData(0, *c.secondes);
     CalculeDuree();
-    const int32_t n =
-        rounding::toWhole<int32_t>(usernumber::parse(DureeSaisie->text()).value_or(1)).value_or(1);
-    XML::EcritPeriode(0, n);
-    ListePeriodeEchantillonage->setItemData(0, n);
+    // config.xml keeps the custom period in whole seconds.
+    XML::EcritPeriode(0, rounding::toWhole<int32_t>(*c.secondes).value_or(1));
     Donne_Resume();
+}
+
+void MainScreen::AccordePeriodeSaisie()
+{
+    const enregistrement::CorrectionDuree c = enregistrement::CorrigeDureeSaisie(DureeSaisie->text());
+    if (c.texte)
+        DureeSaisie->setText(*c.texte);
+    ListePeriodeEchantillonage->setItemData(0, c.secondes.value_or(enregistrement::kDureeSaisieMini));
 }
 
 void MainScreen::ListePeriodeEchantillonage_Click()
 {
     CalculeDuree();
-    const int k = ListePeriodeEchantillonage->currentIndex();
-    {
-        const QSignalBlocker bloque(PeriodeTrigger);
-        PeriodeTrigger->clear();
-        // The trigger period is one of the list's periods up to the sampling period; with
-        // a custom sampling period, entry 1.
-        for (int i = 1; i <= std::max(k, 1) && i < ListePeriodeEchantillonage->count(); ++i)
-            PeriodeTrigger->addItem(ListePeriodeEchantillonage->itemText(i),
-                                    ListePeriodeEchantillonage->itemData(i));
-        PeriodeTrigger->setCurrentIndex(-1);
-    }
+    RemplitPeriodeTrigger();
     Choisit(*PeriodeTrigger, PeriodeTrigger->count() - 1);
     Donne_Resume();
+}
+
+void MainScreen::RemplitPeriodeTrigger()
+{
+    const int k = ListePeriodeEchantillonage->currentIndex();
+    const QSignalBlocker bloque(PeriodeTrigger);
+    PeriodeTrigger->clear();
+    // The trigger period is one of the list's periods up to the sampling period; with
+    // a custom sampling period, entry 1.
+    for (int i = 1; i <= std::max(k, 1) && i < ListePeriodeEchantillonage->count(); ++i)
+        PeriodeTrigger->addItem(ListePeriodeEchantillonage->itemText(i),
+                                ListePeriodeEchantillonage->itemData(i));
+    PeriodeTrigger->setCurrentIndex(-1);
 }
 
 void MainScreen::ListeEchelles_Click()
@@ -174,6 +178,11 @@ void MainScreen::ListeEchelles_Click()
     Seuil1->setText(QStringLiteral("0"));
     Seuil2->setText(QStringLiteral("0"));
     // The thresholds' own handlers above still saw the previous limits.
+    ChargeLimitesEchelle();
+}
+
+void MainScreen::ChargeLimitesEchelle()
+{
     if (const auto limites = XML::LitLimitesEchelle(ListeLangues->currentText(),
                                                     static_cast<int16_t>(ListeEchelles->currentIndex()))) {
         Selections.EchelleMini = limites->bas;

@@ -92,8 +92,10 @@ bool MainScreen::LitIdentite(bool& unPoint, TamponEntete& tampon)
 
 bool MainScreen::EnteteSilencieuse(Commande code, TamponEntete& tampon, uint8_t extracode)
 {
+    const uint64_t manquees = Usb.ReponsesManquees();
     if (Commandes.Envoi_Entete(code, tampon, LongueurReponse(code), false, extracode))
         return true;
+    silencesAdmis_ += Usb.ReponsesManquees() - manquees;
     Etat.TimeOut = false;
     Usb.UsbOpen(Etat.UsbID);
     return false;
@@ -250,16 +252,17 @@ void MainScreen::Lire_Parametres()
         if (Echo(r, CmdLitPeriode)) {
             const ReponsePeriode p = DecodePeriode(r);
             ProchaineMesure->setText(Gestion_Date::SecondesEnDate(p.prochaineMesure));
-            for (int i = 0; i < ListePeriodeEchantillonage->count(); ++i) {
-                const bool personnalisee = i == 0;
-                if (enregistrement::PeriodeCorrespond(
-                        p.periode, ListePeriodeEchantillonage->itemData(i).toLongLong(), personnalisee)) {
-                    Choisit(*ListePeriodeEchantillonage, i);
-                    if (personnalisee)
-                        DureeSaisie->setText(QString::number(p.periode / 8));
-                    break;
-                }
-            }
+            int entree = 0;
+            while (entree < ListePeriodeEchantillonage->count() &&
+                   !enregistrement::PeriodeCorrespond(
+                       p.periode, ListePeriodeEchantillonage->itemData(entree).toDouble(), entree == 0))
+                ++entree;
+            // A period that no list entry holds is shown as the custom one, so that the
+            // next write gives the logger its own period back.
+            if (entree == ListePeriodeEchantillonage->count())
+                entree = 0;
+            if (Choisit(*ListePeriodeEchantillonage, entree) && entree == 0)
+                DureeSaisie->setText(enregistrement::TexteDuree(p.periode));
             NbMesures->setText(QString::number(p.nombreMesures));
         }
         AjouteLigneParametre(QStringLiteral("LabelPeriodeEchantillonnage"),

@@ -5,14 +5,27 @@
 #include "foundation/widgets/RemplitListe.h"
 
 #include <QSignalBlocker>
+#include <QStringList>
 
 namespace mainwindow {
 
-void MainScreen::RemplitEtSelectionne(const QString& langue, const QString& nomListe, QComboBox& liste,
-                                      int index)
+namespace {
+
+// The labels that show what the program read or computed rather than a caption.
+const QStringList kLabelsValeurs = {
+    QStringLiteral("Version"),         QStringLiteral("NumeroSerie"), QStringLiteral("DateCourante"),
+    QStringLiteral("ProchaineMesure"), QStringLiteral("TensionPile"), QStringLiteral("DerniereMesure"),
+    QStringLiteral("ValeurCapacite"),  QStringLiteral("SDCardState"), QStringLiteral("Infos")};
+
+} // namespace
+
+bool MainScreen::Regarnit(const QString& langue, const QString& nomListe, QComboBox& liste)
 {
+    const int avant = liste.currentIndex();
     XML::RemplitListe(langue, nomListe, liste);
-    Choisit(liste, index);
+    const QSignalBlocker bloque(liste);
+    liste.setCurrentIndex(avant < liste.count() ? avant : -1);
+    return liste.currentIndex() >= 0;
 }
 
 void MainScreen::ChangeTextes(const QString& langue, bool init)
@@ -29,12 +42,43 @@ void MainScreen::ChangeTextes(const QString& langue, bool init)
         if (ListeLangues->currentIndex() >= 0)
             ListeLangues_Click();
     }
-    RemplitEtSelectionne(langue, QStringLiteral("ListePeriode"), *ListePeriodeEchantillonage, 1);
-    RemplitEtSelectionne(langue, QStringLiteral("ListeEchelles"), *ListeEchelles, 0);
-    RemplitEtSelectionne(langue, QStringLiteral("ListeUnites"), *ListeUnites, CodePays >= 3 ? 0 : 1);
+    // A language change is no new choice: each list keeps its entry without running its
+    // handler, so the period, the scale, the unit and the thresholds stay as they were.
+    // A list with nothing to keep (its first filling) takes its default as a choice.
+    const int declenchement = PeriodeTrigger->currentIndex();
+    const bool periodeGardee = Regarnit(langue, QStringLiteral("ListePeriode"), *ListePeriodeEchantillonage);
+    AccordePeriodeSaisie(); // the refill gave entry 0 the file's value
+    if (periodeGardee) {
+        RemplitPeriodeTrigger();
+        {
+            const QSignalBlocker bloque(PeriodeTrigger);
+            PeriodeTrigger->setCurrentIndex(declenchement);
+        }
+        CalculeDuree();
+    } else {
+        Choisit(*ListePeriodeEchantillonage, 1);
+    }
+    if (Regarnit(langue, QStringLiteral("ListeEchelles"), *ListeEchelles))
+        ChargeLimitesEchelle();
+    else
+        Choisit(*ListeEchelles, 0);
+    if (Regarnit(langue, QStringLiteral("ListeUnites"), *ListeUnites))
+        SuitSelections();
+    else
+        Choisit(*ListeUnites, CodePays >= 3 ? 0 : 1);
 
-    // DureeEnregistrement keeps the duration it shows.
-    Registre.TraduitTitres(T, QStringLiteral("DureeEnregistrement"));
+    // DureeEnregistrement keeps the duration it shows; a value label keeps its value and
+    // takes the new caption only while it still shows the one it was given.
+    Registre.TraduitTitres(
+        [&](const QString& cle, const QString& actuel) {
+            if (!kLabelsValeurs.contains(cle))
+                return T(cle, actuel);
+            const auto donnee = legendesValeurs_.constFind(cle);
+            if (donnee != legendesValeurs_.cend() && *donnee != actuel)
+                return actuel;
+            return legendesValeurs_[cle] = T(cle, actuel);
+        },
+        QStringLiteral("DureeEnregistrement"));
 
     TexteValeursStockees = T(QStringLiteral("Valeurs stockées dans le fichier"));
     TexteEcritureTerminee = T(QStringLiteral("Ecriture des paramètres terminées"));

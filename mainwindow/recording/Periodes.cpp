@@ -1,40 +1,62 @@
 #include "mainwindow/recording/Periodes.h"
 
 #include "foundation/Rounding.h"
+#include "foundation/UserNumber.h"
 
 namespace enregistrement {
 
 namespace {
 
-int64_t Huitiemes(int64_t donnee, bool personnalisee)
+// A period in the logger's whole eighths of a second.
+double Huitiemes(double donnee, bool personnalisee)
 {
-    return personnalisee ? donnee * 8 : donnee;
+    return rounding::halfToEven(personnalisee ? donnee * 8 : donnee);
 }
 
 } // namespace
 
-std::optional<uint16_t> PeriodeVersLogger(int64_t donnee, bool personnalisee)
+std::optional<uint16_t> PeriodeVersLogger(double donnee, bool personnalisee)
 {
-    const int64_t p = Huitiemes(donnee, personnalisee);
-    if (p < 0 || p > kPeriodeMaxi)
+    const double p = Huitiemes(donnee, personnalisee);
+    if (!(p >= 0 && p <= kPeriodeMaxi))
         return std::nullopt;
     return static_cast<uint16_t>(p);
 }
 
-bool PeriodeCorrespond(uint16_t lue, int64_t donnee, bool personnalisee)
+bool PeriodeCorrespond(uint16_t lue, double donnee, bool personnalisee)
 {
     return Huitiemes(donnee, personnalisee) == lue;
 }
 
-double SecondesParMesure(int64_t donnee, bool personnalisee)
+double SecondesParMesure(double donnee, bool personnalisee)
 {
-    return personnalisee ? static_cast<double>(donnee) : donnee / 8.0;
+    return Huitiemes(donnee, personnalisee) / 8.0;
 }
 
 FinMemoire CalculeDuree(double depart, double secondesParMesure, double capacite)
 {
     const double produit = secondesParMesure * capacite;
     return {produit + depart, static_cast<int64_t>(rounding::halfToEven(produit))};
+}
+
+CorrectionDuree CorrigeDureeSaisie(const QString& texte)
+{
+    const std::optional<double> v = usernumber::parse(texte);
+    if (!v)
+        return {std::nullopt, QStringLiteral("1")};
+    if (*v < kDureeSaisieMini)
+        return {kDureeSaisieMini, QStringLiteral("1")};
+    if (*v > kDureeSaisieMaxi)
+        return {kDureeSaisieMaxi, QStringLiteral("3600")};
+    const double envoyee = SecondesParMesure(*v, true);
+    if (envoyee != *v)
+        return {envoyee, usernumber::shortest(envoyee)};
+    return {envoyee, std::nullopt};
+}
+
+QString TexteDuree(uint16_t huitiemes)
+{
+    return usernumber::shortest(huitiemes / 8.0);
 }
 
 } // namespace enregistrement

@@ -2,8 +2,9 @@
 // Sampling periods between the lists and the logger, and the end of memory.
 //
 // The logger counts periods in eighths of a second, as do the list entries from 1 on.
-// Entry 0 is the custom period in whole seconds: it travels as seconds x 8 and is
-// matched as such, so the logger samples at the period the summary and the end date give.
+// Entry 0 is the custom period in the seconds its box shows: it travels as seconds x 8
+// and is matched as such, so the logger samples at the period the summary and the end
+// date give.
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -16,13 +17,13 @@ inline constexpr int32_t kPeriodeMaxi = 32767;
 
 // The period a list entry sends (personnalisee: entry 0, in seconds); no value when it
 // does not fit the frame (negative or above kPeriodeMaxi eighths).
-std::optional<uint16_t> PeriodeVersLogger(int64_t donnee, bool personnalisee);
+std::optional<uint16_t> PeriodeVersLogger(double donnee, bool personnalisee);
 // Whether a period read from the logger is the one of a list entry.
-bool PeriodeCorrespond(uint16_t lue, int64_t donnee, bool personnalisee);
+bool PeriodeCorrespond(uint16_t lue, double donnee, bool personnalisee);
 
-// Seconds between two measurements of a list entry: entry 0 in whole seconds, the
-// others in eighths.
-double SecondesParMesure(int64_t donnee, bool personnalisee);
+// Seconds between two measurements of a list entry: entry 0 in seconds, the others in
+// eighths.
+double SecondesParMesure(double donnee, bool personnalisee);
 
 struct FinMemoire {
     double fin;    // logger count at which the memory fills up (may pass 2038)
@@ -36,5 +37,16 @@ FinMemoire CalculeDuree(double depart, double secondesParMesure, double capacite
 // The custom period typed in seconds: 1 to 3600.
 inline constexpr double kDureeSaisieMini = 1;
 inline constexpr double kDureeSaisieMaxi = 3600;
+
+// What the custom period's box makes of a text: seconds from 1 to 3600 in whole eighths
+// (typed seconds x 8 to the nearest, halves to even), the period the logger is sent.
+struct CorrectionDuree {
+    std::optional<double> secondes; // no value: the text is no number
+    std::optional<QString> texte;   // the box's new text when it does not show that period
+};
+CorrectionDuree CorrigeDureeSaisie(const QString& texte);
+
+// The box text of a period read from the logger, in eighths.
+QString TexteDuree(uint16_t huitiemes);
 
 } // namespace enregistrement

@@ -370,9 +370,12 @@ TEST_F(ParametresTest, FailureAtEachExchangeInTurnShowsOneMessageAndNeverSuccess
     Applique(*f, c);
     const QStringList tape = Releve(*f);
     const uint64_t debut = simulateur.state(kId).exchanges;
+    simulateur.clearExchangeLog(kId);
     f->Ecrire->click();
     const uint64_t echanges = simulateur.state(kId).exchanges - debut;
+    const std::vector<std::string> trames = Ecrits();
     ASSERT_EQ(MessagesFin(), 1);
+    ASSERT_EQ(trames.size(), echanges);
     const uint64_t ecriture = 6 + 17; // check, five frames, EEPROM bytes
 
     for (uint64_t i = 1; i <= echanges; ++i) {
@@ -383,8 +386,10 @@ TEST_F(ParametresTest, FailureAtEachExchangeInTurnShowsOneMessageAndNeverSuccess
         const uint64_t base = simulateur.state(kId).exchanges;
         simulateur.addFault(kId, sim::FaultRule{sim::FaultKind::NoReply, std::nullopt, base + i, 0, 1});
         f->Ecrire->click();
-        EXPECT_EQ(MessagesLien(), 1);
-        EXPECT_EQ(MessagesFin(), 0);
+        // A calibration request (28, 26) may go unanswered: the write goes on and is done.
+        const bool silencieux = trames[i - 1].rfind("1C", 0) == 0 || trames[i - 1].rfind("1A", 0) == 0;
+        EXPECT_EQ(MessagesLien(), silencieux ? 0 : 1) << trames[i - 1];
+        EXPECT_EQ(MessagesFin(), silencieux ? 1 : 0) << trames[i - 1];
         EXPECT_TRUE(f->Ecrire->isEnabled());
         EXPECT_EQ(f->Usb.HandleEcriture(), 0);
         EXPECT_EQ(f->Usb.HandleLecture(), 0);
@@ -394,6 +399,100 @@ TEST_F(ParametresTest, FailureAtEachExchangeInTurnShowsOneMessageAndNeverSuccess
         }
     }
     simulateur.clearFaults(kId);
+}
+
+// The custom period the logger gets is the one the box, the summary and the end date show.
+TEST_F(ParametresTest, CustomPeriodIsWrittenAsShown)
+{
+    const auto langue = [&](const char* nom) {
+        f->ListeLangues->setCurrentIndex(f->ListeLangues->findText(QString::fromUtf8(nom)));
+    };
+    const auto personnalisee = [&] { f->ListePeriodeEchantillonage->setCurrentIndex(0); };
+    const auto tape = [&](const char* texte) {
+        return [&, texte] {
+            personnalisee();
+            f->DureeSaisie->setText(QString::fromUtf8(texte));
+        };
+    };
+    const struct {
+        const char* cas;
+        std::function<void()> choisit;
+        const char* separateur;
+        const char* montre;
+        uint16_t huitiemes;
+    } cas[] = {
+        {"untouched since start-up", personnalisee, ".", "60", 480},
+        {"untouched after a language change",
+         [&] {
+             langue("English");
+             personnalisee();
+         },
+         ".", "60", 480},
+        {"typed with a fraction", tape("2.5"), ".", "2.5", 20},
+        {"typed in the user's separator", tape("7,5"), ",", "7,5", 60},
+        {"typed between two eighths", tape("2.1"), ".", "2.125", 17},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        const ScopedEnv s("TAVRO_DECIMAL_SEPARATOR", QByteArray(c.separateur));
+        langue("Français");
+        f->ListePeriodeEchantillonage->setCurrentIndex(3);
+        c.choisit();
+        const QString montre = QString::fromUtf8(c.montre);
+        EXPECT_EQ(f->DureeSaisie->text(), montre);
+        EXPECT_TRUE(f->ResumeAcquisition->text().contains(u' ' + montre + u' '))
+            << f->ResumeAcquisition->text().toStdString();
+        const double depart =
+            *Gestion_Date::DateEnSecondes(QDateTime(f->DTPicker1->date(), QTime(0, 0)), f->DTPicker2->time());
+        EXPECT_EQ(f->DerniereMesure->text(),
+                  Gestion_Date::SecondesEnDate(depart + c.huitiemes / 8.0 * f->Etat.CapaciteMemoire));
+        f->Ecrire->click();
+        EXPECT_EQ(simulateur.state(kId).settings.samplingPeriod, c.huitiemes);
+        EXPECT_EQ(f->ListePeriodeEchantillonage->currentIndex(), 0);
+        EXPECT_EQ(f->DureeSaisie->text(), montre);
+    }
+}
+
+// A period that no list entry holds comes back from a read as the custom period, and a
+// write gives it back to the logger.
+TEST_F(ParametresTest, PeriodNoEntryHoldsIsReadAsTheCustomOneAndKept)
+{
+    simulateur.withLogger(kId, [](sim::Logger& l) { l.handle(liaison::TrameEcritDepart(1800000000, 20)); });
+    f->Lire->click();
+    EXPECT_EQ(f->ListePeriodeEchantillonage->currentIndex(), 0);
+    EXPECT_EQ(f->DureeSaisie->text(), QStringLiteral("2.5"));
+    f->Ecrire->click();
+    EXPECT_EQ(simulateur.state(kId).settings.samplingPeriod, 20);
+}
+
+// Switching the language between a read and a write changes nothing the write sends.
+TEST_F(ParametresTest, LanguageChangeKeepsEverySettingTheWriteSends)
+{
+    Configuration c;
+    c.echelle = 1;
+    c.unite = 0;
+    c.periode = 6;
+    c.declenchement = 2;
+    c.seuil = &MainScreen::DeuxSeuils;
+    c.absolu = true;
+    c.seuil1 = QStringLiteral("30.0");
+    c.seuil2 = QStringLiteral("101.5");
+    c.commentaire = QStringLiteral("ABC");
+    Applique(*f, c);
+    f->Ecrire->click();
+    const auto parametres = [&] {
+        const sim::RecordingSettings r = simulateur.state(kId).settings;
+        return std::tuple(r.programmedStart, r.samplingPeriod, r.mode, r.threshold1, r.threshold2, r.scale,
+                          r.triggerPeriod, r.comment);
+    };
+    const auto avant = parametres();
+    EXPECT_EQ(std::get<5>(avant), 1 * 16 + 0);
+
+    f->ListeLangues->setCurrentIndex(f->ListeLangues->findText(QStringLiteral("English")));
+    ui.messages.clear();
+    f->Ecrire->click();
+    EXPECT_EQ(MessagesFin(), 1);
+    EXPECT_EQ(parametres(), avant);
 }
 
 TEST_F(ParametresTest, ValuesTheLoggerCannotTakeAreRefusedBeforeAnythingIsSent)
@@ -472,7 +571,7 @@ TEST_F(ParametresTest, LanguageChangeRefreshesTheSummary)
 {
     EXPECT_TRUE(f->ResumeAcquisition->text().endsWith(QStringLiteral(" FR 15")));
     f->ListeLangues->setCurrentIndex(f->ListeLangues->findText(QStringLiteral("English")));
-    EXPECT_TRUE(f->ResumeAcquisition->text().endsWith(QStringLiteral(" EN 1")))
+    EXPECT_TRUE(f->ResumeAcquisition->text().endsWith(QStringLiteral(" EN 15")))
         << f->ResumeAcquisition->text().toStdString();
     EXPECT_EQ(f->ResumeMonoCoup->text(), QStringLiteral(" "));
 }

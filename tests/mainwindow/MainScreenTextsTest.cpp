@@ -118,27 +118,48 @@ TEST_F(MainScreenTest, LanguageChangeRefillsTheListsAndTranslatesTheWindow)
     EXPECT_EQ(f->ListeUnites->currentIndex(), 1);
     f->ListeEchelles->setCurrentIndex(1);
     f->ListeUnites->setCurrentIndex(0);
+    f->Check_advanced->setChecked(true);
+    f->DeuxSeuils->setChecked(true);
+    f->PressionAbsolue->setChecked(true);
+    f->Seuil1->setText(QStringLiteral("30"));
+    f->Seuil2->setText(QStringLiteral("90"));
+    f->ListePeriodeEchantillonage->setCurrentIndex(4);
+    f->PeriodeTrigger->setCurrentIndex(1);
     f->DureeEnregistrement->setText(QStringLiteral("6 Jour(s)"));
-    f->Version->setText(QStringLiteral("(1) 20.98"));
+    f->NumeroSerie->setText(QStringLiteral("10042"));
 
     f->ListeLangues->setCurrentIndex(f->ListeLangues->findText(QStringLiteral("English")));
 
     EXPECT_EQ(dossier->reglage(QStringLiteral("Langue")), QStringLiteral("English"));
     EXPECT_EQ(f->Selections.Langue, QStringLiteral("English"));
-    EXPECT_EQ(f->ListePeriodeEchantillonage->currentIndex(), 1);
-    EXPECT_EQ(f->ListePeriodeEchantillonage->currentText(), QStringLiteral("EN 1"));
-    EXPECT_EQ(f->ListeEchelles->currentIndex(), 0);
-    EXPECT_EQ(f->ListeEchelles->currentText(), QStringLiteral("EN 0-10 bar"));
-    EXPECT_EQ(f->ListeUnites->currentIndex(), 1);
-    EXPECT_EQ(f->Selections.FacteurUnite, 10000);
+    // The lists speak the new language and keep every choice, and what hangs on them.
+    EXPECT_EQ(f->ListePeriodeEchantillonage->currentIndex(), 4);
+    EXPECT_EQ(f->ListePeriodeEchantillonage->currentText(), QStringLiteral("EN 4"));
+    EXPECT_EQ(f->PeriodeTrigger->currentIndex(), 1);
+    EXPECT_EQ(f->PeriodeTrigger->currentText(), QStringLiteral("EN 2"));
+    EXPECT_EQ(f->ListeEchelles->currentIndex(), 1);
+    EXPECT_EQ(f->ListeEchelles->currentText(), QStringLiteral("EN 0-20 bar"));
+    EXPECT_EQ(f->Selections.EchelleMaxi, 20.48);
+    EXPECT_EQ(f->ListeUnites->currentIndex(), 0);
+    EXPECT_EQ(f->ListeUnites->currentText(), QStringLiteral("EN psi"));
+    EXPECT_EQ(f->Selections.FacteurUnite, 145000);
+    EXPECT_TRUE(f->PressionAbsolue->isChecked());
+    EXPECT_EQ(f->Seuil1->text(), QStringLiteral("30"));
+    EXPECT_EQ(f->Seuil2->text(), QStringLiteral("90"));
     EXPECT_EQ(f->Lire->text(), QStringLiteral("Read parameters"));
-    EXPECT_EQ(f->Version->text(), QStringLiteral("n/a"));
-    // Not translated by its name: the period selected anew gives its own duration (1 s a
+    // Not translated by its name: the period kept gives its own duration (4 s a
     // measurement into 540606 records), with the day word that English lacks as yet.
-    EXPECT_EQ(f->DureeEnregistrement->text(), QStringLiteral("6  6 H 10 Mn "));
+    EXPECT_EQ(f->DureeEnregistrement->text(), QStringLiteral("25  0 H 40 Mn "));
     EXPECT_EQ(f->AMPM[0]->text(), QStringLiteral("12h"));
     EXPECT_EQ(f->AMPM[1]->text(), QStringLiteral("24h"));
     EXPECT_EQ(f->TexteValeursStockees, QStringLiteral("Values stored in the file"));
+    // A value read from the logger stays; a label still showing its caption takes the
+    // new one.
+    EXPECT_EQ(f->NumeroSerie->text(), QStringLiteral("10042"));
+    EXPECT_EQ(f->Version->text(), QStringLiteral("n/a"));
+    f->Version->setText(QStringLiteral("(1) 20.98"));
+    f->ListeLangues->setCurrentIndex(f->ListeLangues->findText(QStringLiteral("Français")));
+    EXPECT_EQ(f->Version->text(), QStringLiteral("(1) 20.98"));
 }
 
 TEST_F(MainScreenTest, ThresholdLabelsTakeTheTranslatedTextAndTheUnit)

@@ -31,6 +31,42 @@ TEST(Periods, CustomSecondsTravelAsEighthsAndWhatDoesNotFitIsRefused)
     EXPECT_TRUE(enregistrement::PeriodeCorrespond(45, 45, false));
 }
 
+// The custom box keeps to 1 to 3600 s in the logger's eighths, in either separator.
+TEST(Periods, CustomBoxShowsThePeriodTheLoggerIsSent)
+{
+    const struct {
+        const char* separateur;
+        const char* tape;
+        std::optional<double> secondes;
+        const char* corrige; // nullptr: the text stays
+    } cas[] = {
+        {".", "45", 45, nullptr},
+        {".", "2.5", 2.5, nullptr},
+        {",", "7,5", 7.5, nullptr},
+        {",", "7.5", 7.5, nullptr},
+        {".", "2.1", 2.125, "2.125"},
+        {",", "2,1", 2.125, "2,125"},
+        {".", "2.0625", 2, "2"},
+        {".", "2.1875", 2.25, "2.25"},
+        {".", "0", 1, "1"},
+        {".", "0.9", 1, "1"},
+        {".", "4000", 3600, "3600"},
+        {".", "3600", 3600, nullptr},
+        {".", "abc", std::nullopt, "1"},
+        {".", "", std::nullopt, "1"},
+    };
+    for (const auto& c : cas) {
+        const ScopedEnv s("TAVRO_DECIMAL_SEPARATOR", QByteArray(c.separateur));
+        const enregistrement::CorrectionDuree r =
+            enregistrement::CorrigeDureeSaisie(QString::fromUtf8(c.tape));
+        EXPECT_EQ(r.secondes, c.secondes) << c.tape;
+        EXPECT_EQ(r.texte, c.corrige ? std::optional(QString::fromUtf8(c.corrige)) : std::nullopt) << c.tape;
+        if (r.secondes) {
+            EXPECT_EQ(enregistrement::PeriodeVersLogger(*r.secondes, true), *r.secondes * 8) << c.tape;
+        }
+    }
+}
+
 TEST(Periods, EndOfMemoryAndDurationIn64Bits)
 {
     // One measurement a second into 540606 records.
