@@ -247,7 +247,7 @@ TEST_F(ServiceTest, UpdateNotCrossing2098LeavesTheSerialToTheTool)
     Choisit(k2098);
     MetAJour(Firmware(QStringLiteral("TAVRO_V2_100.HEX")));
     EXPECT_EQ(Affiches().size(), 1);
-    EXPECT_EQ(simulateur.state(k2098).serial, 0u); // the stand-in cleared it; nothing is written back
+    EXPECT_EQ(simulateur.state(k2098).serial, 555u); // the tool kept it; nothing is written back
     EXPECT_EQ(Version(k2098), 2.1);
     for (const std::string& w : Ecrits(k2098))
         EXPECT_NE(w.substr(0, 2), "05");
