@@ -21,12 +21,23 @@ namespace mainwindow {
 
 namespace {
 
+// What entree gives for each entry of a list.
+template <class F> auto Entrees(const QComboBox& liste, F entree)
+{
+    QList<decltype(entree(0))> l;
+    for (int i = 0; i < liste.count(); ++i)
+        l << entree(i);
+    return l;
+}
+
 QStringList Textes(const QComboBox& liste)
 {
-    QStringList t;
-    for (int i = 0; i < liste.count(); ++i)
-        t << liste.itemText(i);
-    return t;
+    return Entrees(liste, [&liste](int i) { return liste.itemText(i); });
+}
+
+QList<int32_t> Valeurs(const QComboBox& liste)
+{
+    return Entrees(liste, [&liste](int i) { return liste.itemData(i).toInt(); });
 }
 
 } // namespace
@@ -118,7 +129,8 @@ void MainScreen::mnuEtalonnage_Click()
         return;
     service::Etalonnage etalonnage(Etat, Usb, Commandes, Selections,
                                    {Textes(*ListeEchelles), ListeEchelles->currentIndex(),
-                                    Textes(*ListeUnites), ListeUnites->currentIndex()});
+                                    Textes(*ListeUnites), ListeUnites->currentIndex(),
+                                    Valeurs(*ListeUnites)});
     etalonnage.exec();
 }
 

@@ -493,12 +493,16 @@ TEST_F(ServiceTest, FlowTestMenuMarkFollowsTheCommandSent)
 TEST_F(ServiceTest, CalibrationMenuShowsTheDialogWithoutOwner)
 {
     bool vu = false;
-    testing_ui::WhenModal([&vu](QWidget* w) {
+    QString reference;
+    testing_ui::WhenModal([&vu, &reference](QWidget* w) {
         vu = w->objectName() == QStringLiteral("Etalonnage") && w->parentWidget() == nullptr;
+        if (vu)
+            reference = static_cast<service::Etalonnage*>(w)->ValeurPressionReelle[0]->text();
         static_cast<QDialog*>(w)->reject();
     });
     f->mnuEtalonnage->trigger();
     EXPECT_TRUE(vu);
+    EXPECT_EQ(reference, QStringLiteral("0,0"));               // shown in a unit of the main window's list
     EXPECT_EQ(Ecrits(k2096).at(1), "1C 00 00 00 00 00 00 00"); // it read the calibration
 }
 
