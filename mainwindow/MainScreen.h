@@ -265,8 +265,11 @@ private:
 
     void ConnecteService();
     // ProgNumeroSerie_Click's work, under the caller's hold (the firmware update puts the
-    // serial number back with it).
-    void ProgrammeNumeroSerie();
+    // serial number back with it): true when the text was valid and the logger answered.
+    bool ProgrammeNumeroSerie();
+    // After the firmware tool: reads the version and the serial number again and puts
+    // the old serial number back when the logger lost it.
+    void RetablitNumeroSerie(const QString& ancienneSerie);
     // One exchange on its own opening, TimeOut cleared first; the reply (zeros when none).
     std::vector<uint8_t> EchangeService(const liaison::TrameCommande& trame, int longueur);
     // What the production report copies of the window.

@@ -21,12 +21,23 @@ namespace mainwindow {
 
 namespace {
 
+// What entree gives for each entry of a list.
+template <class F> auto Entrees(const QComboBox& liste, F entree)
+{
+    QList<decltype(entree(0))> l;
+    for (int i = 0; i < liste.count(); ++i)
+        l << entree(i);
+    return l;
+}
+
 QStringList Textes(const QComboBox& liste)
 {
-    QStringList t;
-    for (int i = 0; i < liste.count(); ++i)
-        t << liste.itemText(i);
-    return t;
+    return Entrees(liste, [&liste](int i) { return liste.itemText(i); });
+}
+
+QList<int32_t> Valeurs(const QComboBox& liste)
+{
+    return Entrees(liste, [&liste](int i) { return liste.itemData(i).toInt(); });
 }
 
 } // namespace
@@ -118,7 +129,8 @@ void MainScreen::mnuEtalonnage_Click()
         return;
     service::Etalonnage etalonnage(Etat, Usb, Commandes, Selections,
                                    {Textes(*ListeEchelles), ListeEchelles->currentIndex(),
-                                    Textes(*ListeUnites), ListeUnites->currentIndex()});
+                                    Textes(*ListeUnites), ListeUnites->currentIndex(),
+                                    Valeurs(*ListeUnites)});
     etalonnage.exec();
 }
 
@@ -135,16 +147,13 @@ void MainScreen::nmuBootLoad_Click()
                         ui::Boutons::OuiNon, ui::Icone::Question, Etat.NomTavro) != ui::Reponse::Oui)
         return;
 
+    // Only what the logger answers now counts: a version left from an earlier reading
+    // says nothing of the firmware about to be replaced.
     Etat.TimeOut = false;
     bool versionLue = false;
     Commandes.LitVersionTavro(versionLue);
-    const bool versionConnue = !Etat.TimeOut;
-    double ancienneVersion = 0;
-    QString ancienneSerie;
-    if (versionConnue) {
-        ancienneVersion = Etat.VersionAppareil;
-        ancienneSerie = Commandes.LitNumeroSerieTavro();
-    }
+    const double ancienneVersion = versionLue ? Etat.VersionAppareil : 0;
+    const QString ancienneSerie = Etat.TimeOut ? QString() : Commandes.LitNumeroSerieTavro();
 
     CommonDialog1 = {T(QStringLiteral("Ouvrir Fichier HEX")), QString(), QString(),
                      QStringLiteral("INHEX32 Files (*.HEX)")};
@@ -175,7 +184,7 @@ void MainScreen::nmuBootLoad_Click()
     }
     // Crossing 2.098 clears the serial number, which only the number read now can put back.
     if (ancienneSerie.isEmpty() &&
-        service::PeutTraverser2098(ancienneVersion, versionConnue, version.milliemes) &&
+        service::PeutTraverser2098(ancienneVersion, versionLue, version.milliemes) &&
         ui::Ui().MsgBox(
             T(QStringLiteral("Le numéro de série n'a pas pu être lu : il sera perdu si la mise à jour "
                              "passe la version 2.098. Continuer ?")),
@@ -198,14 +207,31 @@ void MainScreen::nmuBootLoad_Click()
         refuse(T(QStringLiteral("Le programme de mise à jour a signalé une erreur")) + QStringLiteral(" (") +
                issue.detail + u')');
 
-    if (Etat.TimeOut)
-        return;
+    if (!ancienneSerie.isEmpty()) {
+        RetablitNumeroSerie(ancienneSerie);
+    } else if (!Etat.TimeOut) {
+        bool relue = false;
+        Commandes.LitVersionTavro(relue);
+    }
+}
+
+void MainScreen::RetablitNumeroSerie(const QString& ancienneSerie)
+{
+    // Programming may clear the serial number, across 2.098 or by a fault: whenever the
+    // logger no longer carries the one read before the tool, it is written back, and
+    // when that cannot be done the technician is given it to program by hand.
     bool relue = false;
     Commandes.LitVersionTavro(relue);
-    if (service::TraverseVersion2098(ancienneVersion, Etat.VersionAppareil)) {
-        ValeurNumeroSerie->setText(ancienneSerie);
-        ProgrammeNumeroSerie();
-    }
+    const QString serie = Commandes.LitNumeroSerieTavro();
+    if (serie == ancienneSerie)
+        return;
+    ValeurNumeroSerie->setText(ancienneSerie);
+    if (!serie.isEmpty() && ProgrammeNumeroSerie())
+        return;
+    ui::Ui().MsgBox(T(QStringLiteral("Le numéro de série n'a pas pu être rétabli après la mise à jour ; "
+                                     "programmez-le à nouveau (Programmer N° série)")) +
+                        QStringLiteral(" : ") + ancienneSerie,
+                    ui::Boutons::OK, ui::Icone::Exclamation, Etat.NomTavro);
 }
 
 // Serial number and clock correction.
@@ -218,15 +244,16 @@ void MainScreen::ProgNumeroSerie_Click()
     ProgrammeNumeroSerie();
 }
 
-void MainScreen::ProgrammeNumeroSerie()
+bool MainScreen::ProgrammeNumeroSerie()
 {
     const service::NumeroSerieSaisi saisi = service::LitNumeroSerieSaisi(ValeurNumeroSerie->text());
     if (!saisi.numero) {
         ui::Ui().MsgBox(saisi.refus, ui::Boutons::OK, ui::Icone::Aucune, Etat.NomTavro);
-        return;
+        return false;
     }
     EchangeService(liaison::TrameEcritNumeroSerie(*saisi.numero),
                    liaison::LongueurReponse(liaison::CmdEcritNumeroSerie));
+    return !Etat.TimeOut;
 }
 
 void MainScreen::RAZNumeroSerie_Click()

@@ -106,8 +106,9 @@ bool TraverseVersion2098(double ancienne, double nouvelle)
 
 bool PeutTraverser2098(double ancienne, bool ancienneLue, int milliemesFichier)
 {
-    return milliemesFichier >= liaison::kVersion2098 &&
-           (!ancienneLue || !liaison::AuMoins(ancienne, liaison::kVersion2098));
+    const double fichier = milliemesFichier / 1000.0;
+    return ancienneLue ? TraverseVersion2098(ancienne, fichier)
+                       : liaison::AuMoins(fichier, liaison::kVersion2098);
 }
 
 } // namespace service

@@ -2,8 +2,9 @@
 
 #include "foundation/Gestion_Date.h"
 #include "foundation/Message.h"
-#include "foundation/UserNumber.h"
 #include "foundation/Rounding.h"
+#include "foundation/UserNumber.h"
+#include "foundation/XML.h"
 #include "link/ConversionPression.h"
 #include "platform/ui/DesignFont.h"
 #include "platform/ui/Twips.h"
@@ -106,7 +107,8 @@ void Etalonnage::Form_Load()
     }
     PointEnCours = 0;
     AffichePoints(0);
-    UnitesAffichees(listes_.unites.value(listes_.unite));
+    echelle_ = listes_.echelle;
+    UniteAffichee(listes_.unite);
     for (int i = 0; i < 2; ++i) {
         ValeurPressionReelle[i]->setText(QStringLiteral("0"));
         ValeurPressionLue[i]->setText(QStringLiteral("0"));
@@ -115,11 +117,12 @@ void Etalonnage::Form_Load()
     EtatRepos();
 }
 
-void Etalonnage::UnitesAffichees(const QString& unite)
+void Etalonnage::UniteAffichee(int unite)
 {
+    unite_ = unite;
     for (int i = 0; i < 2; ++i) {
-        Labelpressionlue[i]->setText(unite);
-        Labelpressionreelle[i]->setText(unite);
+        Labelpressionlue[i]->setText(listes_.unites.value(unite));
+        Labelpressionreelle[i]->setText(listes_.unites.value(unite));
     }
 }
 
@@ -144,12 +147,20 @@ std::optional<bool> Etalonnage::OuvreEtIdentifie()
     return UnSeulPoint(liaison::ReponseDe(b));
 }
 
-QString Etalonnage::Pression(double points) const
+std::optional<liaison::Selections> Etalonnage::Conversion() const
 {
-    return usernumber::fixed(liaison::Donne_Pression(etat_, selections_, points, false, false), 1);
+    if (unite_ < 0 || unite_ >= listes_.facteurs.size())
+        return std::nullopt;
+    const std::optional<XML::LimitesEchelle> limites =
+        XML::LitLimitesEchelle(selections_.Langue, static_cast<int16_t>(echelle_));
+    if (!limites)
+        return std::nullopt;
+    return liaison::Selections{selections_.Langue, listes_.facteurs[unite_], limites->bas, limites->haut};
 }
 
-bool Etalonnage::LitPoint(uint8_t parametre, int element, double& valeur, double& mesure)
+bool Etalonnage::LitPoint(uint8_t parametre, int element,
+                          const std::optional<liaison::Selections>& conversion, double& valeur,
+                          double& mesure)
 {
     TamponEntete b{};
     if (!commandes_.Envoi_Entete(liaison::CmdLitEtalonnage, b, kLongueurReponse, false, parametre))
@@ -157,8 +168,14 @@ bool Etalonnage::LitPoint(uint8_t parametre, int element, double& valeur, double
     const liaison::ReponseEtalonnage p = liaison::DecodeEtalonnage(liaison::ReponseDe(b));
     valeur = p.reference;
     mesure = p.mesure;
-    ValeurPressionLue[element]->setText(Pression(p.mesure));
-    ValeurPressionReelle[element]->setText(Pression(p.reference));
+    // Without a scale and unit to show it in, a point has no pressure to show.
+    const auto pression = [&conversion, this](double points) {
+        return conversion
+                   ? usernumber::fixed(liaison::Donne_Pression(etat_, *conversion, points, false, false), 1)
+                   : QStringLiteral("---");
+    };
+    ValeurPressionLue[element]->setText(pression(p.mesure));
+    ValeurPressionReelle[element]->setText(pression(p.reference));
     return true;
 }
 
@@ -175,12 +192,15 @@ void Etalonnage::LireEtalonnage_Click()
     const liaison::ReponseDateEtalonnage d = liaison::DecodeDateEtalonnage(liaison::ReponseDe(b));
     if (d.date != 0) {
         ValeurDateEtalonnage->setText(Gestion_Date::SecondesEnDate(d.date));
-        ValeurCapteurEtalonnage->setText(listes_.echelles.value(liaison::EchelleDe(d.echelle)));
+        echelle_ = liaison::EchelleDe(d.echelle);
+        ValeurCapteurEtalonnage->setText(listes_.echelles.value(echelle_));
     }
-    UnitesAffichees(listes_.unites.value(liaison::UniteDe(d.echelle)));
-    const bool lu = *unPoint ? LitPoint(0, 0, etat_.valeur_etalonnage_bas, etat_.mesure_etalonnage_bas)
-                             : LitPoint(1, 0, etat_.valeur_etalonnage_bas, etat_.mesure_etalonnage_bas) &&
-                                   LitPoint(2, 1, etat_.valeur_etalonnage_haut, etat_.mesure_etalonnage_haut);
+    UniteAffichee(liaison::UniteDe(d.echelle));
+    const std::optional<liaison::Selections> conversion = Conversion();
+    const bool lu =
+        *unPoint ? LitPoint(0, 0, conversion, etat_.valeur_etalonnage_bas, etat_.mesure_etalonnage_bas)
+                 : LitPoint(1, 0, conversion, etat_.valeur_etalonnage_bas, etat_.mesure_etalonnage_bas) &&
+                       LitPoint(2, 1, conversion, etat_.valeur_etalonnage_haut, etat_.mesure_etalonnage_haut);
     if (!lu) {
         usb_.UsbClose();
         return;
@@ -217,7 +237,9 @@ void Etalonnage::Envoie(const liaison::TrameCommande& trame)
 
 void Etalonnage::EntrerEtalonnage_Click()
 {
-    ValeurCapteurEtalonnage->setText(listes_.echelles.value(listes_.echelle));
+    // The point is calibrated on the main window's scale, in the unit shown beside it.
+    echelle_ = listes_.echelle;
+    ValeurCapteurEtalonnage->setText(listes_.echelles.value(echelle_));
     for (QLineEdit* z : ValeurPressionReelle) {
         if (!usernumber::parse(z->text())) {
             z->setText(QStringLiteral("0"));
@@ -225,9 +247,11 @@ void Etalonnage::EntrerEtalonnage_Click()
         }
     }
     // The calibration date frame carries both indices in one byte: refuse before the
-    // logger enters calibration mode rather than send a scale it would misread.
-    const std::optional<uint8_t> echelle = OctetEchelleEtalonnage(listes_.echelle, listes_.unite);
-    if (!echelle) {
+    // logger enters calibration mode rather than send a scale it would misread, or a
+    // point converted over no scale or unit.
+    const std::optional<uint8_t> echelle = OctetEchelleEtalonnage(echelle_, unite_);
+    const std::optional<liaison::Selections> conversion = Conversion();
+    if (!echelle || !conversion) {
         ui::Ui().MsgBox(T(QStringLiteral("Choisir une échelle et une unité")), ui::Boutons::OK,
                         ui::Icone::Exclamation, etat_.NomTavro);
         return;
@@ -237,7 +261,7 @@ void Etalonnage::EntrerEtalonnage_Click()
         return;
     const bool deuxieme = !*unPoint && PointEnCours != 0;
     double pression = *usernumber::parse(ValeurPressionReelle[deuxieme ? 1 : 0]->text());
-    const double reference = liaison::Donne_Points(selections_, pression, false);
+    const double reference = liaison::Donne_Points(*conversion, pression, false);
     usb_.UsbOpen(etat_.UsbID);
     Envoie(liaison::TrameEcritPointEtalonnage(rounding::toWhole<uint16_t>(reference).value_or(0),
                                               deuxieme ? 2 : 1));

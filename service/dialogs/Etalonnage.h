@@ -24,6 +24,7 @@ struct ListesEchelle {
     int echelle = -1; // selected index, -1 for none
     QStringList unites;
     int unite = -1;
+    QList<int32_t> facteurs; // item data of the unit entries: the factor x 10000
 };
 
 class Etalonnage : public QDialog {
@@ -64,19 +65,27 @@ private:
     // does not answer; the link is then closed): no value without a reply, else whether
     // the logger keeps one point only.
     std::optional<bool> OuvreEtIdentifie();
+    // The conversion over the scale and unit the dialog shows; no value when either names
+    // no entry of the lists.
+    std::optional<liaison::Selections> Conversion() const;
     // One calibration point read into the values and its two boxes; false without a reply.
-    bool LitPoint(uint8_t parametre, int element, double& valeur, double& mesure);
-    QString Pression(double points) const;
+    bool LitPoint(uint8_t parametre, int element, const std::optional<liaison::Selections>& conversion,
+                  double& valeur, double& mesure);
     void EtatRepos();
     // Writes a frame and reads its 8-byte reply, the absent message shown when none comes.
     void Envoie(const liaison::TrameCommande& trame);
-    void UnitesAffichees(const QString& unite);
+    void UniteAffichee(int unite);
 
     liaison::EtatAppareil& etat_;
     liaison::Multiusb& usb_;
     liaison::CommandesTavro& commandes_;
     const liaison::Selections& selections_;
     ListesEchelle listes_;
+    // The entries of the scale and unit that the pressures are shown, typed and sent in:
+    // the logger's calibrated ones as read, the main window's where the logger gives none,
+    // and the main window's scale for a point being sent.
+    int echelle_ = -1;
+    int unite_ = -1;
 };
 
 } // namespace service

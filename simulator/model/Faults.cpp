@@ -13,10 +13,19 @@ namespace {
 const std::map<std::string, FaultKind>& kindsByName()
 {
     static const std::map<std::string, FaultKind> kinds{
-        {"noreply", FaultKind::NoReply}, {"short", FaultKind::ShortReply}, {"echo", FaultKind::WrongEcho},
-        {"latency", FaultKind::Latency}, {"unplug", FaultKind::Unplug},    {"refuse", FaultKind::RefuseOpen},
-        {"flip", FaultKind::FlipBit}};
+        {"noreply", FaultKind::NoReply}, {"short", FaultKind::ShortReply},
+        {"echo", FaultKind::WrongEcho},  {"latency", FaultKind::Latency},
+        {"unplug", FaultKind::Unplug},   {"refuse", FaultKind::RefuseOpen},
+        {"flip", FaultKind::FlipBit},    {"clearserial", FaultKind::ClearSerial}};
     return kinds;
+}
+
+constexpr const char* kKinds = " (noreply, short, echo, latency, unplug, refuse, flip, clearserial)";
+
+// Rules that spoil something other than an exchange.
+bool outsideExchanges(FaultKind kind)
+{
+    return kind == FaultKind::RefuseOpen || kind == FaultKind::ClearSerial;
 }
 
 uint64_t number(const std::map<std::string, std::string>& fields, const std::string& key, uint64_t max)
@@ -35,12 +44,10 @@ FaultRule parseFaultRule(const std::map<std::string, std::string>& fields)
 {
     const auto kind = fields.find("kind");
     if (kind == fields.end())
-        throw std::invalid_argument(
-            "fault: kind= is missing (noreply, short, echo, latency, unplug, refuse, flip)");
+        throw std::invalid_argument(std::string("fault: kind= is missing") + kKinds);
     const auto known = kindsByName().find(kind->second);
     if (known == kindsByName().end())
-        throw std::invalid_argument("fault: unknown kind '" + kind->second +
-                                    "' (noreply, short, echo, latency, unplug, refuse, flip)");
+        throw std::invalid_argument("fault: unknown kind '" + kind->second + "'" + kKinds);
     FaultRule rule;
     rule.kind = known->second;
     rule.holdRead = rule.kind == FaultKind::NoReply;
@@ -49,7 +56,7 @@ FaultRule parseFaultRule(const std::map<std::string, std::string>& fields)
         {FaultKind::ShortReply, "bytes"}, {FaultKind::Latency, "ms"}, {FaultKind::Unplug, "replug"}};
     const auto valueKey = valueKeys.find(rule.kind);
     const bool flip = rule.kind == FaultKind::FlipBit;
-    const bool selectable = !flip && rule.kind != FaultKind::RefuseOpen;
+    const bool selectable = !flip && !outsideExchanges(rule.kind);
     for (const auto& field : fields) {
         const std::string& key = field.first;
         if (key == "kind")
@@ -93,7 +100,7 @@ ExchangeFaults FaultPlan::onExchange(uint64_t exchangeNumber, uint8_t command)
 {
     ExchangeFaults out;
     for (FaultRule& rule : rules_) {
-        if (rule.kind == FaultKind::RefuseOpen || (rule.command && *rule.command != command) ||
+        if (outsideExchanges(rule.kind) || (rule.command && *rule.command != command) ||
             (rule.exchange && *rule.exchange != exchangeNumber))
             continue;
         switch (rule.kind) {
@@ -115,6 +122,7 @@ ExchangeFaults FaultPlan::onExchange(uint64_t exchangeNumber, uint8_t command)
             break;
         case FaultKind::RefuseOpen:
         case FaultKind::FlipBit:
+        case FaultKind::ClearSerial:
             break;
         }
         if (rule.times > 0)
@@ -124,10 +132,10 @@ ExchangeFaults FaultPlan::onExchange(uint64_t exchangeNumber, uint8_t command)
     return out;
 }
 
-bool FaultPlan::refuseOpen()
+bool FaultPlan::take(FaultKind kind)
 {
-    const auto rule = std::find_if(rules_.begin(), rules_.end(),
-                                   [](const FaultRule& r) { return r.kind == FaultKind::RefuseOpen; });
+    const auto rule =
+        std::find_if(rules_.begin(), rules_.end(), [kind](const FaultRule& r) { return r.kind == kind; });
     if (rule == rules_.end())
         return false;
     if (rule->times > 0 && --rule->times == 0)

@@ -15,7 +15,8 @@ enum class FaultKind {
     Latency,    // the reply arrives `value` ms late
     Unplug,     // the cable is pulled as the frame goes out; back after `value` ms (0: on demand)
     RefuseOpen, // opening the device object is refused (ERROR_ACCESS_DENIED)
-    FlipBit     // one bit of a stored record is flipped (applied once, when the rule is added)
+    FlipBit,    // one bit of a stored record is flipped (applied once, when the rule is added)
+    ClearSerial // programming firmware clears the serial number whatever the versions
 };
 
 // A rule matches every exchange, or only frames of one command code, or only one
@@ -46,9 +47,9 @@ struct ExchangeFaults {
     std::optional<uint32_t> unplugForMs; // set: unplug, 0 = until replugged on demand
 };
 
-// Builds a rule from its text form: kind=noreply|short|echo|latency|unplug|refuse|flip
-// with bytes=, ms=, replug=, record=, byte=, bit=, code=, exchange=, times=, instant=.
-// Throws std::invalid_argument with a message naming the bad key.
+// Builds a rule from its text form: kind=noreply|short|echo|latency|unplug|refuse|flip|
+// clearserial with bytes=, ms=, replug=, record=, byte=, bit=, code=, exchange=, times=,
+// instant=. Throws std::invalid_argument with a message naming the bad key.
 FaultRule parseFaultRule(const std::map<std::string, std::string>& fields);
 
 class FaultPlan {
@@ -56,9 +57,13 @@ public:
     void add(const FaultRule& rule);
     void clear() { rules_.clear(); }
     ExchangeFaults onExchange(uint64_t exchangeNumber, uint8_t command);
-    bool refuseOpen();
+    // Each wears out one use of a matching rule.
+    bool refuseOpen() { return take(FaultKind::RefuseOpen); }
+    bool clearsSerial() { return take(FaultKind::ClearSerial); }
 
 private:
+    bool take(FaultKind kind);
+
     std::vector<FaultRule> rules_;
 };
 

@@ -1,16 +1,10 @@
 #include "simulator/model/Flash.h"
 
-#include <string>
+#include "simulator/model/Numbers.h"
 
 namespace sim {
 
 namespace {
-
-// The program's version number x 1000: the digits of r2 followed by those of r4.
-unsigned long versionTimes1000(uint8_t high, uint8_t low)
-{
-    return std::stoul(std::to_string(high) + std::to_string(low));
-}
 
 constexpr unsigned long kResetCounterInEepromFrom = 2096;
 

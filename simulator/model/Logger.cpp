@@ -1,6 +1,7 @@
 #include "simulator/model/Logger.h"
 
 #include "simulator/model/ExchangeLog.h"
+#include "simulator/model/Numbers.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -411,11 +412,15 @@ bool Logger::flipRecordBit(uint32_t record, uint8_t byte, uint8_t bit)
     return true;
 }
 
-void Logger::programFirmware(uint8_t versionHigh, uint8_t versionLow)
+void Logger::programFirmware(uint8_t versionHigh, uint8_t versionLow, bool clearSerial)
 {
+    constexpr unsigned long kSerialMovesFrom = 2098;
+    const bool crosses = versionTimes1000(fixed_.versionHigh, fixed_.versionLow) < kSerialMovesFrom &&
+                         versionTimes1000(versionHigh, versionLow) >= kSerialMovesFrom;
     fixed_.versionHigh = versionHigh;
     fixed_.versionLow = versionLow;
-    serial_ = 0;
+    if (crosses || clearSerial)
+        serial_ = 0;
     storeContext();
 }
 

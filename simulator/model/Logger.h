@@ -44,8 +44,10 @@ public:
     LoggerState state() const;
     const Eeprom& eeprom() const { return eeprom_; }
     uint32_t recordCount() const { return recordCount_; }
-    // What programming new firmware leaves: that version and the serial number cleared.
-    void programFirmware(uint8_t versionHigh, uint8_t versionLow);
+    // What programming new firmware leaves: that version, and the serial number kept
+    // unless the update crosses from below 2.098 to 2.098 or above, which clears it;
+    // clearSerial clears it whatever the versions (a programming gone wrong).
+    void programFirmware(uint8_t versionHigh, uint8_t versionLow, bool clearSerial);
     // Flips one bit of stored record n (0 = oldest); false when there is no such record.
     bool flipRecordBit(uint32_t record, uint8_t byte, uint8_t bit);
 

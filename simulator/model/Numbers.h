@@ -1,8 +1,10 @@
 #pragma once
-// Whole numbers as scenario files and control commands write them.
+// Whole numbers as scenario files and control commands write them, and the firmware
+// version number of the identity reply's two parts.
 #include <charconv>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace sim {
@@ -18,6 +20,12 @@ inline std::optional<uint64_t> parseWholeNumber(std::string_view text, uint64_t 
     if (text.empty() || ec != std::errc() || end != text.data() + text.size() || v > max)
         return std::nullopt;
     return v;
+}
+
+// The program's version number x 1000: the digits of r2 followed by those of r4.
+inline unsigned long versionTimes1000(uint8_t high, uint8_t low)
+{
+    return std::stoul(std::to_string(high) + std::to_string(low));
 }
 
 } // namespace sim

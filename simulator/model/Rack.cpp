@@ -290,7 +290,8 @@ ControlAnswer Rack::control(std::string_view command)
                     throw std::invalid_argument(std::string("firmware: ") + key + "= takes 0 to 255");
                 return static_cast<uint8_t>(*v);
             };
-            logger(id).programFirmware(part("high"), part("low"));
+            Entry& e = entry(id);
+            e.logger->programFirmware(part("high"), part("low"), e.faults.clearsSerial());
             return {true, "ok"};
         }
         if (words[0] == "replug" && words.size() == 2) {

@@ -1,7 +1,7 @@
 // Vektil, the stand-in for the firmware programming tool: takes the tool's command line,
 // checks the Intel HEX file and tells the simulator that the logger of that USB
-// identifier now runs the file's version, with its serial number cleared, as
-// programming new firmware leaves it. Exit 0 when done; 1 with a message otherwise.
+// identifier now runs the file's version; the simulator keeps or clears its serial
+// number as programming that version does. Exit 0 when done; 1 with a message otherwise.
 #include "platform/deviceio/DeviceIo.h"
 #include "platform/deviceio/DriverProtocol.h"
 #include "simulator/vektil/ProgrammingTool.h"

@@ -33,7 +33,7 @@ protected:
               <sensor error="4"/>
             </logger>
             <logger id="0x2B3C" type="20" versionHigh="2" versionLow="112">
-              <calibration date="1700000000" scale="0x10">
+              <calibration date="1700000000" scale="0x01">
                 <point number="1" reference="100" measured="102"/><point number="2" reference="900" measured="896"/>
               </calibration>
               <sensor error="-3"/>
@@ -45,16 +45,27 @@ protected:
         etat.NomTavro = QStringLiteral("Tavro");
     }
 
-    std::unique_ptr<service::Etalonnage> Ouvre(uint32_t id, int echelle = 0, int unite = 1)
+    // The main window's lists: scales 0-10 and 0-20 bar (the shipped config's limits),
+    // units psi and bar, or psi alone.
+    std::unique_ptr<service::Etalonnage> Ouvre(uint32_t id, int echelle = 0, int unite = 1, bool bar = true)
     {
         etat.UsbID = static_cast<int32_t>(id);
         etat.TypeTavro = id == kUnPoint ? 1 : 20;
-        auto d = std::make_unique<service::Etalonnage>(
-            etat, usb, commandes, selections,
-            service::ListesEchelle{{QStringLiteral("0-10 bar"), QStringLiteral("0-20 bar")},
-                                   echelle,
-                                   {QStringLiteral("psi"), QStringLiteral("bar")},
-                                   unite});
+        service::ListesEchelle listes{{QStringLiteral("0-10 bar"), QStringLiteral("0-20 bar")},
+                                      echelle,
+                                      {QStringLiteral("psi")},
+                                      unite,
+                                      {145038}};
+        if (bar) {
+            listes.unites << QStringLiteral("bar");
+            listes.facteurs << 10000;
+        }
+        // The main window's conversion follows its selections.
+        if (unite >= 0 && unite < listes.facteurs.size())
+            selections.FacteurUnite = listes.facteurs[unite];
+        if (echelle == 0 || echelle == 1)
+            selections.EchelleMaxi = echelle == 0 ? 10.24 : 20.48;
+        auto d = std::make_unique<service::Etalonnage>(etat, usb, commandes, selections, listes);
         simulateur.clearExchangeLog(id);
         ui.messages.clear();
         return d;
@@ -92,8 +103,8 @@ TEST_F(EtalonnageTest, OnePointLoggerThroughEveryState)
     EXPECT_FALSE(d->ValeurDateEtalonnage->text().isEmpty());
     EXPECT_EQ(d->ValeurCapteurEtalonnage->text(), QStringLiteral("0-20 bar"));
     EXPECT_EQ(d->Labelpressionlue[0]->text(), QStringLiteral("bar"));
-    EXPECT_EQ(d->ValeurPressionReelle[0]->text(), QStringLiteral("5.0"));
-    EXPECT_EQ(d->ValeurPressionLue[0]->text(), QStringLiteral("5.1"));
+    EXPECT_EQ(d->ValeurPressionReelle[0]->text(), QStringLiteral("10.0")); // over 0-20 bar
+    EXPECT_EQ(d->ValeurPressionLue[0]->text(), QStringLiteral("10.2"));
     EXPECT_TRUE(d->ValeurPressionLue[1]->isHidden());
     EXPECT_EQ(d->Labeltextepressionlue[0]->text(), QStringLiteral("Pression lue"));
     EXPECT_EQ(etat.valeur_etalonnage_bas, 500);
@@ -125,6 +136,43 @@ TEST_F(EtalonnageTest, OnePointLoggerThroughEveryState)
     EXPECT_EQ(etat.mesure_etalonnage_bas, 254);
     EXPECT_EQ(d->Labelpressionlue[0]->text(), QStringLiteral("bar"));
     EXPECT_EQ(Boutons(*d), kRepos);
+}
+
+// A one-point logger calibrated on 0-20 bar in bar, reference 500: its values show in
+// bar over that scale whatever the main window's unit, a typed value is taken in bar
+// over the main window's scale, and the calibration date frame names that scale and bar.
+TEST_F(EtalonnageTest, ValuesShownTypedAndSentInOneScaleAndUnit)
+{
+    const struct {
+        int echelle, unite; // the main window's
+        const char* tape;
+        const char* point;        // frame 24
+        const char* echelleUnite; // byte 5 of frame 27
+        const char* relu;         // the reference read back
+    } cas[] = {
+        {0, 0, "5", "18 01 F4 01 00 00 00 00", "01", "5.0"},   // psi in the main window: 500, not 34
+        {1, 1, "15", "18 02 EE 01 00 00 00 00", "11", "15.0"}, // 15 bar over 0-20 bar
+    };
+    uint32_t id = 0x6000;
+    for (const auto& c : cas) {
+        simulateur.addLogger({.uniqueId = ++id,
+                              .versionHigh = 20,
+                              .versionLow = 89,
+                              .calibration = {.date = 1700000000, .scale = 0x11, .points = {{{500, 510}}}}});
+        auto d = Ouvre(id, c.echelle, c.unite);
+        EXPECT_EQ(d->ValeurCapteurEtalonnage->text(), QStringLiteral("0-20 bar"));
+        EXPECT_EQ(d->Labelpressionreelle[0]->text(), QStringLiteral("bar"));
+        EXPECT_EQ(d->ValeurPressionReelle[0]->text(), QStringLiteral("10.0")) << c.tape;
+        d->ValeurPressionReelle[0]->setText(QString::fromLatin1(c.tape));
+        d->EntrerEtalonnage_Click();
+        const std::vector<std::string> w = Ecrits(id);
+        ASSERT_EQ(w.size(), 3u) << c.tape;
+        EXPECT_EQ(w[1], c.point);
+        EXPECT_EQ(w[2].substr(15, 2), c.echelleUnite);
+        d->SortirEtalonnage_Click();
+        EXPECT_EQ(d->ValeurPressionReelle[0]->text(), QString::fromLatin1(c.relu));
+        EXPECT_EQ(d->Labelpressionreelle[0]->text(), QStringLiteral("bar"));
+    }
 }
 
 TEST_F(EtalonnageTest, TwoPointLoggerThroughEveryState)
@@ -187,13 +235,21 @@ TEST_F(EtalonnageTest, RefusalsSendNothing)
     EXPECT_TRUE(Ecrits(kDeuxPoints).empty());
     EXPECT_TRUE(ui.messages.empty());
 
-    for (const auto& [echelle, unite] : {std::pair{-1, 1}, std::pair{0, -1}, std::pair{16, 0}}) {
-        auto e = Ouvre(kDeuxPoints, echelle, unite);
+    // No scale selected in the main window, or one the byte cannot carry; a logger
+    // calibrated in a unit the list lacks (bar).
+    const struct {
+        uint32_t id;
+        int echelle;
+        bool bar;
+    } cas[] = {{kDeuxPoints, -1, true}, {kDeuxPoints, 16, true}, {kUnPoint, 0, false}};
+    for (const auto& c : cas) {
+        auto e = Ouvre(c.id, c.echelle, 0, c.bar);
+        e->ValeurPressionReelle[0]->setText(QStringLiteral("1"));
         e->EntrerEtalonnage_Click();
-        EXPECT_TRUE(Ecrits(kDeuxPoints).empty()) << echelle << ' ' << unite;
+        EXPECT_TRUE(Ecrits(c.id).empty()) << c.id << ' ' << c.echelle;
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].texte, QStringLiteral("Choisir une échelle et une unité"));
-        EXPECT_EQ(simulateur.state(kDeuxPoints).calibrationMode, 0);
+        EXPECT_EQ(simulateur.state(c.id).calibrationMode, 0);
     }
 }
 
@@ -236,7 +292,7 @@ TEST_F(EtalonnageTest, SecondPointReadAsZeroIsHiddenButStillOffered)
     etat.TypeTavro = 19;
     etat.UsbID = 0x3C4D;
     service::Etalonnage d(etat, usb, commandes, selections,
-                          {{QStringLiteral("a"), QStringLiteral("b")}, 0, {QStringLiteral("u0")}, 0});
+                          {{QStringLiteral("a"), QStringLiteral("b")}, 0, {QStringLiteral("u0")}, 0, {}});
     EXPECT_TRUE(d.ValeurPressionLue[1]->isHidden());
     EXPECT_EQ(d.ValeurDateEtalonnage->text(), QStringLiteral("---")); // date 0: not calibrated
     EXPECT_EQ(d.Labelpressionlue[0]->text(), QString());              // unit entry 8 is absent

@@ -35,6 +35,8 @@ QString Messages()
           "Invalid Version Number", "Le chemin du fichier contient un ; ou un caractère de contrôle",
           "Le programme de mise à jour n'a pas pu être lancé",
           "Le programme de mise à jour a signalé une erreur",
+          "Le numéro de série n'a pas pu être rétabli après la mise à jour ; programmez-le à nouveau "
+          "(Programmer N° série)",
           "Le numéro de série n'a pas pu être lu : il sera perdu si la mise à jour passe la version 2.098. "
           "Continuer ?",
           "La correction est hors limites", "Numéro de commande invalide", "Impossible d'écrire le fichier",
@@ -247,10 +249,72 @@ TEST_F(ServiceTest, UpdateNotCrossing2098LeavesTheSerialToTheTool)
     Choisit(k2098);
     MetAJour(Firmware(QStringLiteral("TAVRO_V2_100.HEX")));
     EXPECT_EQ(Affiches().size(), 1);
-    EXPECT_EQ(simulateur.state(k2098).serial, 0u); // the stand-in cleared it; nothing is written back
+    EXPECT_EQ(simulateur.state(k2098).serial, 555u); // the tool kept it; nothing is written back
     EXPECT_EQ(Version(k2098), 2.1);
     for (const std::string& w : Ecrits(k2098))
         EXPECT_NE(w.substr(0, 2), "05");
+}
+
+// The serial number read before the tool is put back whenever the logger lost it, or
+// given in a message, ready in its box, when it cannot be.
+TEST_F(ServiceTest, UpdateNeverLosesTheSerialWithoutGivingIt)
+{
+    using sim::FaultKind;
+    InstalleOutil();
+    const QString confirme = QStringLiteral("Etes vous sur de vouloir changer la version actuelle ? ");
+    const QString redonne =
+        QStringLiteral("Le numéro de série n'a pas pu être rétabli après la mise à jour ; "
+                       "programmez-le à nouveau (Programmer N° série) : 4321");
+    // A fresh logger per case, serial 4321, updated to 2.100. Its frames: 1 identity and
+    // 2 serial before the tool, 3 identity and 4 serial after it, then the write-back.
+    const struct {
+        const char* nom;
+        uint8_t versionLow; // r4, with r2 = 20
+        std::vector<sim::FaultRule> fautes;
+        double versionPrecedente; // left by an earlier reading
+        uint32_t serie;           // in the logger at the end
+        QStringList messages;
+    } cas[] = {
+        {"lost by the tool, not across 2.098", 98, {{.kind = FaultKind::ClearSerial}}, 0, 4321, {confirme}},
+        {"bad echo before the tool, stale version",
+         96,
+         {{.kind = FaultKind::WrongEcho, .exchange = 1}},
+         2.098,
+         4321,
+         {confirme}},
+        {"no identity reply after the tool",
+         96,
+         {{.kind = FaultKind::NoReply, .exchange = 3}},
+         0,
+         0,
+         {confirme, redonne}},
+        {"no serial reply after the tool",
+         96,
+         {{.kind = FaultKind::NoReply, .exchange = 4}},
+         0,
+         0,
+         {confirme, redonne}},
+        {"unplugged as the write-back goes out",
+         98,
+         {{.kind = FaultKind::ClearSerial}, {.kind = FaultKind::Unplug, .command = 5}},
+         0,
+         0,
+         {confirme, QStringLiteral("Tavro Absent"), redonne}},
+    };
+    uint32_t id = 0x7000;
+    for (const auto& c : cas) {
+        simulateur.addLogger(
+            {.uniqueId = ++id, .versionHigh = 20, .versionLow = c.versionLow, .serial = 4321});
+        for (const sim::FaultRule& r : c.fautes)
+            simulateur.addFault(id, r);
+        Choisit(id);
+        f->ValeurNumeroSerie->clear();
+        f->Etat.VersionAppareil = c.versionPrecedente;
+        MetAJour(Firmware(QStringLiteral("TAVRO_V2_100.HEX")));
+        EXPECT_EQ(Affiches(), c.messages) << c.nom;
+        EXPECT_EQ(simulateur.state(id).serial, c.serie) << c.nom;
+        EXPECT_EQ(f->ValeurNumeroSerie->text(), QStringLiteral("4321")) << c.nom;
+    }
 }
 
 TEST_F(ServiceTest, ToolThatFailsOrIsMissingIsReported)
@@ -429,12 +493,16 @@ TEST_F(ServiceTest, FlowTestMenuMarkFollowsTheCommandSent)
 TEST_F(ServiceTest, CalibrationMenuShowsTheDialogWithoutOwner)
 {
     bool vu = false;
-    testing_ui::WhenModal([&vu](QWidget* w) {
+    QString reference;
+    testing_ui::WhenModal([&vu, &reference](QWidget* w) {
         vu = w->objectName() == QStringLiteral("Etalonnage") && w->parentWidget() == nullptr;
+        if (vu)
+            reference = static_cast<service::Etalonnage*>(w)->ValeurPressionReelle[0]->text();
         static_cast<QDialog*>(w)->reject();
     });
     f->mnuEtalonnage->trigger();
     EXPECT_TRUE(vu);
+    EXPECT_EQ(reference, QStringLiteral("0,0"));               // shown in a unit of the main window's list
     EXPECT_EQ(Ecrits(k2096).at(1), "1C 00 00 00 00 00 00 00"); // it read the calibration
 }
 

@@ -1,4 +1,5 @@
 #include "simulator/model/Faults.h"
+#include "simulator/model/ExchangeLog.h"
 #include "simulator/model/Rack.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,7 @@ TEST(FaultRules, RefuseWhatTheyCannotMeanWithTheKeyNamed)
         {{{"kind", "flip"}, {"bit", "8"}}, "fault: bit=8 is not a whole number from 0 to 7"},
         {{{"kind", "flip"}, {"code", "9"}}, "fault flip: unexpected key 'code'"},
         {{{"kind", "refuse"}, {"exchange", "1"}}, "fault refuse: unexpected key 'exchange'"},
+        {{{"kind", "clearserial"}, {"code", "5"}}, "fault clearserial: unexpected key 'code'"},
         {{{"kind", "noreply"}, {"ms", "1"}}, "fault noreply: unexpected key 'ms'"},
     };
     for (const Case& c : cases) {
@@ -178,7 +180,7 @@ TEST_F(RackTest, ControlCommandsAndTheirRefusals)
     EXPECT_TRUE(rack.exchange(0x1A2B, Bytes{9}).reply); // the rule was cleared
 }
 
-TEST_F(RackTest, FirmwareCommandGivesTheVersionAndClearsTheSerial)
+TEST_F(RackTest, FirmwareCommandGivesTheVersionAndClearsTheSerialOnlyAcross2098)
 {
     rack.exchange(0x1A2B, Bytes{5, 0, 0, 1, 2, 0x20, 0x20, 0x20});
     ASSERT_EQ(rack.state(0x1A2B).serial, 258u);
@@ -187,8 +189,41 @@ TEST_F(RackTest, FirmwareCommandGivesTheVersionAndClearsTheSerial)
     ASSERT_TRUE(identity);
     EXPECT_EQ((*identity)[2], 2);
     EXPECT_EQ((*identity)[4], 112);
+
+    // Each case on a logger of its own at 2.096 or 2.098, serial 258.
+    const struct {
+        uint8_t low; // r4 with r2 = 20
+        const char* firmware;
+        const char* fault;
+        uint32_t serial;
+    } cases[] = {
+        {98, "high=2 low=112", nullptr, 258},          // already at 2.098
+        {96, "high=20 low=97", nullptr, 258},          // stays below
+        {96, "high=20 low=98", nullptr, 0},            // crosses
+        {96, "high=2 low=112", nullptr, 0},            // crosses
+        {98, "high=2 low=112", "clearserial", 0},      // gone wrong
+        {96, "high=20 low=97", "clearserial", 0},      // gone wrong
+        {98, "high=2 low=112", "noreply code=5", 258}, // exchanges only
+    };
+    uint32_t id = 0x5000;
+    for (const auto& c : cases) {
+        const std::string where = std::to_string(c.low) + " " + c.firmware + " " + (c.fault ? c.fault : "");
+        rack.add(LoggerConfig{.uniqueId = ++id, .versionHigh = 20, .versionLow = c.low, .serial = 258});
+        if (c.fault) {
+            ASSERT_TRUE(rack.control("fault " + hexId(id) + " kind=" + c.fault).ok) << where;
+        }
+        ASSERT_TRUE(rack.control("firmware " + hexId(id) + " " + c.firmware).ok) << where;
+        EXPECT_EQ(rack.state(id).serial, c.serial) << where;
+        EXPECT_EQ(rack.state(id).eeprom[1], c.serial & 0xFF) << where; // the context cell follows
+    }
+
+    // A clearserial rule wears out like any other.
+    ASSERT_TRUE(rack.control("fault 1A2B kind=clearserial times=1").ok);
+    ASSERT_TRUE(rack.control("firmware 1A2B high=2 low=112").ok);
     EXPECT_EQ(rack.state(0x1A2B).serial, 0u);
-    EXPECT_EQ(rack.state(0x1A2B).eeprom[1], 0);
+    rack.exchange(0x1A2B, Bytes{5, 0, 0, 1, 2, 0x20, 0x20, 0x20});
+    ASSERT_TRUE(rack.control("firmware 1A2B high=2 low=112").ok);
+    EXPECT_EQ(rack.state(0x1A2B).serial, 258u);
 }
 
 TEST_F(RackTest, StateReportsPlugAndExchangeCount)
