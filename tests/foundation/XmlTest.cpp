@@ -2,6 +2,7 @@
 
 #include "foundation/ConfigFile.h"
 
+#include "tests/support/DiskLimit.h"
 #include "tests/support/ProgramFolder.h"
 
 #include <QDir>
@@ -427,8 +428,7 @@ TEST_F(XmlTest, ShortWriteLeavesTheFileAsItWas)
     QString texte;
     bool ecrit = true;
     {
-        const testsupport::FileSizeLimit court(static_cast<rlim_t>(config.size() / 2));
-        ASSERT_TRUE(court.set());
+        const testsupport::ScopedFileSizeLimit court(static_cast<uint64_t>(config.size() / 2));
         texte = LitMessage(QStringLiteral("Français"), QStringLiteral("Année"), QString());
         ecrit = EcritConfig(QStringLiteral("Taille"), QStringLiteral("4"));
     }
@@ -451,8 +451,7 @@ TEST_F(XmlTest, FirstFailedSaveIsToldOnceWithThePath)
     config::onFirstSaveFailure([told](const QString& path) { *told << path; });
     EXPECT_TRUE(EcritConfig(QStringLiteral("Taille"), QStringLiteral("4")));
     {
-        const testsupport::FileSizeLimit plein(0);
-        ASSERT_TRUE(plein.set());
+        const testsupport::ScopedFileSizeLimit plein(0);
         EXPECT_FALSE(EcritConfig(QStringLiteral("Taille"), QStringLiteral("1")));
         EXPECT_EQ(LitMessage(QStringLiteral("Français"), QStringLiteral("Année"), QString()), QString());
         EXPECT_FALSE(EcritPeriode(0, 30));

@@ -1,5 +1,6 @@
 // Menus, captions, lists and help tips of the main window.
 #include "tests/mainwindow/MainScreenHarness.h"
+#include "tests/support/DiskLimit.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -37,8 +38,7 @@ TEST_F(MainScreenTest, SettingThatCannotBeSavedIsToldOnceNamingTheFile)
     ui.messages.clear();
     const QByteArray avant = dossier->config();
     {
-        const testsupport::FileSizeLimit plein(0);
-        ASSERT_TRUE(plein.set());
+        const testsupport::ScopedFileSizeLimit plein(0);
         f->MnuSplash->trigger();
         f->mnuChargeRapide->trigger();
         EXPECT_TRUE(ui.messages.empty());
