@@ -195,6 +195,8 @@ protected:
 private:
     void LegendesSeuils();
     void CreeMenus();
+    // config.xml at chemin refused a save: the message, shown once per run.
+    void SignaleReglagesNonEnregistres(const QString& chemin);
     void ConnecteControles();
     // Selections follows the language and unit lists.
     void SuitSelections();
@@ -221,8 +223,6 @@ private:
     service::ConversionMesures ConversionCourante() const;
     // A file message titled with the product name: the text of cle, a blank, the path.
     void MessageFichier(const QString& cle, const QString& chemin, ui::Icone icone);
-    // config.xml at chemin refused a save: the message, shown once per run.
-    void SignaleReglagesNonEnregistres(const QString& chemin);
     // Selects entry index and runs the list's handler even when it was selected already;
     // false, and nothing changed, when the list has no such entry.
     static bool Choisit(QComboBox& liste, int index);
