@@ -181,6 +181,26 @@ uint64_t generationSuivante()
     return ++derniere;
 }
 
+struct SuiviEchecs {
+    std::function<void(const QString&)> signale;
+    bool dejaSignale = false;
+};
+
+SuiviEchecs& suiviEchecs()
+{
+    static SuiviEchecs suivi;
+    return suivi;
+}
+
+void echecEnregistrement(const QString& path)
+{
+    SuiviEchecs& s = suiviEchecs();
+    if (!s.signale || s.dejaSignale)
+        return;
+    s.dejaSignale = true;
+    s.signale(path);
+}
+
 } // namespace
 
 struct Document {
@@ -397,6 +417,7 @@ bool ConfigFile::save()
     if (!ok) {
         file.cancelWriting();
         d.perime = true; // the document no longer matches the file: read it again
+        echecEnregistrement(path_);
         return false;
     }
     d.ecrit = std::move(nouvelle);
@@ -405,6 +426,11 @@ bool ConfigFile::save()
     d.vue = empreinte(path_);
     d.incertain = true;
     return true;
+}
+
+void onFirstSaveFailure(std::function<void(const QString& path)> handler)
+{
+    suiviEchecs() = {std::move(handler), false};
 }
 
 std::optional<QString> probleme(const QString& path)

@@ -16,6 +16,7 @@
 #include <QString>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <pugixml.hpp>
 
@@ -53,6 +54,14 @@ private:
     QString path_;
     Document* doc_;
 };
+
+// handler is called with the file's path at the first save that fails from now on (a
+// write that the disk refused; the file is then as it was): a setting changed then does
+// not last, and the user is told once. Setting a handler again starts over; nullptr
+// calls nothing. It runs inside the save, while the operation that saves holds the
+// document: it must not touch config.xml nor run the event loop, but may arrange for
+// a message to be shown afterwards.
+void onFirstSaveFailure(std::function<void(const QString& path)> handler);
 
 // What keeps the program from using the config.xml at path (empty: the program's):
 // missing, unreadable, not XML at a line. No value when the file loads.

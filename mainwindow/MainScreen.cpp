@@ -1,9 +1,11 @@
 #include "mainwindow/MainScreen.h"
 
+#include "foundation/ConfigFile.h"
 #include "foundation/Message.h"
 #include "mainwindow/dialogs/Pictures.h"
 #include "platform/ui/ActivationWatcher.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/UiServices.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -32,9 +34,29 @@ MainScreen::MainScreen(MainScreenDialogs& dialogues, liaison::AccesUsb& usb)
     setFixedHeight(menuBar()->sizeHint().height() + zone->height());
     AppliqueLargeur(kLargeurNormaleTwips);
     activation_ = std::make_unique<ui::ActivationWatcher>(this, [this] { Form_Activate(); });
+    // A setting that config.xml could not take does not last: told once, naming the file,
+    // once the handler that saved it has ended; the program goes on.
+    config::onFirstSaveFailure([this](const QString& chemin) {
+        QMetaObject::invokeMethod(
+            this, [this, chemin] { SignaleReglagesNonEnregistres(chemin); }, Qt::QueuedConnection);
+    });
 }
 
-MainScreen::~MainScreen() = default;
+MainScreen::~MainScreen()
+{
+    config::onFirstSaveFailure(nullptr);
+}
+
+void MainScreen::SignaleReglagesNonEnregistres(const QString& chemin)
+{
+    // The file that refused the save may lack this message and can't take it: then the
+    // key, which is the French text, stands for it.
+    const QString cle =
+        QStringLiteral("Les réglages modifiés ne seront pas conservés : impossible d'enregistrer le fichier");
+    const QString texte = T(cle);
+    ui::Ui().MsgBox((texte.isEmpty() ? cle : texte) + u' ' + chemin, ui::Boutons::OK, ui::Icone::Exclamation,
+                    Etat.NomTavro);
+}
 
 QString MainScreen::T(const QString& cle, const QString& defaut) const
 {

@@ -197,6 +197,8 @@ protected:
 private:
     void LegendesSeuils();
     void CreeMenus();
+    // config.xml at chemin refused a save: the message, shown once per run.
+    void SignaleReglagesNonEnregistres(const QString& chemin);
     void ConnecteControles();
     // Selections follows the language and unit lists.
     void SuitSelections();

@@ -1,5 +1,7 @@
 #include "platform/ui/ScriptedUi.h"
 
+#include <QFileInfo>
+
 namespace ui {
 
 namespace {
@@ -37,7 +39,15 @@ QStringList ScriptedUi::FichiersAOuvrir(const FiltreFichiers& f, bool plusieurs)
 QString ScriptedUi::FichierAEnregistrer(const FiltreFichiers& f)
 {
     demandesFichier.push_back({DemandeFichier::Genre::Enregistrer, f, false});
-    return Prend(fichiersAEnregistrer, QString());
+    for (;;) {
+        const QString chemin = Prend(fichiersAEnregistrer, QString());
+        const QFileInfo info(chemin);
+        if (chemin.isEmpty() || f.ajout || !info.exists() || info.isDir())
+            return chemin;
+        questionsRemplacement << chemin;
+        if (Prend(remplacer, true))
+            return chemin;
+    }
 }
 
 std::optional<QColor> ScriptedUi::Couleur(const QColor& initiale)

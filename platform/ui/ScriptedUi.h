@@ -4,6 +4,10 @@
 // queue answers as Enter would (the first button of a message box) and cancels a file
 // or colour dialog. Sleeps are added up without sleeping and move the clock.
 //
+// As the real save dialog, one given the name of an existing file asks whether to replace
+// it (not when the file is appended to): the question is recorded and answered from
+// remplacer, "Yes" when that is empty; "No" keeps the dialog open for the next name.
+//
 // Constructing a ScriptedUi installs it; destroying it puts back what was installed.
 #include "platform/ui/UiServices.h"
 
@@ -54,11 +58,13 @@ public:
     std::deque<Reponse> reponses;
     std::deque<QStringList> fichiersAOuvrir;
     std::deque<QString> fichiersAEnregistrer;
+    std::deque<bool> remplacer; // the answers to the replace question: true is "Yes"
     std::deque<std::optional<QColor>> couleurs;
 
     // What was asked, in order.
     std::vector<MessageAffiche> messages;
     std::vector<DemandeFichier> demandesFichier;
+    QStringList questionsRemplacement;   // the existing file each replace question named
     std::vector<QColor> demandesCouleur; // the initial colour of each request
     std::vector<int> attentes;           // each sleep, in ms
     long long attenteTotale = 0;

@@ -40,6 +40,7 @@ struct FiltreFichiers {
     QString nom;               // proposed file name
     QString filtre;            // Qt filter text, e.g. "Text (*.txt);;All (*)"
     QString extensionDefaut{}; // added to a typed name that has none, e.g. "txt"
+    bool ajout = false;        // the file chosen is appended to: an existing one is no question
 };
 
 class Services {
@@ -51,8 +52,8 @@ public:
                            const QString& titre = QString()) = 0;
     // Full paths; empty list: cancelled.
     virtual QStringList FichiersAOuvrir(const FiltreFichiers& f, bool plusieurs) = 0;
-    // Full path; empty text: cancelled. An existing file is taken without asking, as the
-    // old dialogs did: some callers append to it.
+    // Full path; empty text: cancelled. Choosing an existing file asks whether to replace
+    // it, unless the file is appended to; "No" leaves the dialog open for another name.
     virtual QString FichierAEnregistrer(const FiltreFichiers& f) = 0;
     // No value: cancelled.
     virtual std::optional<QColor> Couleur(const QColor& initiale) = 0;

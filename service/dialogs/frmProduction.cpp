@@ -67,6 +67,7 @@ void frmProduction::PrintReport_Click()
     QString chemin;
     if (Commande->text().isEmpty()) {
         CommonDialog1 = {QString(), programfolder::path(), QString(), QStringLiteral("Log Files (*.LOG)")};
+        CommonDialog1.ajout = true; // the report goes at the end of the file chosen
         chemin = ui::Ui().FichierAEnregistrer(CommonDialog1);
         if (chemin.isEmpty())
             return;

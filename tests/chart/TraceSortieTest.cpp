@@ -233,6 +233,46 @@ TEST_F(TraceSortieTest, SelectionSavedOverItsOwnRecordingKeepsTheVisibleLines)
     const QFileDevice::Permissions proprietaireGroupeAutres(0x7077);
     EXPECT_EQ(QFile::permissions(chemin) & proprietaireGroupeAutres,
               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup); // kept
+    EXPECT_EQ(ui_.questionsRemplacement, QStringList{chemin}); // replaced after a "Yes"
+    EXPECT_TRUE(ui_.messages.empty());
+}
+
+// Neither the recording on display nor an earlier output is replaced without a "Yes":
+// after "No" the file is whole and another name can be given.
+TEST_F(TraceSortieTest, SavingOverAnExistingFileAsksAndNoKeepsItWhole)
+{
+    const QString source = Ecrit("r.txt", Enregistrement(6));
+    const QString ancien = Ecrit("ancien.csv", "an earlier export\r\n");
+    struct Cas {
+        const char* nom;
+        bool selection;
+        QString existant;
+    };
+    const Cas cas[] = {{"selection over its recording", true, source},
+                       {"export over its recording", false, source},
+                       {"export over an earlier export", false, ancien}};
+    Trace t(contexte_);
+    Ouvre(t, {"r.txt"});
+    t.TChart1->xAxis->setRange(1700000001000., 1700000002000.);
+    const QString titre = t.windowTitle();
+    for (const Cas& c : cas) {
+        const QByteArray avant = Lit(c.existant);
+        ui_.questionsRemplacement.clear();
+        ui_.remplacer = {false};
+        Enregistre(c.selection ? t.EnregistrerSelection : t.Export, c.existant); // "No", then cancelled
+        EXPECT_EQ(ui_.questionsRemplacement, QStringList{c.existant}) << c.nom;
+        EXPECT_EQ(Lit(c.existant), avant) << c.nom;
+        EXPECT_EQ(t.windowTitle(), titre) << c.nom;
+    }
+    EXPECT_FALSE(QFile::exists(Chemin("r.Cmt")));
+
+    ui_.fichiersAEnregistrer = {source, Chemin("partie.txt")};
+    ui_.remplacer = {false};
+    t.EnregistrerSelection->click();
+    const QList<QByteArray> l = Enregistrement(6).split('\n');
+    EXPECT_EQ(Lit(Chemin("partie.txt")), l[0] + "\n" + l[2] + "\n" + l[3] + "\n");
+    EXPECT_EQ(Lit(source), Enregistrement(6));
+    EXPECT_EQ(t.windowTitle(), Chemin("partie.txt"));
     EXPECT_TRUE(ui_.messages.empty());
 }
 

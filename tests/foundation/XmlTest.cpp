@@ -2,16 +2,16 @@
 
 #include "foundation/ConfigFile.h"
 
+#include "tests/support/DiskLimit.h"
 #include "tests/support/ProgramFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <csignal>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <pugixml.hpp>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -425,15 +425,13 @@ TEST_F(XmlTest, Windows1252FileKeepsItsTypographicCharacters)
 // A disk that takes only part of the file: the save is cancelled and the file stays whole.
 TEST_F(XmlTest, ShortWriteLeavesTheFileAsItWas)
 {
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit avant{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &avant), 0);
-    rlimit court = avant;
-    court.rlim_cur = static_cast<rlim_t>(config.size() / 2);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &court), 0);
-    const QString texte = LitMessage(QStringLiteral("Français"), QStringLiteral("Année"), QString());
-    const bool ecrit = EcritConfig(QStringLiteral("Taille"), QStringLiteral("4"));
-    setrlimit(RLIMIT_FSIZE, &avant);
+    QString texte;
+    bool ecrit = true;
+    {
+        const testsupport::ScopedFileSizeLimit court(static_cast<uint64_t>(config.size() / 2));
+        texte = LitMessage(QStringLiteral("Français"), QStringLiteral("Année"), QString());
+        ecrit = EcritConfig(QStringLiteral("Taille"), QStringLiteral("4"));
+    }
     EXPECT_EQ(texte, QString());
     EXPECT_FALSE(ecrit);
     EXPECT_EQ(folder.readConfig(), config);
@@ -443,6 +441,29 @@ TEST_F(XmlTest, ShortWriteLeavesTheFileAsItWas)
     EXPECT_EQ(LitConfig(QStringLiteral("Taille")), QStringLiteral("2"));
     EXPECT_EQ(LitMessage(QStringLiteral("Français"), QStringLiteral("Année"), QString()), QString());
     EXPECT_TRUE(folder.readConfig().contains("<Cle>Année</Cle>"));
+}
+
+// The first save that the disk refuses is told, with the file's path; later ones, and
+// saves that work or change nothing, are not, until a handler is set again.
+TEST_F(XmlTest, FirstFailedSaveIsToldOnceWithThePath)
+{
+    const auto told = std::make_shared<QStringList>();
+    config::onFirstSaveFailure([told](const QString& path) { *told << path; });
+    EXPECT_TRUE(EcritConfig(QStringLiteral("Taille"), QStringLiteral("4")));
+    {
+        const testsupport::ScopedFileSizeLimit plein(0);
+        EXPECT_FALSE(EcritConfig(QStringLiteral("Taille"), QStringLiteral("1")));
+        EXPECT_EQ(LitMessage(QStringLiteral("Français"), QStringLiteral("Année"), QString()), QString());
+        EXPECT_FALSE(EcritPeriode(0, 30));
+        EXPECT_TRUE(EcritConfig(QStringLiteral("Taille"), QStringLiteral("4"))); // nothing to write
+        EXPECT_EQ(*told, QStringList{folder.configPath()});
+
+        config::onFirstSaveFailure([told](const QString& path) { *told << path; });
+        EXPECT_FALSE(EcritSplash(true));
+    }
+    config::onFirstSaveFailure(nullptr);
+    EXPECT_EQ(*told, QStringList({folder.configPath(), folder.configPath()}));
+    EXPECT_EQ(LitConfig(QStringLiteral("Taille")), QStringLiteral("4"));
 }
 
 // The kept document and the texts found in it, while a watch on the file stands in for

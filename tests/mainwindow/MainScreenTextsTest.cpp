@@ -1,6 +1,8 @@
 // Menus, captions, lists and help tips of the main window.
 #include "tests/mainwindow/MainScreenHarness.h"
+#include "tests/support/DiskLimit.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,6 +28,39 @@ TEST_F(MainScreenTest, FastChargeMenuCreatesNoMissingSetting)
     f->mnuChargeRapide->trigger();
     EXPECT_TRUE(f->mnuChargeRapide->isChecked());
     EXPECT_TRUE(dossier->reglage(QStringLiteral("Charge_Rapide")).isNull());
+}
+
+// A setting that config.xml cannot take is told once, naming the file, when the handler
+// that saved it has ended; the window goes on, and a later save that works is stored.
+TEST_F(MainScreenTest, SettingThatCannotBeSavedIsToldOnceNamingTheFile)
+{
+    Demarre();
+    ui.messages.clear();
+    const QByteArray avant = dossier->config();
+    {
+        const testsupport::ScopedFileSizeLimit plein(0);
+        f->MnuSplash->trigger();
+        f->mnuChargeRapide->trigger();
+        EXPECT_TRUE(ui.messages.empty());
+        QCoreApplication::processEvents();
+        f->MnuSplash->trigger();
+        f->MnuSplash->trigger();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(dossier->config(), avant);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    // The file lacks the message and can't take it: the French text stands for it.
+    EXPECT_EQ(ui.messages[0].texte,
+              QStringLiteral("Les réglages modifiés ne seront pas conservés : impossible "
+                             "d'enregistrer le fichier ") +
+                  dossier->chemin() + QStringLiteral("/config.xml"));
+    EXPECT_EQ(ui.messages[0].icone, ui::Icone::Exclamation);
+
+    f->mnuChargeRapide->trigger();
+    f->mnuChargeRapide->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dossier->reglage(QStringLiteral("Charge_Rapide")), QStringLiteral("1"));
+    EXPECT_EQ(ui.messages.size(), 1u);
 }
 
 TEST_F(MainScreenTest, HelpModeSetsTheTipsOfInputControlsOnlyAndClearsThemAll)

@@ -543,6 +543,13 @@ TEST_F(ServiceTest, ProductionReportAppendedTwiceKeepsTheOrderNumber)
     rapport(QStringLiteral(""));
     EXPECT_FALSE(Lit(choisi).isEmpty());
     EXPECT_EQ(ui.demandesFichier.back().filtre.filtre, QStringLiteral("Log Files (*.LOG)"));
+    // Chosen again, the file takes the next report after the first: no replace question.
+    const QByteArray premier = Lit(choisi);
+    ui.fichiersAEnregistrer = {choisi};
+    rapport(QStringLiteral(""));
+    const QByteArray apres = Lit(choisi);
+    EXPECT_TRUE(apres.startsWith(premier) && apres.size() > premier.size());
+    EXPECT_TRUE(ui.questionsRemplacement.isEmpty());
 }
 
 TEST_F(ServiceTest, ProductionReportThatCannotBeWrittenIsReported)

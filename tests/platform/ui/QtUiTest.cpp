@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -128,15 +129,46 @@ TEST_F(QtUiFiles, OpenCancelledGivesNothing)
     EXPECT_TRUE(qt.FichiersAOuvrir({"", dir.path(), "a.txt", "txt (*.txt)"}, false).isEmpty());
 }
 
-TEST_F(QtUiFiles, SaveTakesAnExistingFileWithoutAskingAndAddsTheDefaultExtension)
+// An existing file is replaced only after a "Yes"; "No" leaves the dialog open for
+// another name. A file that is appended to is no question.
+TEST_F(QtUiFiles, SaveAsksBeforeReplacingAnExistingFileAndAddsTheDefaultExtension)
 {
-    // A second modal (an overwrite question) would be ended unanswered and fail the check.
-    WhenModal([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
-    EXPECT_EQ(qt.FichierAEnregistrer({"", dir.path(), "a.txt", "txt (*.txt)"}), dir.filePath("a.txt"));
-
-    WhenModal([](QWidget* w) { static_cast<QDialog*>(w)->accept(); });
-    EXPECT_EQ(qt.FichierAEnregistrer({"", dir.path(), "rapport", "Log Files (*.LOG)", "LOG"}),
-              dir.filePath("rapport.LOG"));
+    struct Cas {
+        ui::FiltreFichiers filtre;
+        QMessageBox::StandardButton reponse; // to the replace question, if one comes
+        bool question;
+        QString choisi;
+    };
+    const ui::FiltreFichiers existant{"", dir.path(), "a.txt", "txt (*.txt)"};
+    ui::FiltreFichiers ajout = existant;
+    ajout.ajout = true;
+    const Cas cas[] = {{existant, QMessageBox::Yes, true, dir.filePath("a.txt")},
+                       {existant, QMessageBox::No, true, QString()},
+                       {ajout, QMessageBox::No, false, dir.filePath("a.txt")},
+                       {{"", dir.path(), "rapport", "Log Files (*.LOG)", "LOG"},
+                        QMessageBox::No,
+                        false,
+                        dir.filePath("rapport.LOG")}};
+    for (const Cas& c : cas) {
+        QString question;
+        WhenModal([&](QWidget* w) {
+            auto* d = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(d, nullptr);
+            // Runs inside the question's own event loop, if the dialog asks one.
+            QTimer::singleShot(0, [&] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    question = box->text();
+                    box->button(c.reponse)->click();
+                }
+            });
+            static_cast<QDialog*>(d)->accept(); // QFileDialog::accept, which asks
+            if (d->isVisible())
+                d->reject();
+        });
+        EXPECT_EQ(qt.FichierAEnregistrer(c.filtre), c.choisi) << c.filtre.nom.toStdString();
+        EXPECT_EQ(question.contains("a.txt"), c.question) << question.toStdString();
+        EXPECT_TRUE(QFile::exists(dir.filePath("a.txt")));
+    }
 }
 
 TEST(QtUi, ColourChosenOrCancelled)

@@ -1,5 +1,7 @@
 #include "platform/ui/ScriptedUi.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -78,6 +80,35 @@ TEST(ScriptedUi, FileAndColourDialogsCancelUnlessAnswered)
     EXPECT_EQ(s.demandesFichier[2].plusieurs, false);
     EXPECT_EQ(s.demandesFichier[1].filtre.dossier, "/tmp");
     EXPECT_EQ(s.demandesCouleur, std::vector<QColor>({Qt::red, Qt::red}));
+}
+
+// As the real dialog: an existing file is replaced only after a "Yes" (the answer when
+// none is scripted), "No" takes the next name; a file appended to is no question.
+TEST(ScriptedUi, SaveOverAnExistingFileAsksWhetherToReplaceIt)
+{
+    QTemporaryDir dir;
+    const QString existant = dir.filePath("a.txt");
+    const QString neuf = dir.filePath("b.txt");
+    ASSERT_TRUE(QFile(existant).open(QIODevice::WriteOnly));
+    ui::ScriptedUi s;
+    ui::FiltreFichiers f{"", dir.path(), "", "txt (*.txt)"};
+
+    s.fichiersAEnregistrer = {existant, neuf, existant};
+    s.remplacer = {false};
+    EXPECT_EQ(ui::Ui().FichierAEnregistrer(f), neuf);
+    EXPECT_EQ(ui::Ui().FichierAEnregistrer(f), existant);
+    EXPECT_EQ(s.questionsRemplacement, QStringList({existant, existant}));
+    EXPECT_EQ(s.demandesFichier.size(), 2u);
+
+    s.fichiersAEnregistrer = {existant};
+    s.remplacer = {false};
+    EXPECT_TRUE(ui::Ui().FichierAEnregistrer(f).isEmpty()); // "No", then cancelled
+
+    s.questionsRemplacement.clear();
+    f.ajout = true;
+    s.fichiersAEnregistrer = {existant};
+    EXPECT_EQ(ui::Ui().FichierAEnregistrer(f), existant);
+    EXPECT_TRUE(s.questionsRemplacement.isEmpty());
 }
 
 TEST(ScriptedUi, SleepsAddUpWithoutSleepingAndMoveASetClock)
