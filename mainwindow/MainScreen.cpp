@@ -49,13 +49,17 @@ MainScreen::~MainScreen()
 
 void MainScreen::SignaleReglagesNonEnregistres(const QString& chemin)
 {
-    // The file that refused the save may lack this message and can't take it: then the
-    // key, which is the French text, stands for it.
-    const QString cle =
-        QStringLiteral("Les réglages modifiés ne seront pas conservés : impossible d'enregistrer le fichier");
+    ui::Ui().MsgBox(
+        TexteOuCle(QStringLiteral(
+            "Les réglages modifiés ne seront pas conservés : impossible d'enregistrer le fichier")) +
+            u' ' + chemin,
+        ui::Boutons::OK, ui::Icone::Exclamation, Etat.NomTavro);
+}
+
+QString MainScreen::TexteOuCle(const QString& cle) const
+{
     const QString texte = T(cle);
-    ui::Ui().MsgBox((texte.isEmpty() ? cle : texte) + u' ' + chemin, ui::Boutons::OK, ui::Icone::Exclamation,
-                    Etat.NomTavro);
+    return texte.isEmpty() ? cle : texte;
 }
 
 QString MainScreen::T(const QString& cle, const QString& defaut) const

@@ -141,6 +141,9 @@ public:
     QString T(const QString& cle, const QString& defaut = QString()) const;
     // The same in the given language.
     QString TexteEn(const QString& langue, const QString& cle, const QString& defaut = QString()) const;
+    // T(key) for a message a technician's older config.xml may lack: the key, which is the
+    // French text, stands in while the file has no text for it.
+    QString TexteOuCle(const QString& cle) const;
 
     // Connected-device state and the list selections that the other windows read.
     liaison::EtatAppareil Etat;

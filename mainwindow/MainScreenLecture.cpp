@@ -174,12 +174,13 @@ void MainScreen::MessageFinLecture(const QString& fichier, service::FinLecture f
     if (!complete)
         texte +=
             QStringLiteral("\r\n") +
-            T(QStringLiteral(
+            TexteOuCle(QStringLiteral(
                 "Lecture interrompue, l'enregistrement est incomplet. Enregistrements dans le fichier :")) +
             u' ' + QString::number(conservees);
     if (perdus > 0)
-        texte += QStringLiteral("\r\n") + T(QStringLiteral("Enregistrements qui n'ont pas pu être lus :")) +
-                 u' ' + QString::number(perdus);
+        texte += QStringLiteral("\r\n") +
+                 TexteOuCle(QStringLiteral("Enregistrements qui n'ont pas pu être lus :")) + u' ' +
+                 QString::number(perdus);
     ui::Ui().MsgBox(texte, ui::Boutons::OK,
                     complete && perdus == 0 ? ui::Icone::Information : ui::Icone::Exclamation, Etat.NomTavro);
 }
@@ -187,8 +188,8 @@ void MainScreen::MessageFinLecture(const QString& fichier, service::FinLecture f
 void MainScreen::MessageEcritureImpossible(const QString& chemin, int64_t conservees)
 {
     ui::Ui().MsgBox(T(QStringLiteral("Impossible d'écrire le fichier")) + u' ' + chemin +
-                        QStringLiteral("\r\n") + T(QStringLiteral("Enregistrements conservés :")) + u' ' +
-                        QString::number(conservees),
+                        QStringLiteral("\r\n") + TexteOuCle(QStringLiteral("Enregistrements conservés :")) +
+                        u' ' + QString::number(conservees),
                     ui::Boutons::OK, ui::Icone::Critique, Etat.NomTavro);
 }
 

@@ -228,10 +228,11 @@ void MainScreen::RetablitNumeroSerie(const QString& ancienneSerie)
     ValeurNumeroSerie->setText(ancienneSerie);
     if (!serie.isEmpty() && ProgrammeNumeroSerie())
         return;
-    ui::Ui().MsgBox(T(QStringLiteral("Le numéro de série n'a pas pu être rétabli après la mise à jour ; "
-                                     "programmez-le à nouveau (Programmer N° série)")) +
-                        QStringLiteral(" : ") + ancienneSerie,
-                    ui::Boutons::OK, ui::Icone::Exclamation, Etat.NomTavro);
+    ui::Ui().MsgBox(
+        TexteOuCle(QStringLiteral("Le numéro de série n'a pas pu être rétabli après la mise à jour ; "
+                                  "programmez-le à nouveau (Programmer N° série)")) +
+            QStringLiteral(" : ") + ancienneSerie,
+        ui::Boutons::OK, ui::Icone::Exclamation, Etat.NomTavro);
 }
 
 // Serial number and clock correction.

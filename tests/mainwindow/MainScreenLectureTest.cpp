@@ -58,16 +58,21 @@ QString FinLecture(const QString& fichier, std::optional<int> incomplet = {}, in
     return m;
 }
 
-QString Messages()
+// The read-out's texts; without the newer ones, as in a config.xml seeded by an earlier
+// version.
+QString Messages(bool nouveauxTextes = true)
 {
     QString m;
-    for (const char* cle : {"Tavro Absent", "Annuler Lecture", "Lire les valeurs", "LireValeurs",
-                            "Vous devez lires les données depuis la carte SD",
-                            "Vous devez lires les données avec le cordon USB",
-                            "Impossible de créer le fichier", "Impossible d'écrire le fichier",
-                            "Impossible de lire le fichier", "Lecture de la flash interrompue à la page",
-                            "Page ou offset invalide", "Page de début après la page de fin",
-                            "Il faut 8 valeurs de 0 à 255", kIncomplet, kPerdus, kConserves})
+    if (nouveauxTextes)
+        for (const char* cle : {kIncomplet, kPerdus, kConserves})
+            m += Message(QString::fromUtf8(cle), QString::fromUtf8(cle));
+    for (const char* cle :
+         {"Tavro Absent", "Annuler Lecture", "Lire les valeurs", "LireValeurs",
+          "Vous devez lires les données depuis la carte SD",
+          "Vous devez lires les données avec le cordon USB", "Impossible de créer le fichier",
+          "Impossible d'écrire le fichier", "Impossible de lire le fichier",
+          "Lecture de la flash interrompue à la page", "Page ou offset invalide",
+          "Page de début après la page de fin", "Il faut 8 valeurs de 0 à 255"})
         m += Message(QString::fromUtf8(cle), QString::fromUtf8(cle));
     return m;
 }
@@ -85,7 +90,7 @@ protected:
             regle(c);
         simulateur.addLogger(c);
         ui.heure = kMaintenant;
-        dossier = std::make_unique<DossierProgramme>(ConfigXml(kReglagesUsuels, Messages()));
+        dossier = std::make_unique<DossierProgramme>(ConfigXml(kReglagesUsuels, Messages(nouveauxTextes)));
         dialogues.choixAppareil = Choisit(1, QStringLiteral("Tavro"));
         f = std::make_unique<mainwindow::MainScreen>(dialogues);
         f->Form_Load();
@@ -116,6 +121,7 @@ protected:
     DialoguesScriptes dialogues;
     std::unique_ptr<DossierProgramme> dossier;
     std::unique_ptr<mainwindow::MainScreen> f;
+    bool nouveauxTextes = true; // false: a config.xml without the read-out's newer messages
 };
 
 const QString kBase = QStringLiteral("2024-03-05-09-07-02");
@@ -403,6 +409,22 @@ TEST_F(LectureTest, SecondClickSaysTheRecordingIsIncomplete)
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].texte, FinLecture(kBase + ".txt", 5));
     EXPECT_EQ(ui.messages[0].icone, ui::Icone::Exclamation);
+}
+
+// A technician's config.xml from before these messages: their French text stands in, never
+// a blank that would hide the warning.
+TEST_F(LectureTest, IncompleteRecordingIsToldWithAnOlderConfig)
+{
+    nouveauxTextes = false;
+    Demarre([](sim::LoggerConfig& c) {
+        for (uint32_t s = 0; s < 50; ++s)
+            c.records.push_back(sim::encodeRecord(0, t + s, static_cast<uint16_t>(s)));
+    });
+    ui.declencheA = ui.cessions + 5;
+    ui.action = [this] { f->LireValeurs->click(); };
+    f->LireValeurs->click();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].texte, FinLecture(kBase + ".txt", 5));
 }
 
 TEST_F(LectureTest, SixEmptyReadsAbortAndSayTheRecordingIsIncomplete)
