@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -438,6 +439,17 @@ void Trace::reject()
     QDialog::reject();
 }
 
+void Trace::keyPressEvent(QKeyEvent* event)
+{
+    // Escape closes a dialog open over the window, never the window itself: that takes
+    // Quitter or the close box, and the chart on display is not lost to a stray key.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 QString Trace::TraiteSeparateur(const QString& Valeur) const
 {
     return QString::fromStdString(chart::TraiteSeparateur(
@@ -490,7 +502,8 @@ void Trace::Detruire_Click()
     for (qsizetype i = 1; i < parties.size(); ++i)
         fichiers << QDir(parties.front()).filePath(parties[i]);
     const QString question = T("Voulez Détruire le fichier ") + " " + fichiers.join(", ") + " ?";
-    if (ui::Ui().MsgBox(question, ui::Boutons::OuiNon, ui::Icone::Question) != ui::Reponse::Oui)
+    if (ui::Ui().MsgBox(question, ui::Boutons::OuiNon, ui::Icone::Question, QString(),
+                        ui::BoutonDefaut::Deuxieme) != ui::Reponse::Oui)
         return;
     QStringList echecs;
     for (const QString& f : fichiers) {

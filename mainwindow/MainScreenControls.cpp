@@ -101,8 +101,9 @@ const ControlSpec kDesign[] = {
     {CTL(Sortir), nullptr, 2190, 1932, 2415, 255, "Quitter l'application"},
     // Left column, memory.
     {CTL(SDCardState), nullptr, 132, 2244, 4455, 255, "SDCardState"},
-    {CTL(Capacite), nullptr, 120, 2280, 1680, 255, "Remplissage mémoire"},
-    {CTL(ValeurCapacite), nullptr, 1800, 2280, 2775, 255, "ValeurCapacite"},
+    // The memory captions end above the gauge, as the summary lines end above each other.
+    {CTL(Capacite), nullptr, 120, 2280, 1680, 240, "Remplissage mémoire"},
+    {CTL(ValeurCapacite), nullptr, 1800, 2280, 2775, 240, "ValeurCapacite"},
     {CTL(ProgressBar1), nullptr, 120, 2520, 4455, 255, ""},
     // Left column, device.
     {CTL(Frame6), nullptr, 135, 3000, 4455, 2220, "Frame6"},
@@ -120,11 +121,11 @@ const ControlSpec kDesign[] = {
     {CTL(ProgressBar3), "Frame6", 780, 1830, 2940, 255, ""},
     {CTL(VMAX), "Frame6", 3780, 1830, 555, 255, "Max."},
     // Left column, summary.
-    {CTL(ResumeAcquisition), nullptr, 120, 5280, 4455, 255, "ResumeBuffer"},
-    {CTL(ResumeBuffer), nullptr, 120, 5520, 4455, 255, "ResumeBuffer"},
-    {CTL(ResumeSeuil), nullptr, 120, 5760, 4455, 255, "ResumeBuffer"},
-    {CTL(ResumePeriodeTrigger), nullptr, 120, 5985, 4455, 255, "ResumeBuffer"},
-    {CTL(ResumeMonoCoup), nullptr, 120, 6225, 4455, 255, "ResumeBuffer"},
+    {CTL(ResumeAcquisition), nullptr, 120, 5280, 4455, 225, "ResumeBuffer"},
+    {CTL(ResumeBuffer), nullptr, 120, 5520, 4455, 225, "ResumeBuffer"},
+    {CTL(ResumeSeuil), nullptr, 120, 5760, 4455, 225, "ResumeBuffer"},
+    {CTL(ResumePeriodeTrigger), nullptr, 120, 5985, 4455, 225, "ResumeBuffer"},
+    {CTL(ResumeMonoCoup), nullptr, 120, 6225, 4455, 225, "ResumeBuffer"},
     // Left column, bottom.
     {CTL(Infos), nullptr, 120, 6705, 4455, 255, "Infos", kHidden},
     {CTL(ProgressBar2), nullptr, 0, 6960, 4455, 135, "", kHidden},
@@ -150,14 +151,10 @@ const ControlSpec kDesign[] = {
     {CTL(DureeEnregistrement), "Frame5", 2415, 1890, 1920, 255, "DureeEnregistrement"},
     {CTL(Label5), "Frame5", 120, 2160, 2280, 255, "Date de fin d'enregistrement"},
     {CTL(DerniereMesure), "Frame5", 2415, 2160, 1920, 255, "DerniereMesure"},
-    {CTL(FrameFlowParameter), nullptr, 4680, 2940, 4464, 888, "Flow Parameters", kHidden},
-    {CTL(CoefImpulsion), "FrameFlowParameter", 120, 360, 1200, 285, "100"},
-    {CTL(UniteImpulsion), "FrameFlowParameter", 1440, 360, 1200, 285, "Gallon"},
-    {CTL(ListeTemps), "FrameFlowParameter", 2760, 345, 1575, 315, ""},
     {CTL(Frame2), nullptr, 4692, 3168, 4455, 636, "Frame2", kHidden},
     {CTL(BufferTournant), "Frame2", 120, 270, 2040, 255, "Buffer tournant"},
     {CTL(BufferNonTournant), "Frame2", 2280, 270, 2055, 255, "Buffer non tournant"},
-    {CTL(Frame3), nullptr, 4680, 3828, 4455, 552, "Frame3", kHidden},
+    {CTL(Frame3), nullptr, 4680, 3828, 4455, 540, "Frame3", kHidden},
     {CTL(PasDeSeuil), "Frame3", 120, 240, 1380, 255, "Pas de seuil"},
     {CTL(UnSeuil), "Frame3", 1560, 240, 1320, 255, "Seuil"},
     {CTL(DeuxSeuils), "Frame3", 2940, 240, 1395, 255, "Bande"},
@@ -175,6 +172,12 @@ const ControlSpec kDesign[] = {
     {CTL(Frame4), nullptr, 4680, 6480, 4455, 855, "Frame4", kHidden},
     {CTL(Label4), "Frame4", 120, 240, 4215, 255, "Commentaires (14 caractères)"},
     {CTL(Commentaire), "Frame4", 120, 510, 4215, 285, ""},
+    // The pulse settings of the loggers that count pulses, below the frames every logger
+    // shows, so that they cover none of them.
+    {CTL(FrameFlowParameter), nullptr, 4680, 7380, 4455, 888, "Flow Parameters", kHidden},
+    {CTL(CoefImpulsion), "FrameFlowParameter", 120, 360, 1200, 285, "100"},
+    {CTL(UniteImpulsion), "FrameFlowParameter", 1440, 360, 1200, 285, "Gallon"},
+    {CTL(ListeTemps), "FrameFlowParameter", 2760, 345, 1575, 315, ""},
     // Service strip: clock correction and serial number, wholly beyond the narrow
     // window's outer width (9300), however thin the frame is.
     {CTL(Labelcorrection), nullptr, 9330, 240, 2040, 255, "Time Correction (s)"},
@@ -285,6 +288,9 @@ void MainScreenControls::CreeControles(QWidget* zone)
         p.setColor(QPalette::WindowText, Qt::blue);
         l->setPalette(p);
     }
+    // LireValeurs takes the place of LireSD in the left column, and its place in the Tab
+    // order with it.
+    QWidget::setTabOrder(LireSD, LireValeurs);
     NbMesures->setMaxLength(3);
     UniteImpulsion->setMaxLength(8);
     Commentaire->setMaxLength(14);

@@ -118,6 +118,8 @@ void MainScreen::DispositionTypeAppareil()
         w->setVisible(!carteSD);
     for (QWidget* w : std::initializer_list<QWidget*>{SDCardState, AMPM[0], AMPM[1]})
         w->setVisible(carteSD);
+    // The pulse settings show with Advanced Options, for the pulse loggers only.
+    FrameFlowParameter->setVisible(Check_advanced->isChecked() && carteSD);
 }
 
 } // namespace mainwindow

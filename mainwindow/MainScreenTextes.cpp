@@ -3,6 +3,7 @@
 
 #include "foundation/XML.h"
 #include "foundation/widgets/RemplitListe.h"
+#include "mainwindow/TraductionsQt.h"
 
 #include <QSignalBlocker>
 #include <QStringList>
@@ -103,6 +104,7 @@ void MainScreen::ChangeAides(const QString& langue, bool aide)
 
 void MainScreen::ListeLangues_Click()
 {
+    ChargeTraductionsQt(ListeLangues->currentText());
     ChangeTextes(ListeLangues->currentText(), false);
     XML::EcritConfig(QStringLiteral("Langue"), ListeLangues->currentText());
     Donne_Resume();

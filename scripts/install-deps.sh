@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ make pkg-config
-  qt6-base-dev libqcustomplot-dev libpugixml-dev
+  qt6-base-dev qt6-translations-l10n libqcustomplot-dev libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   g++-mingw-w64-i686 binutils-mingw-w64-i686
   fonts-liberation2

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -52,6 +53,8 @@ frmConnect::frmConnect(EtatAppareil& etat, CommandesTavro& commandes, QLabel& Ve
     // A click on the line already selected connects too; a click that changes the line
     // is handled by itemSelectionChanged alone.
     ListeQuenta->viewport()->installEventFilter(this);
+    // Enter on the highlighted line connects as a click on it does.
+    ListeQuenta->installEventFilter(this);
 
     Form_Load();
 }
@@ -146,6 +149,18 @@ void frmConnect::done(int r)
 
 bool frmConnect::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == ListeQuenta && event->type() == QEvent::KeyPress) {
+        const int touche = static_cast<QKeyEvent*>(event)->key();
+        QListWidgetItem* ligne = ListeQuenta->currentItem();
+        if ((touche == Qt::Key_Return || touche == Qt::Key_Enter) && ligne) {
+            // A line not yet selected connects by its selection, as under the mouse.
+            if (ligne->isSelected())
+                ListeQuenta_Click();
+            else
+                ListeQuenta->setCurrentItem(ligne, QItemSelectionModel::ClearAndSelect);
+            return true;
+        }
+    }
     if (watched == ListeQuenta->viewport()) {
         const bool bouton = event->type() == QEvent::MouseButtonPress ||
                             event->type() == QEvent::MouseButtonRelease ||

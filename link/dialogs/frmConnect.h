@@ -1,8 +1,8 @@
 #pragma once
 // The device list "Quenta list": probes every attached device, lists those that answer
 // as loggers (every device that answers with View All ticked) and connects to the line
-// the technician clicks. Shown modally without owner; loaded afresh at each display
-// (the constructor runs Form_Load, probe included).
+// the technician clicks, or highlights and picks with Enter. Shown modally without
+// owner; loaded afresh at each display (the constructor runs Form_Load, probe included).
 //
 // Leaving without a connection (Cancel, Escape, the close box) puts back the device,
 // its type, firmware version and the Version caption as they were before the probing:

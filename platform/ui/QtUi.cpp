@@ -75,7 +75,8 @@ QWidget* QtUi::Proprietaire() const
     return proprietaire_ ? proprietaire_.data() : QApplication::activeWindow();
 }
 
-Reponse QtUi::MsgBox(const QString& texte, Boutons boutons, Icone icone, const QString& titre)
+Reponse QtUi::MsgBox(const QString& texte, Boutons boutons, Icone icone, const QString& titre,
+                     BoutonDefaut defaut)
 {
     QMessageBox box(Proprietaire());
     markServiceDialog(&box);
@@ -87,7 +88,7 @@ Reponse QtUi::MsgBox(const QString& texte, Boutons boutons, Icone icone, const Q
     for (const auto& b : liste)
         ensemble |= b.qt;
     box.setStandardButtons(ensemble);
-    box.setDefaultButton(liste.front().qt);
+    box.setDefaultButton(liste[PlaceParDefaut(boutons, defaut)].qt);
     const int choisi = box.exec();
     for (const auto& b : liste) {
         if (choisi == b.qt)

@@ -10,7 +10,8 @@ namespace ui {
 
 class QtUi : public Services {
 public:
-    Reponse MsgBox(const QString& texte, Boutons boutons, Icone icone, const QString& titre) override;
+    Reponse MsgBox(const QString& texte, Boutons boutons, Icone icone, const QString& titre,
+                   BoutonDefaut defaut = BoutonDefaut::Premier) override;
     QStringList FichiersAOuvrir(const FiltreFichiers& f, bool plusieurs) override;
     QString FichierAEnregistrer(const FiltreFichiers& f) override;
     std::optional<QColor> Couleur(const QColor& initiale) override;

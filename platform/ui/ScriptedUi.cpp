@@ -24,10 +24,11 @@ ScriptedUi::~ScriptedUi()
     InstalleUi(precedent_);
 }
 
-Reponse ScriptedUi::MsgBox(const QString& texte, Boutons boutons, Icone icone, const QString& titre)
+Reponse ScriptedUi::MsgBox(const QString& texte, Boutons boutons, Icone icone, const QString& titre,
+                           BoutonDefaut defaut)
 {
-    messages.push_back({texte, boutons, icone, titre});
-    return Prend(reponses, PremierBouton(boutons));
+    messages.push_back({texte, boutons, icone, titre, defaut});
+    return Prend(reponses, ReponseParDefaut(boutons, defaut));
 }
 
 QStringList ScriptedUi::FichiersAOuvrir(const FiltreFichiers& f, bool plusieurs)

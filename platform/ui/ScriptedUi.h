@@ -1,7 +1,7 @@
 #pragma once
 // The UI services for tests: nothing is shown and nothing blocks. Every message box and
 // dialog request is recorded, and answered from the queues the test fills; an empty
-// queue answers as Enter would (the first button of a message box) and cancels a file
+// queue answers as Enter would (the default button of a message box) and cancels a file
 // or colour dialog. Sleeps are added up without sleeping and move the clock.
 //
 // As the real save dialog, one given the name of an existing file asks whether to replace
@@ -22,6 +22,7 @@ struct MessageAffiche {
     Boutons boutons;
     Icone icone;
     QString titre;
+    BoutonDefaut defaut;
 };
 
 struct DemandeFichier {
@@ -38,7 +39,8 @@ public:
     ScriptedUi(const ScriptedUi&) = delete;
     ScriptedUi& operator=(const ScriptedUi&) = delete;
 
-    Reponse MsgBox(const QString& texte, Boutons boutons, Icone icone, const QString& titre) override;
+    Reponse MsgBox(const QString& texte, Boutons boutons, Icone icone, const QString& titre,
+                   BoutonDefaut defaut = BoutonDefaut::Premier) override;
     QStringList FichiersAOuvrir(const FiltreFichiers& f, bool plusieurs) override;
     QString FichierAEnregistrer(const FiltreFichiers& f) override;
     std::optional<QColor> Couleur(const QColor& initiale) override;

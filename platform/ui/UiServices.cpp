@@ -2,6 +2,8 @@
 
 #include "platform/ui/QtUi.h"
 
+#include <vector>
+
 namespace ui {
 
 namespace {
@@ -18,23 +20,37 @@ Services*& EnVigueur()
     return s;
 }
 
-} // namespace
-
-Reponse PremierBouton(Boutons boutons)
+// The answers of the set's buttons, in their order.
+std::vector<Reponse> ReponsesDe(Boutons boutons)
 {
     switch (boutons) {
     case Boutons::OK:
+        break;
     case Boutons::OKAnnuler:
-        return Reponse::OK;
+        return {Reponse::OK, Reponse::Annuler};
     case Boutons::AbandonReessayerIgnorer:
-        return Reponse::Abandon;
+        return {Reponse::Abandon, Reponse::Reessayer, Reponse::Ignorer};
     case Boutons::OuiNonAnnuler:
+        return {Reponse::Oui, Reponse::Non, Reponse::Annuler};
     case Boutons::OuiNon:
-        return Reponse::Oui;
+        return {Reponse::Oui, Reponse::Non};
     case Boutons::ReessayerAnnuler:
-        return Reponse::Reessayer;
+        return {Reponse::Reessayer, Reponse::Annuler};
     }
-    return Reponse::OK;
+    return {Reponse::OK};
+}
+
+} // namespace
+
+std::size_t PlaceParDefaut(Boutons boutons, BoutonDefaut defaut)
+{
+    const std::size_t place = static_cast<std::size_t>(defaut) / 256;
+    return place < ReponsesDe(boutons).size() ? place : 0;
+}
+
+Reponse ReponseParDefaut(Boutons boutons, BoutonDefaut defaut)
+{
+    return ReponsesDe(boutons)[PlaceParDefaut(boutons, defaut)];
 }
 
 Services& Ui()

@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 #include <optional>
 
 class QWidget;
@@ -30,9 +31,13 @@ enum class Boutons {
 enum class Icone { Aucune = 0, Critique = 16, Question = 32, Exclamation = 48, Information = 64 };
 enum class Reponse { OK = 1, Annuler = 2, Abandon = 3, Reessayer = 4, Ignorer = 5, Oui = 6, Non = 7 };
 enum class Pointeur { Defaut, Sablier };
+// The button Enter presses, by its place in the set; a place the set lacks is its first.
+enum class BoutonDefaut { Premier = 0, Deuxieme = 256, Troisieme = 512 };
 
-// The answer Enter gives: the first button of the set.
-Reponse PremierBouton(Boutons boutons);
+// The place in the set of the button Enter presses, from 0.
+std::size_t PlaceParDefaut(Boutons boutons, BoutonDefaut defaut);
+// The answer Enter gives.
+Reponse ReponseParDefaut(Boutons boutons, BoutonDefaut defaut);
 
 struct FiltreFichiers {
     QString titre;
@@ -47,9 +52,10 @@ class Services {
 public:
     virtual ~Services() = default;
 
-    // An empty title stands for the program's title.
+    // An empty title stands for the program's title. A question whose yes destroys
+    // something names its No as the default.
     virtual Reponse MsgBox(const QString& texte, Boutons boutons = Boutons::OK, Icone icone = Icone::Aucune,
-                           const QString& titre = QString()) = 0;
+                           const QString& titre = QString(), BoutonDefaut defaut = BoutonDefaut::Premier) = 0;
     // Full paths; empty list: cancelled.
     virtual QStringList FichiersAOuvrir(const FiltreFichiers& f, bool plusieurs) = 0;
     // Full path; empty text: cancelled. Choosing an existing file asks whether to replace

@@ -1,6 +1,7 @@
 #include "tests/chart/TraceFixture.h"
 
 #include "foundation/XML.h"
+#include "tests/platform/ui/ModalDriver.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -135,6 +136,45 @@ TEST_F(TraceTest, DeleteAsksFirst)
     EXPECT_EQ(t.Modele().Nombre(), 4u); // the curves stay
     t.Detruire_Click();
     EXPECT_EQ(ui_.messages.back().texte, "Vous devez sélectionner un fichier");
+}
+
+// The delete question's default is No: Enter on it keeps the recording.
+TEST_F(TraceTest, EnterOnTheDeleteQuestionKeepsTheFile)
+{
+    const QString chemin = Ecrit("garde.txt", Enregistrement(4));
+    Trace t(contexte_);
+    t.CommonDialog1.FileName = "garde.txt";
+    t.chart_Init();
+    t.Detruire_Click(); // no answer scripted: the default button's
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    EXPECT_EQ(ui_.messages[0].defaut, ui::BoutonDefaut::Deuxieme);
+    EXPECT_TRUE(QFile::exists(chemin));
+    EXPECT_EQ(t.FichierCourant, chemin);
+}
+
+// Escape never closes the chart window, wherever the focus is, shown without blocking
+// or modally; it closes by Quitter or its close box.
+TEST_F(TraceTest, EscapeLeavesTheChartWindowOpen)
+{
+    Ecrit("r.txt", Enregistrement(4));
+    Trace t(contexte_);
+    t.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&t));
+    t.CommonDialog1.FileName = "r.txt";
+    t.chart_Init();
+    for (QWidget* w : std::initializer_list<QWidget*>{&t, t.TChart1, t.Commentaires, t.CoefImpulsion}) {
+        QTest::keyClick(w, Qt::Key_Escape);
+        EXPECT_TRUE(t.isVisible()) << w->objectName().toStdString();
+    }
+    t.hide();
+
+    bool ouverteApres = false;
+    testing_ui::WhenModal([&](QWidget* w) {
+        QTest::keyClick(w, Qt::Key_Escape);
+        ouverteApres = w->isVisible();
+    });
+    t.exec(); // ended by the driver afterwards
+    EXPECT_TRUE(ouverteApres);
 }
 
 TEST_F(TraceTest, ANewWindowAfterClosingStartsFromItsLoadStep)

@@ -1,6 +1,7 @@
 // Every window built so far, opened in each shipped language with the shipped
 // config.xml, must find every key it looks up: a missing key would be added to the file.
 #include "mainwindow/MainScreen.h"
+#include "mainwindow/TraductionsQt.h"
 #include "mainwindow/dialogs/GSM.h"
 #include "platform/ui/ScriptedUi.h"
 #include "simulator/InProcessSimulator.h"
@@ -126,6 +127,23 @@ TEST_P(AllWindowsTest, EveryWindowFindsEveryKeyItLooksUp)
                                     << ajoutees.join(QLatin1Char('\n')).toStdString();
     // A setting written back with its own value saves the file; only its layout may differ.
     EXPECT_EQ(Contenu(apres), Contenu(avant)) << "config.xml was changed";
+}
+
+// Every language the shipped config.xml offers has Qt's own texts to go with it.
+TEST(QtTranslations, EveryShippedLanguageHasThem)
+{
+    const QRegularExpression langue(QStringLiteral("<Langue NOM=\"([^\"]*)\">"));
+    QStringList langues;
+    for (const auto& l :
+         langue.globalMatch(QString::fromUtf8(Lit(QCoreApplication::applicationDirPath() + "/config.xml")))) {
+        if (!langues.contains(l.captured(1)))
+            langues << l.captured(1);
+    }
+    ASSERT_FALSE(langues.isEmpty()) << "the build's bin/config.xml is missing";
+    for (const QString& l : langues) {
+        EXPECT_FALSE(mainwindow::LocaleDeLangue(l).isEmpty()) << l.toStdString();
+        EXPECT_TRUE(mainwindow::ChargeTraductionsQt(l)) << l.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLanguages, AllWindowsTest, ::testing::Values("Français", "English"),

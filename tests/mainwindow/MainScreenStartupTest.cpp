@@ -10,7 +10,9 @@
 
 #include <QDialog>
 #include <QTest>
+#include <algorithm>
 #include <optional>
+#include <tuple>
 
 namespace testing_mainwindow {
 namespace {
@@ -192,34 +194,120 @@ TEST_F(MainScreenTest, FastChargeMarkComesFromTheSettingComparedAsANumber)
     }
 }
 
+// The named controls of the window that are shown, Qt's own inner widgets left out.
+std::vector<QWidget*> ControlesMontres(MainScreen& f)
+{
+    std::vector<QWidget*> montres;
+    for (QWidget* w : f.centralWidget()->findChildren<QWidget*>()) {
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QStringLiteral("qt_")) &&
+            w->isVisibleTo(&f))
+            montres.push_back(w);
+    }
+    return montres;
+}
+
+// Every shown control lies within its parent, and no two shown controls of one parent
+// cover each other.
+void AucunControleNeCouvreUnAutre(MainScreen& f)
+{
+    const std::vector<QWidget*> montres = ControlesMontres(f);
+    for (QWidget* w : montres) {
+        EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry()))
+            << w->objectName().toStdString() << " in " << w->parentWidget()->objectName().toStdString();
+    }
+    for (std::size_t i = 0; i < montres.size(); ++i) {
+        for (std::size_t j = i + 1; j < montres.size(); ++j) {
+            if (montres[i]->parentWidget() != montres[j]->parentWidget())
+                continue;
+            EXPECT_FALSE(montres[i]->geometry().intersects(montres[j]->geometry()))
+                << montres[i]->objectName().toStdString() << " / " << montres[j]->objectName().toStdString();
+        }
+    }
+}
+
 // The layout's invariants rather than its table: every control lies within its parent,
-// and the controls a technician uses side by side never cover each other.
+// and the controls a technician uses side by side never cover each other, for every
+// device type, with Advanced Options ticked or not, in both languages. The threshold
+// band, the fixed buffer and the custom period show every control they can.
 TEST_F(MainScreenTest, ControlsSitInsideTheirParentsAndTheVisibleOnesDoNotOverlap)
 {
-    Demarre();
-    for (QWidget* w : f->centralWidget()->findChildren<QWidget*>()) {
-        // Qt's own inner widgets, and controls no procedure ever shows, are left out.
-        if (w->objectName().isEmpty() || w->objectName().startsWith(QStringLiteral("qt_")) ||
-            !w->isVisibleTo(f.get()) || w->parentWidget()->objectName().isEmpty())
-            continue;
-        SCOPED_TRACE(w->objectName().toStdString());
-        EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry()))
-            << w->parentWidget()->objectName().toStdString();
+    for (const QString& langue : {QStringLiteral("Français"), QStringLiteral("English")}) {
+        Demarre();
+        f->ListeLangues->setCurrentIndex(f->ListeLangues->findText(langue));
+        ASSERT_EQ(f->ListeLangues->currentText(), langue);
+        f->DeuxSeuils->setChecked(true);
+        f->BufferNonTournant->setChecked(true);
+        f->ListePeriodeEchantillonage->setCurrentIndex(0);
+        const std::vector<QWidget*> colonne = {f->Lire,          f->Ecrire,         f->LireSD,
+                                               f->DateDemarrage, f->VoirLesValeurs, f->Sortir};
+        for (std::size_t i = 1; i < colonne.size(); ++i) {
+            SCOPED_TRACE(colonne[i]->objectName().toStdString());
+            EXPECT_EQ(colonne[i]->x(), colonne[0]->x());
+            EXPECT_GE(colonne[i]->y(), colonne[i - 1]->geometry().bottom());
+        }
+        const std::vector<QWidget*> gauche = {f->ListeLangues, f->Lire,        f->ProgressBar1,
+                                              f->Frame6,       f->ResumeSeuil, f->ProgressBar2};
+        for (std::size_t i = 0; i < gauche.size(); ++i)
+            for (std::size_t j = i + 1; j < gauche.size(); ++j)
+                EXPECT_FALSE(gauche[i]->geometry().intersects(gauche[j]->geometry()))
+                    << gauche[i]->objectName().toStdString() << " / "
+                    << gauche[j]->objectName().toStdString();
+        EXPECT_EQ(f->Test->parentWidget(), f->FrameTest);
+
+        // Each type is first seen with the Advanced Options the type before left, then
+        // with the other state: the pulse frame follows the type it is shown for.
+        for (int type : {19, 1, 20, 0}) {
+            dialogues.choixAppareil = Choisit(type, QStringLiteral("X"));
+            f->mnuconnect_Click();
+            for (int passe = 0; passe < 2; ++passe) {
+                if (passe == 1)
+                    f->Check_advanced->setChecked(!f->Check_advanced->isChecked());
+                const bool avance = f->Check_advanced->isChecked();
+                SCOPED_TRACE(testing::Message() << langue.toStdString() << ", type " << type
+                                                << (avance ? ", advanced" : ", simple"));
+                AucunControleNeCouvreUnAutre(*f);
+                EXPECT_EQ(f->FrameFlowParameter->isVisibleTo(f.get()), avance && (type == 19 || type == 20));
+            }
+        }
     }
-    const std::vector<QWidget*> colonne = {f->Lire,          f->Ecrire,         f->LireSD,
-                                           f->DateDemarrage, f->VoirLesValeurs, f->Sortir};
-    for (std::size_t i = 1; i < colonne.size(); ++i) {
-        SCOPED_TRACE(colonne[i]->objectName().toStdString());
-        EXPECT_EQ(colonne[i]->x(), colonne[0]->x());
-        EXPECT_GE(colonne[i]->y(), colonne[i - 1]->geometry().bottom());
+}
+
+// Tab runs down the left column, then the middle one, then the service strip, each row
+// from left to right, whatever the device type puts in the read-out button's place.
+TEST_F(MainScreenTest, TabRunsDownEachColumnFromTheTop)
+{
+    const auto place = [this](QWidget* w) {
+        const QRect r(w->mapTo(f->centralWidget(), QPoint(0, 0)), w->size());
+        // The middle column starts at 4680 twips, the service strip at 9150.
+        const int colonne = r.x() < ui::twipsToPixels(4680) ? 0 : r.x() < ui::twipsToPixels(9150) ? 1 : 2;
+        return std::tuple(colonne, r.center().y(), r.x());
+    };
+    for (int type : {1, 19}) {
+        SCOPED_TRACE(type);
+        dialogues.choixAppareil = Choisit(type, QStringLiteral("X"));
+        Demarre();
+        f->Check_advanced->setChecked(true);
+        f->DeuxSeuils->setChecked(true);
+        const std::vector<QWidget*> montres = ControlesMontres(*f);
+        std::vector<QWidget*> arrets; // the Tab stops, in the order Tab visits them
+        QWidget* w = f->ListeLangues;
+        do {
+            if (std::find(montres.begin(), montres.end(), w) != montres.end() && w->isEnabled() &&
+                (w->focusPolicy() & Qt::TabFocus))
+                arrets.push_back(w);
+            w = w->nextInFocusChain();
+        } while (w != f->ListeLangues);
+        std::vector<QWidget*> attendu = arrets;
+        std::stable_sort(attendu.begin(), attendu.end(),
+                         [&](QWidget* a, QWidget* b) { return place(a) < place(b); });
+        const auto noms = [](const std::vector<QWidget*>& l) {
+            QStringList n;
+            for (QWidget* x : l)
+                n << x->objectName();
+            return n.join(QLatin1Char(' ')).toStdString();
+        };
+        EXPECT_EQ(noms(arrets), noms(attendu));
     }
-    const std::vector<QWidget*> gauche = {f->ListeLangues, f->Lire,        f->ProgressBar1,
-                                          f->Frame6,       f->ResumeSeuil, f->ProgressBar2};
-    for (std::size_t i = 0; i < gauche.size(); ++i)
-        for (std::size_t j = i + 1; j < gauche.size(); ++j)
-            EXPECT_FALSE(gauche[i]->geometry().intersects(gauche[j]->geometry()))
-                << gauche[i]->objectName().toStdString() << " / " << gauche[j]->objectName().toStdString();
-    EXPECT_EQ(f->Test->parentWidget(), f->FrameTest);
 }
 
 TEST_F(MainScreenTest, EveryNamedControlIsInTheCaptionRegistry)

@@ -1,9 +1,12 @@
 // Menus, captions, lists and help tips of the main window.
 #include "tests/mainwindow/MainScreenHarness.h"
+#include "tests/platform/ui/QtPrinters.h"
 #include "tests/support/DiskLimit.h"
 
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -195,6 +198,29 @@ TEST_F(MainScreenTest, LanguageChangeRefillsTheListsAndTranslatesTheWindow)
     f->Version->setText(QStringLiteral("(1) 20.98"));
     f->ListeLangues->setCurrentIndex(f->ListeLangues->findText(QStringLiteral("Français")));
     EXPECT_EQ(f->Version->text(), QStringLiteral("(1) 20.98"));
+}
+
+// Qt's own buttons and dialogs speak the language of the list, from start-up on and at
+// each change of it.
+TEST_F(MainScreenTest, QtsOwnTextsFollowTheLanguageList)
+{
+    const auto boutons = [] {
+        using B = QDialogButtonBox;
+        B boite(B::Yes | B::No | B::Cancel | B::Open | B::Save);
+        QStringList textes;
+        for (B::StandardButton b : {B::Yes, B::No, B::Cancel, B::Open, B::Save})
+            textes << boite.button(b)->text();
+        return textes;
+    };
+    const QStringList francais = {QStringLiteral("&Oui"), QStringLiteral("&Non"), QStringLiteral("Annuler"),
+                                  QStringLiteral("Ouvrir"), QStringLiteral("Enregistrer")};
+    Demarre();
+    EXPECT_EQ(boutons(), francais);
+    f->ListeLangues->setCurrentIndex(f->ListeLangues->findText(QStringLiteral("English")));
+    EXPECT_EQ(boutons(), QStringList({QStringLiteral("&Yes"), QStringLiteral("&No"), QStringLiteral("Cancel"),
+                                      QStringLiteral("Open"), QStringLiteral("Save")}));
+    f->ListeLangues->setCurrentIndex(f->ListeLangues->findText(QStringLiteral("Français")));
+    EXPECT_EQ(boutons(), francais);
 }
 
 TEST_F(MainScreenTest, ThresholdLabelsTakeTheTranslatedTextAndTheUnit)

@@ -162,6 +162,39 @@ TEST_F(FrmConnectTest, ClickingTheLineAlreadySelectedConnectsToo)
     EXPECT_EQ(etat.NomTavro, "Tavro 33");
 }
 
+// Enter on the highlighted line connects as a click on it does, once: the line focus
+// highlights, and the line the list selected for the device connected before.
+TEST_F(FrmConnectTest, EnterOnTheHighlightedLineConnectsToItsDevice)
+{
+    const struct {
+        int32_t avant; // UsbID before the list opens
+        Qt::Key touche;
+        uint32_t attendu;
+    } cas[] = {{0, Qt::Key_Return, kLogger1},
+               {0, Qt::Key_Enter, kLogger1},
+               {kLogger2, Qt::Key_Return, kLogger2},
+               {kLogger2, Qt::Key_Enter, kLogger2}};
+    AjouteDeuxLoggers();
+    for (const auto& c : cas) {
+        SCOPED_TRACE(testing::Message() << "before " << c.avant << " key " << c.touche);
+        etat = liaison::EtatAppareil();
+        etat.UsbID = c.avant;
+        auto f = Ouvre();
+        f->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get(), 2000));
+        f->ListeQuenta->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_NE(f->ListeQuenta->currentItem(), nullptr);
+        ASSERT_FALSE(etat.Connected);
+        simulateur.clearExchangeLog(c.attendu);
+        QTest::keyClick(f->ListeQuenta, c.touche);
+        EXPECT_EQ(f->result(), QDialog::Accepted);
+        EXPECT_TRUE(etat.Connected);
+        EXPECT_EQ(etat.UsbID, static_cast<int32_t>(c.attendu));
+        EXPECT_EQ(simulateur.exchangeLog(c.attendu).size(), 4u);
+    }
+}
+
 TEST_F(FrmConnectTest, ANonLoggerIsListedOnlyWithViewAllAndConnectsNothing)
 {
     AjouteAutre(); // probed before a logger: each is judged on its own reply

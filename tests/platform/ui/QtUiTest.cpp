@@ -1,5 +1,6 @@
 #include "platform/ui/QtUi.h"
 #include "platform/ui/ActivationWatcher.h"
+#include "platform/ui/ScriptedUi.h"
 #include "tests/platform/ui/ModalDriver.h"
 
 #include <QAbstractButton>
@@ -81,6 +82,34 @@ TEST(QtUi, EmptyTitleStandsForTheProgramsTitleAndEnterPressesTheFirstButton)
     });
     EXPECT_EQ(qt.MsgBox("?", Boutons::OuiNon, Icone::Question, QString()), Reponse::Oui);
     EXPECT_EQ(titre, "Tavro");
+}
+
+// Enter presses the default button the caller names, on screen and in the scripted form
+// alike; a place the set lacks stands for its first button.
+TEST(QtUi, EnterPressesTheNamedDefaultButton)
+{
+    using ui::BoutonDefaut;
+    const struct {
+        Boutons boutons;
+        BoutonDefaut defaut;
+        Reponse attendue;
+    } cas[] = {{Boutons::OuiNon, BoutonDefaut::Deuxieme, Reponse::Non},
+               {Boutons::OuiNonAnnuler, BoutonDefaut::Deuxieme, Reponse::Non},
+               {Boutons::OuiNonAnnuler, BoutonDefaut::Troisieme, Reponse::Annuler},
+               {Boutons::OKAnnuler, BoutonDefaut::Deuxieme, Reponse::Annuler},
+               {Boutons::OuiNon, BoutonDefaut::Troisieme, Reponse::Oui},
+               {Boutons::OK, BoutonDefaut::Deuxieme, Reponse::OK}};
+    ui::QtUi qt;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(testing::Message()
+                     << "set " << static_cast<int>(c.boutons) << " default " << static_cast<int>(c.defaut));
+        WhenModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); });
+        EXPECT_EQ(qt.MsgBox("?", c.boutons, Icone::Question, "t", c.defaut), c.attendue);
+        ui::ScriptedUi scripte;
+        EXPECT_EQ(scripte.MsgBox("?", c.boutons, Icone::Question, "t", c.defaut), c.attendue);
+        ASSERT_EQ(scripte.messages.size(), 1u);
+        EXPECT_EQ(scripte.messages[0].defaut, c.defaut);
+    }
 }
 
 TEST(QtUi, EscapeCancelsOrAnswersNo)
