@@ -1,106 +1,108 @@
-#include "chart/LecteurMorceaux.h"
+#include "chart/LecteurLignes.h"
 
+#include <algorithm>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace chart {
 
 namespace {
-constexpr size_t kTailleTampon = 1 << 20;
-} // namespace
 
-LecteurMorceaux::~LecteurMorceaux()
+constexpr size_t kTailleTampon = 1 << 20;
+static_assert(kTailleTampon > 2 * kLongueurMaxiLigne, "a whole line and its line end fit in the buffer");
+
+constexpr char kCR = '\r';
+constexpr char kLF = '\n';
+
+// The index of the first CR or LF of the n bytes, n when there is none. The bytes are
+// looked through in windows that double in size: a line is found in the first one, and a
+// file without line ends goes by at the speed of memchr.
+size_t PremiereFin(const char* octets, size_t n)
 {
-    if (fichier_)
-        std::fclose(fichier_);
+    for (size_t debut = 0, fenetre = 128; debut < n; debut += fenetre, fenetre *= 2) {
+        const char* p = octets + debut;
+        const size_t taille = std::min(fenetre, n - debut);
+        const void* lf = std::memchr(p, kLF, taille);
+        const size_t avantLf = lf ? static_cast<size_t>(static_cast<const char*>(lf) - p) : taille;
+        if (const void* cr = std::memchr(p, kCR, avantLf))
+            return debut + static_cast<size_t>(static_cast<const char*>(cr) - p);
+        if (lf)
+            return debut + avantLf;
+    }
+    return n;
 }
 
-bool LecteurMorceaux::Ouvre(const std::string& chemin)
+} // namespace
+
+bool LecteurLignes::Ouvre(const std::string& chemin)
 {
-    fichier_ = std::fopen(chemin.c_str(), "rb");
-    if (!fichier_)
+    if (!fichier_.open(chemin))
         return false;
-    struct stat etat {};
-    if (fstat(fileno(fichier_), &etat) != 0 || !S_ISREG(etat.st_mode)) {
-        std::fclose(fichier_);
-        fichier_ = nullptr;
-        return false;
-    }
-    taille_ = static_cast<uint64_t>(etat.st_size);
     tampon_.resize(kTailleTampon);
     return true;
 }
 
-bool LecteurMorceaux::Remplit()
+bool LecteurLignes::Remplit()
 {
-    if (finFichier_ || !fichier_)
+    if (finFichier_ || !fichier_.isOpen())
         return false;
     if (debut_ > 0) {
         std::memmove(tampon_.data(), tampon_.data() + debut_, fin_ - debut_);
         fin_ -= debut_;
         debut_ = 0;
     }
-    if (fin_ == tampon_.size())
-        tampon_.resize(tampon_.size() * 2);
-    const size_t lus = std::fread(tampon_.data() + fin_, 1, tampon_.size() - fin_, fichier_);
-    if (lus == 0) {
+    const int64_t lus = fichier_.read(tampon_.data() + fin_, tampon_.size() - fin_);
+    if (lus <= 0) {
         finFichier_ = true;
-        erreur_ = std::ferror(fichier_) != 0;
+        erreur_ = lus < 0;
         return false;
     }
-    fin_ += lus;
+    fin_ += static_cast<size_t>(lus);
     return true;
 }
 
-std::optional<std::string_view> LecteurMorceaux::Suivant(char separateur)
+void LecteurLignes::Consomme(size_t fin)
 {
-    size_t cherche = debut_;
-    for (;;) {
-        if (const void* s = std::memchr(tampon_.data() + cherche, separateur, fin_ - cherche)) {
-            const size_t p = static_cast<size_t>(static_cast<const char*>(s) - tampon_.data());
-            const std::string_view morceau(tampon_.data() + debut_, p - debut_);
-            consommes_ += p + 1 - debut_;
-            debut_ = p + 1;
-            return morceau;
-        }
-        const size_t dejaVu = fin_ - debut_;
-        if (!Remplit()) {
-            if (fin_ == debut_)
-                return std::nullopt;
-            const std::string_view morceau(tampon_.data() + debut_, fin_ - debut_);
-            consommes_ += fin_ - debut_;
-            debut_ = fin_;
-            return morceau;
-        }
-        cherche = debut_ + dejaVu;
-    }
+    consommes_ += fin - debut_;
+    debut_ = fin;
 }
 
-bool LecteurMorceaux::Contient(char octet)
+std::optional<std::string_view> LecteurLignes::Suivante()
 {
-    if (std::memchr(tampon_.data() + debut_, octet, fin_ - debut_))
-        return true;
-    if (finFichier_ || !fichier_)
-        return false;
-    const off_t position = ftello(fichier_);
-    if (position < 0) {
-        erreur_ = true;
-        return false;
-    }
-    std::vector<char> vue(1 << 16);
-    bool trouve = false;
-    while (!trouve) {
-        const size_t lus = std::fread(vue.data(), 1, vue.size(), fichier_);
-        if (lus == 0) {
-            erreur_ = std::ferror(fichier_) != 0;
-            break;
+    // What is kept of a line is at most kLongueurMaxiLigne bytes and its line end's first
+    // byte: each refill has room.
+    bool tropLongue = false;
+    size_t cherche = debut_;
+    for (;;) {
+        const size_t i = cherche + PremiereFin(tampon_.data() + cherche, fin_ - cherche);
+        if (i - debut_ > kLongueurMaxiLigne)
+            tropLongue = true;
+        if (tropLongue)
+            Consomme(i);
+        if (i < fin_) {
+            // The line end's second byte may still be in the file. A refill moves the
+            // bytes kept: the end is found again where they went.
+            if (i + 1 == fin_ && !finFichier_) {
+                const size_t avant = i - debut_;
+                Remplit();
+                cherche = debut_ + avant;
+                continue;
+            }
+            const char autre = tampon_[i] == kCR ? kLF : kCR;
+            const size_t suite = i + 1 < fin_ && tampon_[i + 1] == autre ? i + 2 : i + 1;
+            const std::string_view ligne(tampon_.data() + debut_, i - debut_);
+            Consomme(suite);
+            return ligne;
         }
-        trouve = std::memchr(vue.data(), octet, lus) != nullptr;
+        const size_t vu = fin_ - debut_;
+        if (!Remplit()) {
+            if (fin_ == debut_ && !tropLongue)
+                return std::nullopt;
+            const std::string_view ligne(tampon_.data() + debut_, fin_ - debut_);
+            Consomme(fin_);
+            return ligne;
+        }
+        cherche = debut_ + vu;
     }
-    if (fseeko(fichier_, position, SEEK_SET) != 0)
-        erreur_ = true;
-    std::clearerr(fichier_);
-    return trouve;
 }
 
 } // namespace chart

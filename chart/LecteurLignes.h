@@ -1,8 +1,17 @@
 #pragma once
-// A file read once, front to back, through one buffer: the pieces between the bytes of a
-// separator, without allocating per piece. A piece longer than the buffer grows it.
+// A recording file read once, front to back, through one fixed buffer, as lines. The
+// chart's reading and the export both read through it, so both see the same lines.
+//
+// Rules:
+// - A line ends at CR LF, LF CR, CR or LF, whichever comes first (a pair counts once);
+//   the file's last line also ends at the end of the file, and a file ending with a line
+//   end gives no empty line after it.
+// - A line longer than kLongueurMaxiLigne bytes (far above any line of a recording) is
+//   handed out empty, a line that no reader can use: its bytes are passed over without
+//   being kept, so memory stays the same whatever the file holds.
+#include "foundation/RegularFile.h"
+
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,38 +19,31 @@
 
 namespace chart {
 
-class LecteurMorceaux {
-public:
-    LecteurMorceaux() = default;
-    ~LecteurMorceaux();
-    LecteurMorceaux(const LecteurMorceaux&) = delete;
-    LecteurMorceaux& operator=(const LecteurMorceaux&) = delete;
+inline constexpr size_t kLongueurMaxiLigne = 64 * 1024;
 
+class LecteurLignes {
+public:
     // False when the path names no regular file that can be opened.
     bool Ouvre(const std::string& chemin);
-    bool Ouvert() const { return fichier_ != nullptr; }
+    bool Ouvert() const { return fichier_.isOpen(); }
 
-    uint64_t Taille() const { return taille_; }
-    // Bytes handed out so far, separators included.
+    uint64_t Taille() const { return fichier_.size(); }
+    // Bytes handed out or passed over so far, line ends included.
     uint64_t Consommes() const { return consommes_; }
 
-    // The next piece, up to the next separator (left out) or the end of the file; no value
-    // once nothing is left, so a file ending with a separator gives no empty last piece.
-    // The view lasts until the next call.
-    std::optional<std::string_view> Suivant(char separateur);
-
-    // Whether the rest of the file holds the byte, without consuming anything: the file is
-    // looked through up to its first occurrence, then read on from where it was.
-    bool Contient(char octet);
+    // The next line without its line end; no value once nothing is left. The view lasts
+    // until the next call.
+    std::optional<std::string_view> Suivante();
 
     // A read failed: what was handed out is all there is, and it may not be the whole file.
     bool Erreur() const { return erreur_; }
 
 private:
     bool Remplit();
+    // Hands out the bytes from debut_ to fin, moving past them.
+    void Consomme(size_t fin);
 
-    std::FILE* fichier_ = nullptr;
-    uint64_t taille_ = 0;
+    regularfile::File fichier_;
     uint64_t consommes_ = 0;
     std::vector<char> tampon_;
     size_t debut_ = 0;
