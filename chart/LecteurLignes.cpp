@@ -66,36 +66,49 @@ void LecteurLignes::Consomme(size_t fin)
     debut_ = fin;
 }
 
+size_t LecteurLignes::ApresFin(size_t longueur)
+{
+    if (debut_ + longueur + 1 == fin_)
+        Remplit();
+    const size_t fin = debut_ + longueur;
+    const char autre = tampon_[fin] == kCR ? kLF : kCR;
+    return fin + 1 < fin_ && tampon_[fin + 1] == autre ? fin + 2 : fin + 1;
+}
+
 std::optional<std::string_view> LecteurLignes::Suivante()
 {
+    // The rest of a line handed out as too long, up to and with its line end.
+    while (resteLigne_) {
+        const size_t i = debut_ + PremiereFin(tampon_.data() + debut_, fin_ - debut_);
+        Consomme(i);
+        if (i < fin_) {
+            Consomme(ApresFin(0));
+            resteLigne_ = false;
+        } else if (!Remplit()) {
+            return std::nullopt;
+        }
+    }
     // What is kept of a line is at most kLongueurMaxiLigne bytes and its line end's first
     // byte: each refill has room.
-    bool tropLongue = false;
     size_t cherche = debut_;
     for (;;) {
         const size_t i = cherche + PremiereFin(tampon_.data() + cherche, fin_ - cherche);
-        if (i - debut_ > kLongueurMaxiLigne)
-            tropLongue = true;
-        if (tropLongue)
+        if (i - debut_ > kLongueurMaxiLigne) {
+            // Handed out at once: a reader that stops at it reads no further.
             Consomme(i);
+            resteLigne_ = true;
+            return std::string_view();
+        }
         if (i < fin_) {
-            // The line end's second byte may still be in the file. A refill moves the
-            // bytes kept: the end is found again where they went.
-            if (i + 1 == fin_ && !finFichier_) {
-                const size_t avant = i - debut_;
-                Remplit();
-                cherche = debut_ + avant;
-                continue;
-            }
-            const char autre = tampon_[i] == kCR ? kLF : kCR;
-            const size_t suite = i + 1 < fin_ && tampon_[i + 1] == autre ? i + 2 : i + 1;
-            const std::string_view ligne(tampon_.data() + debut_, i - debut_);
+            const size_t longueur = i - debut_;
+            const size_t suite = ApresFin(longueur);
+            const std::string_view ligne(tampon_.data() + debut_, longueur);
             Consomme(suite);
             return ligne;
         }
         const size_t vu = fin_ - debut_;
         if (!Remplit()) {
-            if (fin_ == debut_ && !tropLongue)
+            if (fin_ == debut_)
                 return std::nullopt;
             const std::string_view ligne(tampon_.data() + debut_, fin_ - debut_);
             Consomme(fin_);

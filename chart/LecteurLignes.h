@@ -7,8 +7,9 @@
 //   the file's last line also ends at the end of the file, and a file ending with a line
 //   end gives no empty line after it.
 // - A line longer than kLongueurMaxiLigne bytes (far above any line of a recording) is
-//   handed out empty, a line that no reader can use: its bytes are passed over without
-//   being kept, so memory stays the same whatever the file holds.
+//   handed out empty, a line that no reader can use, as soon as it is too long; its bytes
+//   are passed over without being kept (by the next call), so memory stays the same
+//   whatever the file holds.
 #include "foundation/RegularFile.h"
 
 #include <cstdint>
@@ -39,9 +40,13 @@ public:
     bool Erreur() const { return erreur_; }
 
 private:
+    // Reads on; the bytes from debut_ on move to the start of the buffer.
     bool Remplit();
     // Hands out the bytes from debut_ to fin, moving past them.
     void Consomme(size_t fin);
+    // Just past the line end at debut_ + longueur, whose second byte is read in when it
+    // may still be in the file.
+    size_t ApresFin(size_t longueur);
 
     regularfile::File fichier_;
     uint64_t consommes_ = 0;
@@ -50,6 +55,7 @@ private:
     size_t fin_ = 0;
     bool finFichier_ = false;
     bool erreur_ = false;
+    bool resteLigne_ = false; // the bytes up to the next line end belong to a line too long
 };
 
 } // namespace chart

@@ -620,6 +620,14 @@ TEST_F(Sortie, MultiGigabyteLineIsPassedOverWithFlatMemory)
                            "22/11/2023 17:50:56:000;2;0;\r\n");
     EXPECT_LT(testsupport::peakMemory() - memoire, uint64_t{64} << 20);
 
+    // A line that ends the reading is not read through.
+    ASSERT_TRUE(testsupport::writeSparseFile(chemin, kEnteteLecture + "\r\n", testsupport::kSparseSize));
+    LecteurEnregistrement l;
+    ASSERT_TRUE(l.Ouvre(chemin));
+    uint64_t lus = 0;
+    EXPECT_TRUE(l.LitDonnees({}, true, [&lus](uint64_t p) { lus = p; }).interrompue);
+    EXPECT_LT(lus, uint64_t{4} << 20);
+
     // Nor is such a file taken for a template.
     ASSERT_TRUE(testsupport::writeSparseFile(chemin, "background = #102030\n", testsupport::kSparseSize));
     EXPECT_EQ(ChargeTemplate(chemin).fond, ModeleTemplate().fond);
