@@ -12,7 +12,7 @@ struct IssueOutil {
     enum class Genre {
         Termine,  // ended with exit code 0
         NonLance, // could not be started
-        Erreur,   // ended with another exit code, or crashed
+        Erreur,   // ended with another exit code, crashed, or ended at the limit
     } genre = Genre::Termine;
     QString detail; // why it was not started or was ended, or the exit code
 };
