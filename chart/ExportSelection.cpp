@@ -4,32 +4,10 @@
 #include "chart/NombresFichier.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace chart {
 
 namespace {
-
-constexpr char kCR = '\r';
-constexpr char kLF = '\n';
-
-// The piece without its CR and LF; the view itself when it holds none but leading LFs
-// (the CR LF files' pieces start with one).
-std::string_view SansFinsDeLigne(std::string_view morceau, std::string& travail)
-{
-    while (!morceau.empty() && morceau.front() == kLF)
-        morceau.remove_prefix(1);
-    const bool propre = morceau.empty() || (!std::memchr(morceau.data(), kCR, morceau.size()) &&
-                                            !std::memchr(morceau.data(), kLF, morceau.size()));
-    if (propre)
-        return morceau;
-    travail.clear();
-    for (const char c : morceau) {
-        if (c != kCR && c != kLF)
-            travail.push_back(c);
-    }
-    return travail;
-}
 
 bool DansPlages(double temps, const std::vector<PlageTemps>& plages)
 {
@@ -89,11 +67,7 @@ bool SourceSortie::Ecrit(const ReglagesSortie& r, const Ecriture& ecrit)
 {
     if (!fichier_.Ouvert())
         return false;
-    const char separateur = fichier_.Contient(kCR) ? kCR : kLF;
-    std::string travail;
-
-    std::vector<std::string> entete =
-        Decoupe(SansFinsDeLigne(fichier_.Suivant(separateur).value_or(std::string_view()), travail), ';');
+    std::vector<std::string> entete = Decoupe(fichier_.Suivante().value_or(std::string_view()), ';');
     if (entete.size() > 7) {
         entete[6] = "Imp/sec. (" + r.coefImpulsion + ")";
         entete[7] = r.uniteImpulsion + "/" + r.uniteTemps;
@@ -106,16 +80,15 @@ bool SourceSortie::Ecrit(const ReglagesSortie& r, const Ecriture& ecrit)
 
     ChampsLigne c;
     std::string sortie;
-    while (const auto morceau = fichier_.Suivant(separateur)) {
-        const std::string_view ligne = SansFinsDeLigne(*morceau, travail);
-        DecoupeLigne(ligne, c);
+    while (const auto ligne = fichier_.Suivante()) {
+        DecoupeLigne(*ligne, c);
         if (c.nombre < 6)
             continue;
         const std::optional<double> temps = LitNombre(c.champ[0]);
         if (!temps || !DansPlages(*temps, r.plages))
             continue;
         if (!csv) {
-            ecrit(ligne);
+            ecrit(*ligne);
             continue;
         }
         sortie.assign(c.champ[1]);

@@ -6,20 +6,21 @@
 // Rules:
 // - Sources: one full path; after a multi-selection the folder, then each file name,
 //   separated by NUL characters, each name taken in the folder.
-// - A source is split at every CR when it holds one, else at every LF. The first piece is
-//   the header, every further piece a data line, the last one too when no line break
-//   follows it. Every CR and LF is removed from a piece before it is used.
+// - A source is split into lines as LecteurLignes.h says (a line too long reads as an
+//   empty one). The first line is the header, every further line a data line, the last
+//   one too when no line break follows it.
 // - A header of more than 7 fields is rewritten with the window's flow settings: field 6
 //   := "Imp/sec. (" coefficient ")", field 7 := pulse unit "/" time unit.
 // - A data line is inside when its time (field 0, ms) lies within the visible range of at
-//   least one series, both ends included. A line of fewer than six fields, or whose field 0
-//   is no number (a repeated header inside joined files), cannot be used and is skipped.
+//   least one series, both ends included. A line of fewer than six fields, whose field 0
+//   is no number (a repeated header inside joined files), or too long to be one of ours
+//   cannot be used and is skipped.
 // - csv: the header "Temps" ";" field 3 ";" field 5 when the header has fewer than 7
 //   fields, else field 6; a header of fewer than six fields gives no csv header. Each line
 //   inside: field 1 ";" field 3 ";" field 5 when the line has fewer than 8 fields, else
 //   field 6, then ";".
 // - Selection: the header and every line inside, whole.
-#include "chart/LecteurMorceaux.h"
+#include "chart/LecteurLignes.h"
 #include "chart/Pagination.h"
 
 #include <functional>
@@ -65,7 +66,7 @@ public:
     bool Ecrit(const ReglagesSortie& reglages, const Ecriture& ecrit);
 
 private:
-    LecteurMorceaux fichier_;
+    LecteurLignes fichier_;
 };
 
 } // namespace chart

@@ -4,13 +4,13 @@
 #include "chart/NombresFichier.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace chart {
 
 namespace {
 
 constexpr uint64_t kLignesParProgression = 4096;
+constexpr uint64_t kPointsReserves = 1 << 22;
 
 std::string_view Rogne(std::string_view t)
 {
@@ -116,21 +116,11 @@ bool LecteurEnregistrement::Ouvre(const std::string& chemin)
         return false;
     // Nothing is written to the companion: it is only made to exist beside the recording.
     const std::string compagnon = NomCompagnon(chemin);
-    if (compagnon != chemin) {
-        if (std::FILE* f = std::fopen(compagnon.c_str(), "ab"))
-            std::fclose(f);
-    }
-    if (const auto premiere = LigneSuivante(); premiere && !premiere->empty())
+    if (compagnon != chemin)
+        regularfile::File(compagnon, O_WRONLY | O_CREAT | O_APPEND);
+    if (const auto premiere = fichier_.Suivante(); premiere && !premiere->empty())
         entete_ = Decoupe(*premiere, ';');
     return true;
-}
-
-std::optional<std::string_view> LecteurEnregistrement::LigneSuivante()
-{
-    std::optional<std::string_view> ligne = fichier_.Suivant('\n');
-    if (ligne && !ligne->empty() && ligne->back() == '\r')
-        ligne->remove_suffix(1);
-    return ligne;
 }
 
 DonneesFichier LecteurEnregistrement::LitDonnees(const FacteurDebit& facteur, bool seulePaire,
@@ -140,8 +130,11 @@ DonneesFichier LecteurEnregistrement::LitDonnees(const FacteurDebit& facteur, bo
     if (!fichier_.Ouvert() || entete_.empty())
         return d;
     const int sautees = LignesSautees();
-    // A data line is some 50 bytes long; reserving spares the regrowth.
-    const size_t estimation = static_cast<size_t>(Taille() / (48 * static_cast<uint64_t>(sautees + 1)) + 16);
+    // A data line is some 50 bytes long; reserving spares the regrowth. A logger's whole
+    // memory gives far fewer than kPointsReserves points, and a longer file need not
+    // hold lines at all: it reserves no more.
+    const size_t estimation = static_cast<size_t>(
+        std::min<uint64_t>(Taille() / (48 * static_cast<uint64_t>(sautees + 1)) + 16, kPointsReserves));
     d.pression.x.reserve(estimation);
     d.pression.y.reserve(estimation);
     d.pression.etiquette.reserve(estimation);
@@ -155,7 +148,7 @@ DonneesFichier LecteurEnregistrement::LitDonnees(const FacteurDebit& facteur, bo
             progression(fichier_.Consommes());
     };
     bool debitPresent = true;
-    while (auto ligne = LigneSuivante()) {
+    while (const auto ligne = fichier_.Suivante()) {
         signale();
         if (EstEnTete(*ligne))
             continue;
@@ -200,7 +193,7 @@ DonneesFichier LecteurEnregistrement::LitDonnees(const FacteurDebit& facteur, bo
         d.mini = std::min(d.mini, *temps);
         d.maxi = std::max(d.maxi, *temps);
         for (int i = 0; i < sautees; ++i) {
-            if (!LigneSuivante())
+            if (!fichier_.Suivante())
                 break;
             signale();
         }

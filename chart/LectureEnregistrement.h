@@ -16,8 +16,9 @@
 // - A line of six fields with text in field 3 removes the flow series when the file's
 //   pair are the only series; the next point then ends the reading.
 // - The first line that cannot be read (fewer than six fields, a field 0 that is not a
-//   number) ends the reading; what was read stays.
-#include "chart/LecteurMorceaux.h"
+//   number, a line too long to be one of ours) ends the reading; what was read stays.
+// - Lines end as LecteurLignes.h says; a line too long reads as an empty one.
+#include "chart/LecteurLignes.h"
 
 #include <cstdint>
 #include <functional>
@@ -105,7 +106,8 @@ public:
     using Progression = std::function<void(uint64_t position)>;
 
     // Opens the file and reads its first line; creates an empty companion .err when it
-    // has none. False when the file cannot be opened.
+    // has none and its name is free (a companion that is not a regular file is left
+    // alone). False when the file cannot be opened.
     bool Ouvre(const std::string& chemin);
 
     uint64_t Taille() const { return fichier_.Taille(); }
@@ -119,11 +121,7 @@ public:
     DonneesFichier LitDonnees(const FacteurDebit& facteur, bool seulePaire, const Progression& progression);
 
 private:
-    // The next line without its line end; no value at the end of the file. The view
-    // lasts until the next call.
-    std::optional<std::string_view> LigneSuivante();
-
-    LecteurMorceaux fichier_;
+    LecteurLignes fichier_;
     std::vector<std::string> entete_;
 };
 

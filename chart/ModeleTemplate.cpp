@@ -1,8 +1,8 @@
 #include "chart/ModeleTemplate.h"
 
+#include "foundation/RegularFile.h"
+
 #include <charconv>
-#include <fstream>
-#include <sstream>
 
 namespace chart {
 
@@ -164,14 +164,8 @@ ModeleTemplate LitTemplate(std::string_view texte)
 
 ModeleTemplate ChargeTemplate(const std::string& chemin)
 {
-    std::ifstream f(chemin, std::ios::binary);
-    if (!f)
-        return {};
-    std::ostringstream texte;
-    texte << f.rdbuf();
-    if (!f && !f.eof())
-        return {};
-    return LitTemplate(texte.str());
+    const regularfile::Content texte = regularfile::readAll(chemin, kTailleMaxiTemplate);
+    return texte.bytes ? LitTemplate(*texte.bytes) : ModeleTemplate();
 }
 
 } // namespace chart

@@ -5,6 +5,7 @@
 // built-in values, and never stops a loading.
 #include "chart/ModeleGraphe.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,10 @@ struct ModeleTemplate {
 // The template's text applied over the built-in values. A tool list that does not hold
 // the six tools in the order above is replaced by the built-in one.
 ModeleTemplate LitTemplate(std::string_view texte);
-// The file; the built-in values when it cannot be read.
+// A template is a few hundred bytes; a file larger than this is not one.
+inline constexpr uint64_t kTailleMaxiTemplate = 1 << 20;
+// The file; the built-in values when it cannot be read: missing, not a regular file, or
+// larger than kTailleMaxiTemplate.
 ModeleTemplate ChargeTemplate(const std::string& chemin);
 
 } // namespace chart

@@ -1,6 +1,7 @@
 #include "foundation/ConfigFile.h"
 
 #include "foundation/ProgramFolder.h"
+#include "foundation/RegularFile.h"
 #include "foundation/Windows1252.h"
 
 #include <QByteArray>
@@ -201,6 +202,21 @@ void echecEnregistrement(const QString& path)
     s.signale(path);
 }
 
+// A config.xml holds some tens of kilobytes; a file beyond this size is not one.
+constexpr uint64_t kTailleMaxi = 64 << 20;
+
+// The bytes of the file when it is a regular file no larger than kTailleMaxi; else
+// raison says why not. A pipe or a device of that name is never waited on or read.
+std::optional<QByteArray> lis(const QString& path, QString& raison)
+{
+    const regularfile::Content lu = regularfile::readAll(QFile::encodeName(path).toStdString(), kTailleMaxi);
+    if (!lu.bytes) {
+        raison = QString::fromLocal8Bit(lu.error);
+        return std::nullopt;
+    }
+    return QByteArray(lu.bytes->data(), static_cast<qsizetype>(lu.bytes->size()));
+}
+
 } // namespace
 
 struct Document {
@@ -245,12 +261,12 @@ void Document::charge(const QString& path, const Empreinte& e, std::optional<QBy
         return;
     }
     if (!lus) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            probleme = QStringLiteral("The file %1 can't be read: %2.").arg(path, file.errorString());
+        QString raison;
+        lus = lis(path, raison);
+        if (!lus) {
+            probleme = QStringLiteral("The file %1 can't be read: %2.").arg(path, raison);
             return;
         }
-        lus = file.readAll();
     }
     octets = *lus;
     format = formatDe(octets);
@@ -330,9 +346,8 @@ void Document::acces(const QString& path)
         suit(path);
         return;
     }
-    QFile file(path);
-    const std::optional<QByteArray> lus =
-        file.open(QIODevice::ReadOnly) ? std::optional(file.readAll()) : std::nullopt;
+    QString raison;
+    const std::optional<QByteArray> lus = lis(path, raison);
     if (!lus || *lus != octets) {
         charge(path, e, lus);
         return;

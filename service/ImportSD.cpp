@@ -1,6 +1,7 @@
 #include "service/ImportSD.h"
 
 #include "foundation/AnsiTextFile.h"
+#include "foundation/RegularFile.h"
 
 #include <QFile>
 #include <vector>
@@ -9,7 +10,7 @@ namespace service {
 
 namespace {
 
-constexpr qint64 kTailleBloc = 1 << 16;
+constexpr std::size_t kTailleBloc = 1 << 16;
 
 } // namespace
 
@@ -30,15 +31,15 @@ ResultatJonction JoindreFichiers(const QStringList& sources, const QString& dest
         r.fautif = destination;
         return r;
     }
-    std::vector<char> bloc(static_cast<std::size_t>(kTailleBloc));
+    std::vector<char> bloc(kTailleBloc);
     for (const QString& source : sources) {
-        QFile entree(source);
-        if (!entree.open(QIODevice::ReadOnly)) {
+        regularfile::File entree(QFile::encodeName(source).toStdString());
+        if (!entree.isOpen()) {
             r.fautif = source;
             break;
         }
-        qint64 lus = 0;
-        while ((lus = entree.read(bloc.data(), kTailleBloc)) > 0)
+        int64_t lus = 0;
+        while ((lus = entree.read(bloc.data(), bloc.size())) > 0)
             sortie.writeBytes(std::string_view(bloc.data(), static_cast<std::size_t>(lus)));
         if (lus < 0) {
             r.fautif = source;

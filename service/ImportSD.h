@@ -17,8 +17,9 @@ struct ResultatJonction {
     QString fautif; // the file that could not be read or written, when not reussi
 };
 
-// Writes the sources one after another into destination (created or replaced). On a
-// failure the partial destination is deleted.
+// Writes the sources one after another into destination (created or replaced). A source
+// that is not a regular file (a pipe, a device, a folder) cannot be read. On a failure
+// the partial destination is deleted.
 ResultatJonction JoindreFichiers(const QStringList& sources, const QString& destination);
 
 } // namespace service

@@ -2,16 +2,15 @@
 // checks the Intel HEX file and tells the simulator that the logger of that USB
 // identifier now runs the file's version; the simulator keeps or clears its serial
 // number as programming that version does. Exit 0 when done; 1 with a message otherwise.
+#include "foundation/RegularFile.h"
 #include "platform/deviceio/DeviceIo.h"
 #include "platform/deviceio/DriverProtocol.h"
 #include "simulator/vektil/ProgrammingTool.h"
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <poll.h>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <sys/socket.h>
@@ -50,14 +49,15 @@ void control(const std::string& command)
             "': " + std::string(buffer + sizeof reply, static_cast<std::size_t>(n) - sizeof reply));
 }
 
-std::string readFile(const std::string& path)
+// An Intel HEX image of the loggers' flash is well under a megabyte.
+constexpr uint64_t kMaxFirmwareBytes = 16 << 20;
+
+std::string readFirmware(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot read the firmware file " + path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    regularfile::Content content = regularfile::readAll(path, kMaxFirmwareBytes);
+    if (!content.bytes)
+        throw std::runtime_error("cannot read the firmware file " + path + ": " + content.error);
+    return std::move(*content.bytes);
 }
 
 } // namespace
@@ -72,7 +72,7 @@ int main(int argc, char** argv)
     }
     try {
         const vektil::ToolRequest request = vektil::parseCommandLine(line);
-        if (const auto fault = vektil::checkIntelHex(readFile(request.firmware)))
+        if (const auto fault = vektil::checkIntelHex(readFirmware(request.firmware)))
             throw std::runtime_error(request.firmware + ": " + *fault);
         const vektil::VersionBytes v = vektil::versionFromFileName(request.firmware);
         char id[16];

@@ -1,4 +1,5 @@
 #include "chart/ExportSelection.h"
+#include "chart/LecteurLignes.h"
 #include "chart/LectureEnregistrement.h"
 #include "chart/Lissage.h"
 #include "chart/ModeleGraphe.h"
@@ -6,8 +7,11 @@
 #include "chart/NomCommentaires.h"
 #include "chart/NombresFichier.h"
 
+#include "tests/support/HostileFiles.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -286,6 +290,74 @@ TEST_F(Fichiers, CompanionIsCreatedEmptyAndAnExistingOneIsKept)
     EXPECT_EQ(NomCompagnon("/d/sans"), "/d/sans");
 }
 
+std::vector<std::string> Lignes(const std::string& chemin)
+{
+    LecteurLignes l;
+    EXPECT_TRUE(l.Ouvre(chemin));
+    std::vector<std::string> lignes;
+    while (const auto ligne = l.Suivante())
+        lignes.emplace_back(*ligne);
+    return lignes;
+}
+
+TEST_F(Fichiers, LinesEndAtCrLfLfCrCrOrLfAndALineTooLongIsEmpty)
+{
+    const std::string limite(kLongueurMaxiLigne, 'x');
+    const std::pair<std::string, std::vector<std::string>> cas[] = {
+        {"a\r\nb\n\rc\rd\ne", {"a", "b", "c", "d", "e"}},
+        {"a\r\n\r\nb\n", {"a", "", "b"}},
+        {"a\n\n\r\rb\r", {"a", "", "", "b"}},
+        {"\r\n", {""}},
+        {"", {}},
+        {"a\r\n" + limite + "\r\nb", {"a", limite, "b"}},
+        {"a\r\n" + limite + "y\r\nb", {"a", "", "b"}},
+        {"a\n\r" + limite + "y", {"a", ""}},
+    };
+    for (const auto& [texte, attendu] : cas) {
+        SCOPED_TRACE(texte.substr(0, 16));
+        EXPECT_EQ(Lignes(EcritTexte("lignes.txt", texte)), attendu);
+    }
+}
+
+TEST_F(Fichiers, LineEndPairSplitByTheReadBufferCountsOnce)
+{
+    // Lines of 1024 bytes after a first one of 1025: the CR or LF of line 1024 is the
+    // last byte of the first 1 MiB read, the byte that pairs with it the first of the next.
+    for (const char* fin : {"\r\n", "\n\r"}) {
+        std::string texte = std::string(1023, 'p') + fin;
+        for (int i = 0; i < 1100; ++i)
+            texte += std::string(1022, 'l') + fin;
+        ASSERT_EQ(texte[(1u << 20) - 1], fin[0]);
+        const std::vector<std::string> lignes = Lignes(EcritTexte("bord.txt", texte));
+        EXPECT_EQ(lignes.size(), 1101u);
+        EXPECT_EQ(std::count(lignes.begin(), lignes.end(), ""), 0);
+    }
+}
+
+TEST_F(Fichiers, NonRegularFilesAreRefusedWithoutWaitingOrReadingOn)
+{
+    const ModeleTemplate defaut;
+    for (const testsupport::NonRegular genre : testsupport::kNonRegular) {
+        SCOPED_TRACE(testsupport::kindName(genre));
+        const std::string chemin = (dossier_ / "hostile.txt").string();
+        ASSERT_TRUE(testsupport::makeNonRegular(genre, chemin));
+        EXPECT_FALSE(LecteurEnregistrement().Ouvre(chemin));
+        EXPECT_FALSE(SourceSortie().Ouvre(chemin));
+        const ModeleTemplate t = ChargeTemplate(chemin);
+        EXPECT_EQ(t.fond, defaut.fond);
+        EXPECT_EQ(t.palette.size(), defaut.palette.size());
+        fs::remove(chemin);
+
+        // A companion of that kind is left as it is, and the recording still reads.
+        const std::string compagnon = (dossier_ / "releve.err").string();
+        ASSERT_TRUE(testsupport::makeNonRegular(genre, compagnon));
+        const Lu lu = Lit(Ecrit("releve.txt", {kEnteteLecture, LignePression(1, "1")}));
+        EXPECT_EQ(lu.donnees.pression.y, (std::vector<double>{1}));
+        EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(compagnon)));
+        fs::remove(compagnon);
+    }
+}
+
 TEST_F(Fichiers, ThreeFilesGiveSixSeries)
 {
     ModeleGraphe m;
@@ -502,6 +574,63 @@ TEST_F(Sortie, EveryLineBreakFormGivesTheSameLinesAndTheLastLineCounts)
             EXPECT_EQ(Selection(chemin), attendu) << nom << (finale ? "" : ", no final line break");
         }
     }
+}
+
+TEST_F(Sortie, ChartAndExportSeeTheSameLinesWhateverTheLineEnds)
+{
+    const std::vector<std::string> lignes = {"Temps;Date;Valeur;Pression;bar;comptage", "1000;d1;0;1;;0",
+                                             "2000;d2;0;2;;0", "3000;d3;0;3;;0"};
+    const std::pair<const char*, std::vector<const char*>> formes[] = {
+        {"CR LF", {"\r\n"}},
+        {"LF", {"\n"}},
+        {"CR", {"\r"}},
+        {"LF CR", {"\n\r"}},
+        {"mixed", {"\r", "\n", "\r\n", "\n\r"}},
+    };
+    for (const auto& [nom, fins] : formes) {
+        SCOPED_TRACE(nom);
+        std::string texte;
+        for (size_t i = 0; i < lignes.size(); ++i)
+            texte += lignes[i] + fins[i % fins.size()];
+        const std::string chemin = EcritTexte("formes.txt", texte);
+        const Lu lu = Lit(chemin);
+        EXPECT_EQ(lu.entete.size(), 6u);
+        EXPECT_EQ(lu.donnees.pression.y, (std::vector<double>{1, 2, 3}));
+        EXPECT_FALSE(lu.donnees.aDesDebits);
+        EXPECT_FALSE(lu.donnees.interrompue);
+        EXPECT_EQ(Csv(chemin), "Temps;Pression;comptage\r\nd1;1;0;\r\nd2;2;0;\r\nd3;3;0;\r\n");
+    }
+}
+
+TEST_F(Sortie, MultiGigabyteLineIsPassedOverWithFlatMemory)
+{
+    const std::string avant = kEnteteLecture + "\r\n" + LignePression(1700000000, "1") + "\r\n";
+    const std::string apres = "\r\n" + LignePression(1700000001, "2") + "\r\n";
+    const std::string chemin = (dossier_ / "creux.txt").string();
+    ASSERT_TRUE(testsupport::writeSparseFile(chemin, avant, testsupport::kSparseSize, apres));
+    const uint64_t memoire = testsupport::peakMemory();
+
+    // A file this long is thinned: the chart's reading passes over the 10 lines after the
+    // first, the long one among them; the export passes over the long one alone.
+    const Lu lu = Lit(chemin);
+    EXPECT_EQ(lu.donnees.pression.y, (std::vector<double>{1}));
+    EXPECT_FALSE(lu.donnees.interrompue);
+    EXPECT_EQ(Csv(chemin), "Temps;Pression;M3/sec.\r\n"
+                           "22/11/2023 17:50:56:000;1;0;\r\n"
+                           "22/11/2023 17:50:56:000;2;0;\r\n");
+    EXPECT_LT(testsupport::peakMemory() - memoire, uint64_t{64} << 20);
+
+    // A line that ends the reading is not read through.
+    ASSERT_TRUE(testsupport::writeSparseFile(chemin, kEnteteLecture + "\r\n", testsupport::kSparseSize));
+    LecteurEnregistrement l;
+    ASSERT_TRUE(l.Ouvre(chemin));
+    uint64_t lus = 0;
+    EXPECT_TRUE(l.LitDonnees({}, true, [&lus](uint64_t p) { lus = p; }).interrompue);
+    EXPECT_LT(lus, uint64_t{4} << 20);
+
+    // Nor is such a file taken for a template.
+    ASSERT_TRUE(testsupport::writeSparseFile(chemin, "background = #102030\n", testsupport::kSparseSize));
+    EXPECT_EQ(ChargeTemplate(chemin).fond, ModeleTemplate().fond);
 }
 
 TEST_F(Sortie, LfOnlyFileLongerThanTheReadBufferKeepsEveryLine)

@@ -3,9 +3,11 @@
 #include "foundation/ConfigFile.h"
 
 #include "tests/support/DiskLimit.h"
+#include "tests/support/HostileFiles.h"
 #include "tests/support/ProgramFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <fcntl.h>
 #include <functional>
@@ -582,6 +584,19 @@ TEST(ConfigProblem, NamesThePathAndWhatIsWrong)
 
     folder.writeConfig(config);
     EXPECT_EQ(config::probleme(), std::nullopt);
+}
+
+TEST(ConfigProblem, ConfigThatIsNoRegularFileIsNotWaitedOnOrRead)
+{
+    for (const testsupport::NonRegular kind : testsupport::kNonRegular) {
+        SCOPED_TRACE(testsupport::kindName(kind));
+        const TemporaryProgramFolder folder;
+        ASSERT_TRUE(testsupport::makeNonRegular(kind, QFile::encodeName(folder.configPath()).toStdString()));
+        EXPECT_EQ(config::probleme(),
+                  QStringLiteral("The file %1 can't be read: not a regular file.").arg(folder.configPath()));
+        EXPECT_FALSE(EcritConfig(QStringLiteral("Splash"), QStringLiteral("True")));
+        EXPECT_FALSE(QFileInfo(folder.configPath()).isFile()); // left as it is
+    }
 }
 
 // Never lose config.xml: what can't be read is never written, and lookups answer as

@@ -2,6 +2,7 @@
 #include "service/ImportSD.h"
 
 #include "tests/support/Files.h"
+#include "tests/support/HostileFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,6 +57,21 @@ TEST_F(ImportSDTest, UnreadableFileLeavesNoOutput)
     ASSERT_TRUE(QDir().mkdir(dossierLu)); // opens, but cannot be read
     EXPECT_FALSE(JoindreFichiers({a, dossierLu}, sortie).reussi);
     EXPECT_FALSE(QFile::exists(sortie));
+}
+
+TEST_F(ImportSDTest, SourceThatIsNoRegularFileIsRefusedWithoutWaiting)
+{
+    const QString a = Fichier(QStringLiteral("a.txt"), "data");
+    for (const testsupport::NonRegular genre : testsupport::kNonRegular) {
+        SCOPED_TRACE(testsupport::kindName(genre));
+        const QString hostile = dossier.filePath(QStringLiteral("hostile.txt"));
+        ASSERT_TRUE(testsupport::makeNonRegular(genre, QFile::encodeName(hostile).toStdString()));
+        const ResultatJonction r = JoindreFichiers({a, hostile}, sortie);
+        EXPECT_FALSE(r.reussi);
+        EXPECT_EQ(r.fautif, hostile);
+        EXPECT_FALSE(QFile::exists(sortie));
+        ASSERT_TRUE(QDir().remove(hostile) || QDir().rmdir(hostile));
+    }
 }
 
 TEST_F(ImportSDTest, OutputThatCannotBeCreated)

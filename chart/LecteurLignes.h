@@ -1,0 +1,61 @@
+#pragma once
+// A recording file read once, front to back, through one fixed buffer, as lines. The
+// chart's reading and the export both read through it, so both see the same lines.
+//
+// Rules:
+// - A line ends at CR LF, LF CR, CR or LF, whichever comes first (a pair counts once);
+//   the file's last line also ends at the end of the file, and a file ending with a line
+//   end gives no empty line after it.
+// - A line longer than kLongueurMaxiLigne bytes (far above any line of a recording) is
+//   handed out empty, a line that no reader can use, as soon as it is too long; its bytes
+//   are passed over without being kept (by the next call), so memory stays the same
+//   whatever the file holds.
+#include "foundation/RegularFile.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace chart {
+
+inline constexpr size_t kLongueurMaxiLigne = 64 * 1024;
+
+class LecteurLignes {
+public:
+    // False when the path names no regular file that can be opened.
+    bool Ouvre(const std::string& chemin);
+    bool Ouvert() const { return fichier_.isOpen(); }
+
+    uint64_t Taille() const { return fichier_.size(); }
+    // Bytes handed out or passed over so far, line ends included.
+    uint64_t Consommes() const { return consommes_; }
+
+    // The next line without its line end; no value once nothing is left. The view lasts
+    // until the next call.
+    std::optional<std::string_view> Suivante();
+
+    // A read failed: what was handed out is all there is, and it may not be the whole file.
+    bool Erreur() const { return erreur_; }
+
+private:
+    // Reads on; the bytes from debut_ on move to the start of the buffer.
+    bool Remplit();
+    // Hands out the bytes from debut_ to fin, moving past them.
+    void Consomme(size_t fin);
+    // Just past the line end at debut_ + longueur, whose second byte is read in when it
+    // may still be in the file.
+    size_t ApresFin(size_t longueur);
+
+    regularfile::File fichier_;
+    uint64_t consommes_ = 0;
+    std::vector<char> tampon_;
+    size_t debut_ = 0;
+    size_t fin_ = 0;
+    bool finFichier_ = false;
+    bool erreur_ = false;
+    bool resteLigne_ = false; // the bytes up to the next line end belong to a line too long
+};
+
+} // namespace chart
