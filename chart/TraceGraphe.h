@@ -1,7 +1,7 @@
 #pragma once
 // The series model drawn on a QCustomPlot: the template's appearance and tools, one
-// graph per series, the time axis labelled with the points' date texts, the value
-// marks and the paging.
+// graph per series, the time axis labelled with the date text of each tick's own time,
+// the value marks and the paging.
 #include "chart/ModeleGraphe.h"
 #include "chart/ModeleTemplate.h"
 

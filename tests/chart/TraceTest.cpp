@@ -1,6 +1,8 @@
 #include "tests/chart/TraceFixture.h"
 
+#include "foundation/Gestion_Date.h"
 #include "foundation/XML.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -11,6 +13,23 @@
 
 namespace chart {
 namespace {
+
+// The logger time of a wall-clock hour.
+int64_t Secondes(int annee, int mois, int jour, int heure)
+{
+    return *Gestion_Date::DateEnSecondes(QDateTime(QDate(annee, mois, jour), QTime(heure, 0), Qt::UTC),
+                                         std::nullopt);
+}
+
+// One line a second for a minute from debut, each with its own date text.
+QByteArray Minute(int64_t debut)
+{
+    QByteArray t;
+    for (int64_t s = debut; s < debut + 60; ++s)
+        t += QByteArray::number(s * 1000) + ';' +
+             Gestion_Date::SecondesEnDate(static_cast<double>(s)).toLatin1() + ":000;528;1.5;;0;\r\n";
+    return t;
+}
 
 TEST_F(TraceTest, OpenShowsTheRecordingWithItsFlowSettingsAndLists)
 {
@@ -250,6 +269,54 @@ TEST_F(TraceTest, TimeLabelsNeverRunIntoEachOther)
         for (const QString& e : etiquettes)
             place += mesure.horizontalAdvance(e);
         EXPECT_LE(place, t.TChart1->axisRect()->width()) << largeur << ": " << etiquettes.size() << " labels";
+    }
+}
+
+TEST_F(TraceTest, EachTimeLabelNamesItsOwnTime)
+{
+    const testsupport::ScopedEnv format("TAVRO_SHORT_DATE", "dd/MM/yyyy");
+    const QByteArray entete = QByteArray(kEntete) + "\r\n";
+    struct Cas {
+        const char* quoi;
+        std::vector<QByteArray> fichiers;
+        QStringList etiquettes; // at 1600 pixels; empty: not fixed
+    };
+    const Cas cas[] = {
+        {"a minute on each side of a one-day pause",
+         {entete + Minute(Secondes(2023, 11, 14, 10)) + Minute(Secondes(2023, 11, 15, 10))},
+         {"14/11/2023 12:00:00", "14/11/2023 18:00:00", "15/11/2023 00:00:00", "15/11/2023 06:00:00"}},
+        // The last one after the 29th of February of a leap year.
+        {"three files from different years",
+         {entete + Minute(Secondes(2021, 3, 1, 8)), entete + Minute(Secondes(2022, 6, 15, 12)),
+          entete + Minute(Secondes(2024, 3, 5, 9))},
+         {}},
+    };
+    for (const Cas& c : cas) {
+        QStringList choisis;
+        for (size_t i = 0; i < c.fichiers.size(); ++i)
+            choisis << Ecrit(QString("annee%1.txt").arg(i), c.fichiers[i]);
+        Trace t(contexte_);
+        ui_.fichiersAOuvrir.push_back(choisis);
+        t.CommandOpen_Click();
+        t.TChart1->toPixmap(1600, 300);
+        const QVector<double> graduations = t.TChart1->xAxis->tickVector();
+        const QVector<QString> etiquettes = t.TChart1->xAxis->tickVectorLabels();
+        if (!c.etiquettes.isEmpty()) {
+            EXPECT_EQ(QStringList(etiquettes.begin(), etiquettes.end()), c.etiquettes) << c.quoi;
+        }
+        ASSERT_GE(etiquettes.size(), 2) << c.quoi;
+        ASSERT_EQ(etiquettes.size(), graduations.size()) << c.quoi;
+        for (qsizetype i = 0; i < etiquettes.size(); ++i) {
+            // The label read back as a date gives the tick's own time.
+            const QStringList champs = etiquettes[i].split(u' ');
+            ASSERT_EQ(champs.size(), 2) << c.quoi << ": " << etiquettes[i].toStdString();
+            const QDateTime lue(QDate::fromString(champs[0], "dd/MM/yyyy"),
+                                QTime::fromString(champs[1], "HH:mm:ss"), Qt::UTC);
+            const std::optional<int32_t> secondes = Gestion_Date::DateEnSecondes(lue, std::nullopt);
+            ASSERT_TRUE(secondes && lue.isValid()) << c.quoi << ": " << etiquettes[i].toStdString();
+            EXPECT_DOUBLE_EQ(*secondes * 1000.0, graduations[i])
+                << c.quoi << ": " << etiquettes[i].toStdString();
+        }
     }
 }
 
