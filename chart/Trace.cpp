@@ -343,9 +343,6 @@ void Trace::Form_Load()
     MargeDroite = ui::twipsToPixels(kLargeurTwips) - (graphe.x() + graphe.width());
     MargeBas = ui::twipsToPixels(kHauteurTwips) - (graphe.y() + graphe.height());
     EcartCommentaires = Commentaires->y() - (graphe.y() + graphe.height());
-    // Zoom and drag on the time axis are the user's; its range is set by each loading.
-    TChart1->axisRect()->setRangeZoom(Qt::Horizontal | Qt::Vertical);
-    TChart1->axisRect()->setRangeDrag(Qt::Horizontal | Qt::Vertical);
     TChart1->hide();
     ProgressBar->hide();
 
@@ -578,7 +575,7 @@ void Trace::ChargeFichiers(const QString& NomFichier, bool Refresh)
     }
     ui::Ui().ChangePointeur(ui::Pointeur::Defaut);
 
-    TChart1->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+    graphe_->PermetZoomEtDefilement();
     Pages->setChecked(false);
     ChartPageNavigator->hide();
     graphe_->Reconstruit();

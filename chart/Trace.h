@@ -104,8 +104,8 @@ public:
     void MinMaxMoy_Click();
     void Pages_Click();
     // The chart's notifications: the mouse moves over it; the time range on screen
-    // changes (zoom, scroll, page); the user zooms with the wheel (suspend) and undoes
-    // the zoom with a double click (restore); a redraw (nothing to do).
+    // changes (zoom, scroll, page); the user zooms with a rectangle or the wheel
+    // (suspend) and undoes the zoom (restore); a redraw (nothing to do).
     void AfficheValeursCurseur(Qt::KeyboardModifiers Shift, double X, double Y);
     void ActualiseMinMaxMoy(const QCPRange& plage);
     void SuspendPagination();

@@ -170,6 +170,7 @@ TraceGraphe::TraceGraphe(QCustomPlot& plot, const ModeleGraphe& modele) : plot_(
     plot_.layer(kCoucheOutils)->setMode(QCPLayer::lmBuffered);
     dessinMarques_ = new DessinMarques(plot_, modele_, marques_);
     AppliqueTemplate(template_);
+    ConnecteSouris();
 }
 
 TraceGraphe::~TraceGraphe()
@@ -499,6 +500,92 @@ void TraceGraphe::AnnuleZoom()
     MontrePlageCourante();
     plot_.yAxis->rescale(true);
     plot_.yAxis2->rescale(true);
+}
+
+void TraceGraphe::PermetZoomEtDefilement()
+{
+    zoomPermis_ = true;
+    plot_.setInteractions(QCP::iRangeZoom);
+    plot_.axisRect()->setRangeZoom(Qt::Horizontal);
+}
+
+std::array<QCPAxis*, 3> TraceGraphe::Axes() const
+{
+    return {plot_.xAxis, plot_.yAxis, plot_.yAxis2};
+}
+
+void TraceGraphe::ConnecteSouris()
+{
+    souris_ = std::make_unique<QObject>();
+    QObject* contexte = souris_.get();
+    QObject::connect(&plot_, &QCustomPlot::mousePress, contexte, [this](QMouseEvent* e) {
+        // The plot asks for the rectangle's mode right after this signal: the left button
+        // draws a rectangle, the right one scrolls.
+        const bool rectangle = zoomPermis_ && e->button() == Qt::LeftButton;
+        plot_.setSelectionRectMode(rectangle ? QCP::srmCustom : QCP::srmNone);
+        defilement_.reset();
+        if (zoomPermis_ && e->button() == Qt::RightButton) {
+            Defilement d{e->position(), {}};
+            const std::array<QCPAxis*, 3> axes = Axes();
+            for (size_t i = 0; i < axes.size(); ++i)
+                d.plages[i] = {axes[i]->range().lower, axes[i]->range().upper};
+            defilement_ = d;
+        }
+    });
+    QObject::connect(&plot_, &QCustomPlot::mouseMove, contexte, [this](QMouseEvent* e) {
+        if (defilement_ && (e->buttons() & Qt::RightButton))
+            Defile(e->position());
+    });
+    QObject::connect(&plot_, &QCustomPlot::mouseRelease, contexte, [this](QMouseEvent* e) {
+        if (e->button() == Qt::RightButton)
+            defilement_.reset();
+    });
+    QObject::connect(plot_.selectionRect(), &QCPSelectionRect::accepted, contexte,
+                     [this](const QRect& r, QMouseEvent*) {
+                         // The rectangle runs from where the button went down to where it came up.
+                         if (r.right() < r.left() && r.bottom() < r.top())
+                             AnnuleZoomSouris();
+                         else
+                             ZoomRectangle(r.normalized());
+                     });
+    QObject::connect(&plot_, &QCustomPlot::mouseWheel, contexte, [this] {
+        if (zoomPermis_ && surZoom)
+            surZoom();
+    });
+    QObject::connect(&plot_, &QCustomPlot::mouseDoubleClick, contexte, [this] { AnnuleZoomSouris(); });
+}
+
+void TraceGraphe::ZoomRectangle(const QRect& rectangle)
+{
+    const std::array<QCPAxis*, 3> axes = Axes();
+    plot_.axisRect()->zoom(QRectF(rectangle), QList<QCPAxis*>(axes.begin(), axes.end()));
+    plot_.replot();
+    if (surZoom)
+        surZoom();
+}
+
+void TraceGraphe::AnnuleZoomSouris()
+{
+    AnnuleZoom();
+    plot_.replot();
+    if (surAnnuleZoom)
+        surAnnuleZoom();
+}
+
+void TraceGraphe::Defile(const QPointF& ici)
+{
+    const std::array<QCPAxis*, 3> axes = Axes();
+    for (size_t i = 0; i < axes.size(); ++i) {
+        QCPAxis* axe = axes[i];
+        const bool horizontal = axe->orientation() == Qt::Horizontal;
+        // A move keeps the scale, so the shift in values is the same from any range.
+        const double decalage =
+            axe->pixelToCoord(horizontal ? defilement_->depart.x() : defilement_->depart.y()) -
+            axe->pixelToCoord(horizontal ? ici.x() : ici.y());
+        const auto [bas, haut] = defilement_->plages[i];
+        axe->setRange(bas + decalage, haut + decalage);
+    }
+    plot_.replot(QCustomPlot::rpQueuedReplot);
 }
 
 void TraceGraphe::MontrePlageCourante()
