@@ -576,7 +576,9 @@ void Trace::ChargeFichiers(const QString& NomFichier, bool Refresh)
     ui::Ui().ChangePointeur(ui::Pointeur::Defaut);
 
     graphe_->PermetZoomEtDefilement();
+    // Paging off, and usable again whatever a zoom left it.
     Pages->setChecked(false);
+    Pages->setEnabled(true);
     ChartPageNavigator->hide();
     graphe_->Reconstruit();
     TChart1->show();

@@ -450,6 +450,25 @@ TEST_F(TraceOutils, ALeftDragZoomsToItsRectangleARightDragScrollsAndTheWheelZoom
     EXPECT_EQ(y2->range(), vertical2);
 }
 
+TEST_F(TraceOutils, ALoadingAfterAWheelZoomLeavesPagesUsable)
+{
+    Trace t(contexte_);
+    Ouvre(t, "p.txt",
+          Enregistrement(
+              250, [](int i) { return i; }, [](int) { return 0; }));
+    t.Pages->setChecked(true);
+    Roule(t.TChart1);
+    ASSERT_FALSE(t.Pages->isEnabled());
+
+    t.chart_Init();
+    EXPECT_TRUE(t.Pages->isEnabled());
+    EXPECT_FALSE(t.Pages->isChecked());
+    EXPECT_TRUE(t.ChartPageNavigator->isHidden());
+    t.Pages->setChecked(true);
+    EXPECT_FALSE(t.ChartPageNavigator->isHidden());
+    EXPECT_EQ(t.TChart1->xAxis->range(), QCPRange(Temps(0), Temps(99)));
+}
+
 TEST_F(TraceOutils, MarksOnTheCursorSeriesOnly)
 {
     Trace t(contexte_);
