@@ -57,12 +57,17 @@ template <typename W, typename... A> W* Cree(QWidget* parent, const char* nom, A
     return w;
 }
 
+// The window-frame colour of the system's colour scheme: black. No palette role of the
+// toolkit carries it, and the light texts of the read-out boxes need it dark.
+const QColor kCouleurCadreFenetre(0, 0, 0);
+
+// A read-out box: centred green text on the window-frame colour.
 QLineEdit* ZoneVerte(QWidget* parent, const char* nom)
 {
     auto* z = Cree<QLineEdit>(parent, nom);
     z->setAlignment(Qt::AlignCenter);
     QPalette p = z->palette();
-    p.setColor(QPalette::Base, p.color(QPalette::Button));
+    p.setColor(QPalette::Base, kCouleurCadreFenetre);
     z->setPalette(p);
     Trace::CouleurTexte(z, QColor(0, 255, 0));
     return z;

@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 #include <qcustomplot.h>
 
+#include <cmath>
 #include <functional>
 
 namespace chart {
@@ -77,6 +78,20 @@ void Roule(QWidget* w)
 QColor Texte(const QLineEdit* zone)
 {
     return zone->palette().color(QPalette::Text);
+}
+
+// The contrast ratio of two colours, 1 to 21: 4.5 and above reads well.
+double Contraste(const QColor& a, const QColor& b)
+{
+    auto luminance = [](const QColor& c) {
+        auto canal = [](int v) {
+            const double f = v / 255.0;
+            return f <= 0.03928 ? f / 12.92 : std::pow((f + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * canal(c.red()) + 0.7152 * canal(c.green()) + 0.0722 * canal(c.blue());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 class TraceOutils : public TraceTest {
@@ -467,6 +482,25 @@ TEST_F(TraceOutils, ALoadingAfterAWheelZoomLeavesPagesUsable)
     t.Pages->setChecked(true);
     EXPECT_FALSE(t.ChartPageNavigator->isHidden());
     EXPECT_EQ(t.TChart1->xAxis->range(), QCPRange(Temps(0), Temps(99)));
+}
+
+TEST_F(TraceOutils, ReadOutAndStatisticsBoxesShowLightTextOnADarkBox)
+{
+    Trace t(contexte_);
+    Ouvre(t, "couleurs.txt",
+          Enregistrement(
+              20, [](int i) { return i; }, [](int) { return 1; }));
+    const QColor vert = Texte(t.date);
+    Choisit(t.Curseur, 1);
+    Survole(t, Temps(5));          // the value box takes the series' colour
+    t.MinMaxMoy->setChecked(true); // the statistics boxes take the lines' colours
+    EXPECT_EQ(vert, QColor(0, 255, 0));
+    EXPECT_EQ(Texte(t.Max), t.Graphe().Ligne(t.Graphe().NombreOutils() - 2)->pen().color());
+    for (const QLineEdit* zone : {t.Min, t.Moy, t.Max, t.date, t.pression}) {
+        const QColor fond = zone->palette().color(QPalette::Base);
+        EXPECT_LT(fond.lightness(), 64) << zone->objectName().toStdString();
+        EXPECT_GE(Contraste(Texte(zone), fond), 4.5) << zone->objectName().toStdString();
+    }
 }
 
 TEST_F(TraceOutils, MarksOnTheCursorSeriesOnly)
