@@ -620,6 +620,9 @@ void Trace::RemplitListes()
 bool Trace::TraceCourbe(const QString& Nom_Fichier, bool init, bool Multi, double& Mini, double& Maxi,
                         bool Reload)
 {
+    // One recording shows its own comment; several keep the box as it is.
+    if (!Multi)
+        LireCommentaires(Nom_Fichier);
     if (Commentaires->toPlainText().isEmpty())
         Commentaires->setPlainText(NomEvenement->text());
 
@@ -692,6 +695,15 @@ QString Trace::TitreCommentaires() const
 QString Trace::TexteFichierCommentaires() const
 {
     return Commentaires->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+}
+
+void Trace::LireCommentaires(const QString& enregistrement)
+{
+    // The comment file that EnregistrerCommentaires writes for this name; without one the
+    // recording has no comment.
+    const std::optional<std::string> texte = chart::LitCommentaires(
+        NomCommentaires(programfolder::path().toStdString(), enregistrement.toStdString()));
+    Commentaires->setPlainText(ansi::decode(texte.value_or(std::string())));
 }
 
 bool Trace::EnregistrerCommentaires(const QString& repertoire)

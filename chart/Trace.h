@@ -200,6 +200,8 @@ private:
     QString TitreCommentaires() const;
     // The comment as a comment file holds it: the box's line breaks as CR LF.
     QString TexteFichierCommentaires() const;
+    // The comment box from the comment file of the recording named enregistrement.
+    void LireCommentaires(const QString& enregistrement);
     // The export and the selection saving, from the save dialog on.
     void EnregistrePlageVisible(GenreSortie genre, QPushButton* bouton);
     // True when every file was written whole; else a message names the file.

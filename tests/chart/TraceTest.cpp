@@ -34,9 +34,9 @@ QByteArray Minute(int64_t debut)
 TEST_F(TraceTest, OpenShowsTheRecordingWithItsFlowSettingsAndLists)
 {
     const QString chemin = Ecrit("2023-11-14-23-13-20.txt", Enregistrement(40));
+    Ecrit("2023-11-14-23-13-20.cmt", "R\xE9seau nord\r\nligne 2\r\n");
     Trace t(contexte_);
     EXPECT_TRUE(t.TChart1->isHidden());
-    t.Commentaires->setPlainText("Réseau nord\r\nligne 2");
     ui_.fichiersAOuvrir.push_back({chemin});
     QTest::mouseClick(t.CommandOpen, Qt::LeftButton);
 
@@ -231,6 +231,39 @@ TEST_F(TraceTest, CommentFileRoundTrip)
     EXPECT_FALSE(t.EnregistrerCommentaires("occupe.txt"));
     ASSERT_EQ(ui_.messages.size(), avant + 1);
     EXPECT_TRUE(ui_.messages.back().texte.contains("occupe.cmt"));
+}
+
+TEST_F(TraceTest, ARecordingOpenedAgainShowsItsOwnComment)
+{
+    const QString nom = "2023-11-14-23-13-20.txt";
+    const QString chemin = Ecrit(nom, Enregistrement(8));
+    const QString autre = Ecrit("autre.txt", Enregistrement(8));
+    {
+        // The read-out's hand-over: the box filled, its file written, the recording loaded.
+        Trace t(contexte_);
+        t.CommonDialog1.FileName = nom;
+        t.Commentaires->setPlainText("Compteur 12\r\nPériode 1 s");
+        ASSERT_TRUE(t.EnregistrerCommentaires(nom));
+        t.chart_Init();
+        EXPECT_EQ(t.Commentaires->toPlainText(), "Compteur 12\nPériode 1 s");
+    }
+    Trace t(contexte_);
+    t.CommonDialog1.FileName = nom;
+    t.chart_Init();
+    EXPECT_EQ(t.Commentaires->toPlainText(), "Compteur 12\nPériode 1 s");
+
+    // A recording without a comment file has no comment, and gets no file.
+    t.CommonDialog1.FileName = "autre.txt";
+    t.chart_Init();
+    EXPECT_EQ(t.Commentaires->toPlainText(), "");
+    EXPECT_FALSE(QFile::exists(QDir(dossier_.path()).filePath("autre.cmt")));
+
+    // Several recordings keep the box as it is.
+    t.Commentaires->setPlainText("à garder");
+    ui_.fichiersAOuvrir.push_back({chemin, autre});
+    t.CommandOpen_Click();
+    ASSERT_EQ(t.Modele().Nombre(), 4u);
+    EXPECT_EQ(t.Commentaires->toPlainText(), "à garder");
 }
 
 TEST_F(TraceTest, RenderedChartShowsThePressureAndSmoothedFlowColours)
