@@ -1,7 +1,7 @@
 #pragma once
 // Where the comment of a recording lives: the program folder, "/", the recording's file
 // name (without folder) up to its first ".", then ".cmt". A name without "." is taken
-// whole.
+// whole. And the comment read back from that file.
 #include <cstddef>
 #include <optional>
 #include <string>
