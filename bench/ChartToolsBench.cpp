@@ -1,11 +1,16 @@
 // The statistics of the points in view over a recording of 375,000 points all in view:
 // the plain computation, and the chart window's CalculeMinMaxMoy around it (the visible
 // ranges looked up, the boxes and lines set). Aim: under 5 ms for the window's pass.
+//
+// The value marks with a two-day recording in view (172,800 points, one a second):
+// ticking Marques and the first redraw after it. Aim: under 200 ms, so that the window
+// answers at once.
 #include "chart/Statistiques.h"
 #include "chart/Trace.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
 #include <qcustomplot.h>
@@ -17,16 +22,17 @@
 namespace {
 
 constexpr size_t kPoints = 375000;
+constexpr size_t kPointsDeuxJours = 2 * 86400;
 constexpr double kDebut = 1700000000000.0; // ms
 
-chart::Serie Serie(chart::Axe axe, double decalage)
+chart::Serie Serie(chart::Axe axe, double decalage, size_t points)
 {
     chart::Serie s;
     s.axe = axe;
-    s.points.x.resize(kPoints);
-    s.points.y.resize(kPoints);
-    s.points.etiquette.assign(kPoints, 0);
-    for (size_t i = 0; i < kPoints; ++i) {
+    s.points.x.resize(points);
+    s.points.y.resize(points);
+    s.points.etiquette.assign(points, 0);
+    for (size_t i = 0; i < points; ++i) {
         s.points.x[i] = kDebut + 1000.0 * static_cast<double>(i);
         s.points.y[i] = decalage + std::sin(static_cast<double>(i) / 500);
     }
@@ -34,15 +40,15 @@ chart::Serie Serie(chart::Axe axe, double decalage)
 }
 
 // A single recording's four series: pressure, flow (hidden), their smoothed copies.
-void Remplit(chart::ModeleGraphe& m)
+void Remplit(chart::ModeleGraphe& m, size_t points = kPoints)
 {
     m.Vide();
-    m.Series().push_back(Serie(chart::Axe::Gauche, 3));
-    m.Series().push_back(Serie(chart::Axe::Droite, 1));
+    m.Series().push_back(Serie(chart::Axe::Gauche, 3, points));
+    m.Series().push_back(Serie(chart::Axe::Droite, 1, points));
     m.Series()[1].visible = false;
-    m.Series().push_back(Serie(chart::Axe::Gauche, 3));
+    m.Series().push_back(Serie(chart::Axe::Gauche, 3, points));
     m.Series()[2].visible = false;
-    m.Series().push_back(Serie(chart::Axe::Droite, 1));
+    m.Series().push_back(Serie(chart::Axe::Droite, 1, points));
 }
 
 void StatistiquesSeules(benchmark::State& state)
@@ -73,21 +79,53 @@ void CalculeMinMaxMoy(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kPoints));
 }
 
+// The window shown at its design size with the pressure as the cursor series; each
+// iteration ticks Marques and redraws, the unticking and its redraw are not timed.
+void Marques(benchmark::State& state)
+{
+    chart::Trace t(chart::ContexteTrace{"Français", 1, "Tavro", false});
+    t.show();
+    Remplit(t.Modele(), kPointsDeuxJours);
+    t.Graphe().Reconstruit();
+    t.Graphe().ChangeAxeTemps(kDebut, t.Modele().Series()[0].points.x.back());
+    t.Curseur->addItems({"Pas de curseur", "Pression"});
+    t.Curseur->setCurrentIndex(1);
+    t.Curseur_Click();
+    t.TChart1->replot();
+    for (auto _ : state) {
+        t.Marques->setChecked(true);
+        t.TChart1->replot();
+        state.PauseTiming();
+        t.Marques->setChecked(false);
+        t.TChart1->replot();
+        state.ResumeTiming();
+    }
+    t.Marques->setChecked(true);
+    if (!t.Graphe().MarquesVisibles(0))
+        state.SkipWithError("no marks on the pressure");
+}
+
 BENCHMARK(StatistiquesSeules)->Unit(benchmark::kMillisecond);
 BENCHMARK(CalculeMinMaxMoy)->Unit(benchmark::kMillisecond);
+BENCHMARK(Marques)->Unit(benchmark::kMillisecond);
 
-// Prints the window's time per pass against the aim.
+// Prints the window's times against their aims.
 class Rapport : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
-            if (r.benchmark_name() == "CalculeMinMaxMoy" && r.iterations > 0)
+            if (r.iterations == 0)
+                continue;
+            if (r.benchmark_name() == "CalculeMinMaxMoy")
                 ms = r.GetAdjustedRealTime();
+            if (r.benchmark_name() == "Marques")
+                msMarques = r.GetAdjustedRealTime();
         }
     }
     double ms = -1;
+    double msMarques = -1;
 };
 
 } // namespace
@@ -102,9 +140,14 @@ int main(int argc, char** argv)
     Rapport rapport;
     benchmark::RunSpecifiedBenchmarks(&rapport);
     benchmark::Shutdown();
-    if (rapport.ms < 0)
+    if (rapport.ms < 0 && rapport.msMarques < 0)
         return 1;
-    std::printf("statistics over %zu points in view: %.3f ms per pass (aim: under 5 ms)\n", kPoints,
-                rapport.ms);
+    if (rapport.ms >= 0)
+        std::printf("statistics over %zu points in view: %.3f ms per pass (aim: under 5 ms)\n", kPoints,
+                    rapport.ms);
+    if (rapport.msMarques >= 0)
+        std::printf(
+            "Marques ticked and the chart redrawn with %zu points in view: %.1f ms (aim: under 200 ms)\n",
+            kPointsDeuxJours, rapport.msMarques);
     return 0;
 }

@@ -53,7 +53,12 @@ std::string TexteValeur(double valeur, int decimales, std::string_view separateu
 
 double SecondesDuCurseur(double x)
 {
-    return x > 9999999999.0 ? x / 1000 : x;
+    return x / UnitesParSeconde(x);
+}
+
+double UnitesParSeconde(double x)
+{
+    return x > 9999999999.0 ? 1000 : 1;
 }
 
 std::optional<size_t> PointLePlusProche(const Serie& s, double x)

@@ -31,6 +31,8 @@ std::string TexteValeur(double valeur, int decimales, std::string_view separateu
 // The seconds since 1970 of a cursor X: above 9999999999 it counts milliseconds, as the
 // recording files' time field does; up to that, seconds.
 double SecondesDuCurseur(double x);
+// X units per second by the same rule: 1000 above 9999999999, else 1.
+double UnitesParSeconde(double x);
 
 // The index of the point of s whose X lies nearest to x; no value for a series without
 // points.

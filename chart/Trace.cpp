@@ -58,12 +58,17 @@ template <typename W, typename... A> W* Cree(QWidget* parent, const char* nom, A
     return w;
 }
 
+// The window-frame colour of the system's colour scheme: black. No palette role of the
+// toolkit carries it, and the light texts of the read-out boxes need it dark.
+const QColor kCouleurCadreFenetre(0, 0, 0);
+
+// A read-out box: centred green text on the window-frame colour.
 QLineEdit* ZoneVerte(QWidget* parent, const char* nom)
 {
     auto* z = Cree<QLineEdit>(parent, nom);
     z->setAlignment(Qt::AlignCenter);
     QPalette p = z->palette();
-    p.setColor(QPalette::Base, p.color(QPalette::Button));
+    p.setColor(QPalette::Base, kCouleurCadreFenetre);
     z->setPalette(p);
     Trace::CouleurTexte(z, QColor(0, 255, 0));
     return z;
@@ -344,9 +349,6 @@ void Trace::Form_Load()
     MargeDroite = ui::twipsToPixels(kLargeurTwips) - (graphe.x() + graphe.width());
     MargeBas = ui::twipsToPixels(kHauteurTwips) - (graphe.y() + graphe.height());
     EcartCommentaires = Commentaires->y() - (graphe.y() + graphe.height());
-    // Zoom and drag on the time axis are the user's; its range is set by each loading.
-    TChart1->axisRect()->setRangeZoom(Qt::Horizontal | Qt::Vertical);
-    TChart1->axisRect()->setRangeDrag(Qt::Horizontal | Qt::Vertical);
     TChart1->hide();
     ProgressBar->hide();
 
@@ -591,8 +593,10 @@ void Trace::ChargeFichiers(const QString& NomFichier, bool Refresh)
     }
     ui::Ui().ChangePointeur(ui::Pointeur::Defaut);
 
-    TChart1->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+    graphe_->PermetZoomEtDefilement();
+    // Paging off, and usable again whatever a zoom left it.
     Pages->setChecked(false);
+    Pages->setEnabled(true);
     ChartPageNavigator->hide();
     graphe_->Reconstruit();
     TChart1->show();
@@ -629,6 +633,9 @@ void Trace::RemplitListes()
 bool Trace::TraceCourbe(const QString& Nom_Fichier, bool init, bool Multi, double& Mini, double& Maxi,
                         bool Reload)
 {
+    // One recording shows its own comment; several keep the box as it is.
+    if (!Multi)
+        LireCommentaires(Nom_Fichier);
     if (Commentaires->toPlainText().isEmpty())
         Commentaires->setPlainText(NomEvenement->text());
 
@@ -701,6 +708,15 @@ QString Trace::TitreCommentaires() const
 QString Trace::TexteFichierCommentaires() const
 {
     return Commentaires->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+}
+
+void Trace::LireCommentaires(const QString& enregistrement)
+{
+    // The comment file that EnregistrerCommentaires writes for this name; without one the
+    // recording has no comment.
+    const std::optional<std::string> texte = chart::LitCommentaires(
+        NomCommentaires(programfolder::path().toStdString(), enregistrement.toStdString()));
+    Commentaires->setPlainText(ansi::decode(texte.value_or(std::string())));
 }
 
 bool Trace::EnregistrerCommentaires(const QString& repertoire)

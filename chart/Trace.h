@@ -104,8 +104,8 @@ public:
     void MinMaxMoy_Click();
     void Pages_Click();
     // The chart's notifications: the mouse moves over it; the time range on screen
-    // changes (zoom, scroll, page); the user zooms with the wheel (suspend) and undoes
-    // the zoom with a double click (restore); a redraw (nothing to do).
+    // changes (zoom, scroll, page); the user zooms with a rectangle or the wheel
+    // (suspend) and undoes the zoom (restore); a redraw (nothing to do).
     void AfficheValeursCurseur(Qt::KeyboardModifiers Shift, double X, double Y);
     void ActualiseMinMaxMoy(const QCPRange& plage);
     void SuspendPagination();
@@ -201,6 +201,8 @@ private:
     QString TitreCommentaires() const;
     // The comment as a comment file holds it: the box's line breaks as CR LF.
     QString TexteFichierCommentaires() const;
+    // The comment box from the comment file of the recording named enregistrement.
+    void LireCommentaires(const QString& enregistrement);
     // The export and the selection saving, from the save dialog on.
     void EnregistrePlageVisible(GenreSortie genre, QPushButton* bouton);
     // True when every file was written whole; else a message names the file.

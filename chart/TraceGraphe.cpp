@@ -1,13 +1,15 @@
 #include "chart/TraceGraphe.h"
 
+#include "chart/GraduationsTemps.h"
 #include "chart/LectureCurseur.h"
 #include "chart/Pagination.h"
 #include "foundation/DecimalSeparator.h"
-#include "foundation/Windows1252.h"
+#include "foundation/Gestion_Date.h"
 
 #include <qcustomplot.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace chart {
@@ -19,54 +21,74 @@ namespace {
 const char kCoucheOutils[] = "outils";
 const char kCoucheMarques[] = "marques";
 
-// Tick labels taken from the date text of the point nearest each tick, in the first
-// series that has points. A date text is long: at most as many ticks as such labels fit
-// side by side on the axis (up to 5), so that they never run into each other.
+// The date text of the time x in the recordings' format, to the millisecond when the
+// labels are less than a second apart.
+QString TexteGraduation(double x, double pasSecondes)
+{
+    const double millisecondes = std::round(SecondesDuCurseur(x) * 1000);
+    const double secondes = std::floor(millisecondes / 1000);
+    QString texte = Gestion_Date::SecondesEnDate(secondes);
+    if (pasSecondes < 1 && !texte.isEmpty())
+        texte +=
+            QStringLiteral(":%1").arg(static_cast<int>(millisecondes - secondes * 1000), 3, 10, QChar(u'0'));
+    return texte;
+}
+
+// Each tick at a whole step of the clock, labelled with the date text of its own time,
+// as many as fit side by side on the axis (up to 5), so that they never run into each
+// other.
 class TickerEtiquettes : public QCPAxisTicker {
 public:
-    TickerEtiquettes(const ModeleGraphe& modele, const QCPAxis& axe) : modele_(modele), axe_(axe)
-    {
-        setTickCount(kGraduationsMax);
-    }
+    explicit TickerEtiquettes(const QCPAxis& axe) : axe_(axe) {}
 
     void generate(const QCPRange& range, const QLocale& locale, QChar formatChar, int precision,
                   QVector<double>& ticks, QVector<double>* subTicks, QVector<QString>* tickLabels) override
     {
-        setTickCount(GraduationsPossibles(locale, formatChar, precision));
+        // The labels to the second first; a step under a second shows the longer ones.
+        pas_ = Pas(range, false);
+        if (pas_.pas < 1)
+            pas_ = Pas(range, true);
         QCPAxisTicker::generate(range, locale, formatChar, precision, ticks, subTicks, tickLabels);
+        if (pas_.premiereSeule && ticks.size() > 1) {
+            ticks.resize(1);
+            if (tickLabels)
+                tickLabels->resize(1);
+        }
     }
 
 protected:
-    QString getTickLabel(double tick, const QLocale& locale, QChar formatChar, int precision) override
+    double getTickStep(const QCPRange& range) override { return pas_.pas * UnitesParSeconde(range.upper); }
+
+    QString getTickLabel(double tick, const QLocale&, QChar, int) override
     {
-        for (const Serie& s : modele_.Series()) {
-            const std::vector<double>& x = s.points.x;
-            if (x.empty() || !s.xCroissants)
-                continue;
-            auto p = std::lower_bound(x.begin(), x.end(), tick);
-            if (p == x.end() || (p != x.begin() && tick - *(p - 1) < *p - tick))
-                --p;
-            return ansi::decode(s.Etiquette(static_cast<size_t>(p - x.begin())));
-        }
-        return QCPAxisTicker::getTickLabel(tick, locale, formatChar, precision);
+        return TexteGraduation(tick, pas_.pas);
     }
 
 private:
     static constexpr int kGraduationsMax = 5;
 
-    int GraduationsPossibles(const QLocale& locale, QChar formatChar, int precision)
+    PasGraduations Pas(const QCPRange& range, bool millisecondes) const
     {
+        const double parSeconde = UnitesParSeconde(range.upper);
+        const double debut = range.lower / parSeconde;
+        const double fin = range.upper / parSeconde;
+        // The axis rectangle takes the plot's whole width less its margins; the plot's
+        // width is known before the rectangle is laid out again, the ticks are worked out
+        // first.
         const QCPAxisRect* rect = axe_.axisRect();
-        if (!rect || rect->width() <= 0)
-            return kGraduationsMax;
-        const QString exemple = getTickLabel(axe_.range().lower, locale, formatChar, precision);
-        // The nice step the ticker rounds to may give up to half as many ticks again.
-        const double place = 1.5 * (QFontMetrics(axe_.tickLabelFont()).horizontalAdvance(exemple) + 12);
-        return std::clamp(static_cast<int>(rect->width() / place), 1, kGraduationsMax);
+        const int largeur =
+            rect ? axe_.parentPlot()->viewport().width() - rect->margins().left() - rect->margins().right()
+                 : 0;
+        if (largeur <= 0)
+            return PasGraduation(debut, fin, 0, kGraduationsMax);
+        const QString exemple = TexteGraduation(range.lower, millisecondes ? 0 : 1);
+        const double place = QFontMetrics(axe_.tickLabelFont()).horizontalAdvance(exemple) + 12;
+        const int tiennent = std::clamp(static_cast<int>(largeur / place), 1, kGraduationsMax);
+        return PasGraduation(debut, fin, place * (fin - debut) / largeur, tiennent);
     }
 
-    const ModeleGraphe& modele_;
     const QCPAxis& axe_;
+    PasGraduations pas_;
 };
 
 // The value marks of the series whose flag is set: each point in view gets its value
@@ -138,7 +160,7 @@ private:
 
 TraceGraphe::TraceGraphe(QCustomPlot& plot, const ModeleGraphe& modele) : plot_(plot), modele_(modele)
 {
-    plot_.xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new TickerEtiquettes(modele_, *plot_.xAxis)));
+    plot_.xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new TickerEtiquettes(*plot_.xAxis)));
     plot_.yAxis2->setVisible(true);
     plot_.plotLayout()->insertRow(0);
     titre_ = new QCPTextElement(&plot_, QString());
@@ -148,6 +170,7 @@ TraceGraphe::TraceGraphe(QCustomPlot& plot, const ModeleGraphe& modele) : plot_(
     plot_.layer(kCoucheOutils)->setMode(QCPLayer::lmBuffered);
     dessinMarques_ = new DessinMarques(plot_, modele_, marques_);
     AppliqueTemplate(template_);
+    ConnecteSouris();
 }
 
 TraceGraphe::~TraceGraphe()
@@ -477,6 +500,92 @@ void TraceGraphe::AnnuleZoom()
     MontrePlageCourante();
     plot_.yAxis->rescale(true);
     plot_.yAxis2->rescale(true);
+}
+
+void TraceGraphe::PermetZoomEtDefilement()
+{
+    zoomPermis_ = true;
+    plot_.setInteractions(QCP::iRangeZoom);
+    plot_.axisRect()->setRangeZoom(Qt::Horizontal);
+}
+
+std::array<QCPAxis*, 3> TraceGraphe::Axes() const
+{
+    return {plot_.xAxis, plot_.yAxis, plot_.yAxis2};
+}
+
+void TraceGraphe::ConnecteSouris()
+{
+    souris_ = std::make_unique<QObject>();
+    QObject* contexte = souris_.get();
+    QObject::connect(&plot_, &QCustomPlot::mousePress, contexte, [this](QMouseEvent* e) {
+        // The plot asks for the rectangle's mode right after this signal: the left button
+        // draws a rectangle, the right one scrolls.
+        const bool rectangle = zoomPermis_ && e->button() == Qt::LeftButton;
+        plot_.setSelectionRectMode(rectangle ? QCP::srmCustom : QCP::srmNone);
+        defilement_.reset();
+        if (zoomPermis_ && e->button() == Qt::RightButton) {
+            Defilement d{e->position(), {}};
+            const std::array<QCPAxis*, 3> axes = Axes();
+            for (size_t i = 0; i < axes.size(); ++i)
+                d.plages[i] = {axes[i]->range().lower, axes[i]->range().upper};
+            defilement_ = d;
+        }
+    });
+    QObject::connect(&plot_, &QCustomPlot::mouseMove, contexte, [this](QMouseEvent* e) {
+        if (defilement_ && (e->buttons() & Qt::RightButton))
+            Defile(e->position());
+    });
+    QObject::connect(&plot_, &QCustomPlot::mouseRelease, contexte, [this](QMouseEvent* e) {
+        if (e->button() == Qt::RightButton)
+            defilement_.reset();
+    });
+    QObject::connect(plot_.selectionRect(), &QCPSelectionRect::accepted, contexte,
+                     [this](const QRect& r, QMouseEvent*) {
+                         // The rectangle runs from where the button went down to where it came up.
+                         if (r.right() < r.left() && r.bottom() < r.top())
+                             AnnuleZoomSouris();
+                         else
+                             ZoomRectangle(r.normalized());
+                     });
+    QObject::connect(&plot_, &QCustomPlot::mouseWheel, contexte, [this] {
+        if (zoomPermis_ && surZoom)
+            surZoom();
+    });
+    QObject::connect(&plot_, &QCustomPlot::mouseDoubleClick, contexte, [this] { AnnuleZoomSouris(); });
+}
+
+void TraceGraphe::ZoomRectangle(const QRect& rectangle)
+{
+    const std::array<QCPAxis*, 3> axes = Axes();
+    plot_.axisRect()->zoom(QRectF(rectangle), QList<QCPAxis*>(axes.begin(), axes.end()));
+    plot_.replot();
+    if (surZoom)
+        surZoom();
+}
+
+void TraceGraphe::AnnuleZoomSouris()
+{
+    AnnuleZoom();
+    plot_.replot();
+    if (surAnnuleZoom)
+        surAnnuleZoom();
+}
+
+void TraceGraphe::Defile(const QPointF& ici)
+{
+    const std::array<QCPAxis*, 3> axes = Axes();
+    for (size_t i = 0; i < axes.size(); ++i) {
+        QCPAxis* axe = axes[i];
+        const bool horizontal = axe->orientation() == Qt::Horizontal;
+        // A move keeps the scale, so the shift in values is the same from any range.
+        const double decalage =
+            axe->pixelToCoord(horizontal ? defilement_->depart.x() : defilement_->depart.y()) -
+            axe->pixelToCoord(horizontal ? ici.x() : ici.y());
+        const auto [bas, haut] = defilement_->plages[i];
+        axe->setRange(bas + decalage, haut + decalage);
+    }
+    plot_.replot(QCustomPlot::rpQueuedReplot);
 }
 
 void TraceGraphe::MontrePlageCourante()

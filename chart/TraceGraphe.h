@@ -1,23 +1,30 @@
 #pragma once
 // The series model drawn on a QCustomPlot: the template's appearance and tools, one
-// graph per series, the time axis labelled with the points' date texts, the value
-// marks and the paging.
+// graph per series, the time axis labelled with the date text of each tick's own time,
+// the value marks, the paging and the mouse's zoom and scroll.
 #include "chart/ModeleGraphe.h"
 #include "chart/ModeleTemplate.h"
 
 #include <QColor>
+#include <QObject>
+#include <QPointF>
 #include <QString>
+#include <array>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 class QCustomPlot;
 class QCPAbstractItem;
+class QCPAxis;
 class QCPGraph;
 class QCPItemStraightLine;
 class QCPItemTracer;
 class QCPLayerable;
 class QCPTextElement;
+class QRect;
 
 namespace chart {
 
@@ -107,9 +114,24 @@ public:
     // vertical axes fitted to the curves again.
     void AnnuleZoom();
 
+    // The mouse's zoom and scroll, from here on: a left drag zooms every axis to its
+    // rectangle, or undoes the zoom when it goes towards the top left; a right drag
+    // scrolls every axis; the wheel zooms the time axis alone; a double click undoes the
+    // zoom. surZoom runs at each zoom, surAnnuleZoom after each undoing.
+    void PermetZoomEtDefilement();
+    std::function<void()> surZoom;
+    std::function<void()> surAnnuleZoom;
+
 private:
     void Remplit(QCPGraph& g, const Serie& s);
     void MontrePlageCourante();
+    // The time axis, the left and the right vertical axis.
+    std::array<QCPAxis*, 3> Axes() const;
+    void ConnecteSouris();
+    void ZoomRectangle(const QRect& rectangle);
+    void AnnuleZoomSouris();
+    // Every axis moved so that the point under the drag's start lies under ici.
+    void Defile(const QPointF& ici);
 
     struct OutilTrace {
         Outil genre = Outil::Aucun;
@@ -129,6 +151,15 @@ private:
     int pointsParPage_ = 0;
     int page_ = 0;
     std::optional<std::pair<double, double>> plageComplete_;
+    // A right drag: where it started and the ranges of the three axes then.
+    struct Defilement {
+        QPointF depart;
+        std::array<std::pair<double, double>, 3> plages;
+    };
+    std::optional<Defilement> defilement_;
+    bool zoomPermis_ = false;
+    // Holds the mouse connections: they go with this object, the plot may outlive it.
+    std::unique_ptr<QObject> souris_;
 };
 
 } // namespace chart

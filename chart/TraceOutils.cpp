@@ -63,12 +63,8 @@ void Trace::ConnecteOutils()
     });
     connect(TChart1->xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this,
             [this](const QCPRange& r) { ActualiseMinMaxMoy(r); });
-    connect(TChart1, &QCustomPlot::mouseWheel, this, [this] { SuspendPagination(); });
-    connect(TChart1, &QCustomPlot::mouseDoubleClick, this, [this] {
-        graphe_->AnnuleZoom();
-        TChart1->replot();
-        RetablitPagination();
-    });
+    graphe_->surZoom = [this] { SuspendPagination(); };
+    graphe_->surAnnuleZoom = [this] { RetablitPagination(); };
     connect(TChart1, &QCustomPlot::afterReplot, this, [this] { EvenementGrapheVide(); });
     ChartPageNavigator->surPage = [this](int page) { AllerPage(page); };
 }

@@ -506,6 +506,30 @@ TEST(NomCommentaires, BaseNameUpToTheFirstDot)
         EXPECT_EQ(NomCommentaires("/p", nom), attendu) << nom;
 }
 
+TEST_F(Fichiers, CommentFileReadBackAsItsWriterWroteIt)
+{
+    const std::pair<std::string, std::string> cas[] = {
+        {"Compteur 12\r\nP\xE9riode 1 s\r\n", "Compteur 12\r\nP\xE9riode 1 s"},
+        {"Ligne vide apr\xE8s\r\n\r\n", "Ligne vide apr\xE8s\r\n"},
+        {"sans fin de ligne", "sans fin de ligne"},
+        {"\r\nla suite ne compte pas\r\n", ""},
+        {"", ""},
+        {std::string(kTailleMaxCommentaires + 10, 'x') + "\r\n", std::string(kTailleMaxCommentaires, 'x')},
+    };
+    for (const auto& [contenu, attendu] : cas) {
+        const std::optional<std::string> lu = LitCommentaires(EcritTexte("c.cmt", contenu));
+        ASSERT_TRUE(lu) << contenu.substr(0, 30);
+        EXPECT_EQ(*lu, attendu) << contenu.substr(0, 30);
+    }
+
+    // No file, or no regular one: no comment, and nothing is created.
+    const fs::path absent = dossier_ / "absent.cmt";
+    EXPECT_FALSE(LitCommentaires(absent.string()));
+    EXPECT_FALSE(fs::exists(absent));
+    fs::create_directory(dossier_ / "dossier.cmt");
+    EXPECT_FALSE(LitCommentaires((dossier_ / "dossier.cmt").string()));
+}
+
 // The export and the selection of one source, as the lines written, each ended by CR LF.
 class Sortie : public Fichiers {
 protected:

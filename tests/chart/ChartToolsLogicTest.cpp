@@ -1,4 +1,5 @@
 #include "chart/ChoixCouleur.h"
+#include "chart/GraduationsTemps.h"
 #include "chart/LectureCurseur.h"
 #include "chart/Pagination.h"
 #include "chart/Statistiques.h"
@@ -200,6 +201,32 @@ TEST(LectureCurseur, XAboveTenDigitsCountsMilliseconds)
     EXPECT_DOUBLE_EQ(SecondesDuCurseur(1700000000.0), 1700000000.0);
     EXPECT_DOUBLE_EQ(SecondesDuCurseur(10000000000.0), 10000000.0);
     EXPECT_DOUBLE_EQ(SecondesDuCurseur(1700000000500.0), 1700000000.5);
+}
+
+TEST(GraduationsTemps, TheSmallestClockStepWhoseTicksFitAndNeverNone)
+{
+    constexpr double kJour = 86400;
+    struct Cas {
+        const char* quoi;
+        double debut, fin, ecartMini;
+        int maxi;
+        double pas;
+        bool premiereSeule;
+    };
+    const Cas cas[] = {
+        // Two hours and three hours are far enough apart but give 12 and 8 ticks.
+        {"a day and a minute", 1700000000, 1700086459, 7032, 5, 6 * 3600, false},
+        {"ten days", 0, 10 * kJour, 0, 5, 5 * kJour, false},
+        {"two seconds", 1700000000, 1700000002, 0.3, 5, 0.5, false},
+        // Ten minutes would leave no tick between 1700000000 and 1700000399.5.
+        {"one label in 400 s", 1700000000, 1700000399.5, 400, 1, 300, true},
+        {"no range", 10, 5, 1, 5, 0.001, true},
+    };
+    for (const Cas& c : cas) {
+        const PasGraduations p = PasGraduation(c.debut, c.fin, c.ecartMini, c.maxi);
+        EXPECT_DOUBLE_EQ(p.pas, c.pas) << c.quoi;
+        EXPECT_EQ(p.premiereSeule, c.premiereSeule) << c.quoi;
+    }
 }
 
 TEST(LectureCurseur, NearestPoint)

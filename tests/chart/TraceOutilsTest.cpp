@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 #include <qcustomplot.h>
 
+#include <cmath>
 #include <functional>
 
 namespace chart {
@@ -50,9 +51,47 @@ void Envoie(QWidget* w, QEvent::Type genre, QPointF ou, Qt::MouseButton bouton =
     QApplication::sendEvent(w, &e);
 }
 
+// A drag with one button held, in a few moves.
+void Glisse(QWidget* w, QPointF de, QPointF a, Qt::MouseButton bouton)
+{
+    QMouseEvent appui(QEvent::MouseButtonPress, de, w->mapToGlobal(de), bouton, bouton, Qt::NoModifier);
+    QApplication::sendEvent(w, &appui);
+    for (int k = 1; k <= 4; ++k) {
+        const QPointF p = de + (a - de) * k / 4;
+        QMouseEvent e(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, bouton, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+    QMouseEvent relache(QEvent::MouseButtonRelease, a, w->mapToGlobal(a), bouton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w, &relache);
+}
+
+// One notch of the wheel forwards, in the middle of the widget.
+void Roule(QWidget* w)
+{
+    const QPointF milieu(w->width() / 2.0, w->height() / 2.0);
+    QWheelEvent roue(milieu, w->mapToGlobal(milieu), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &roue);
+}
+
 QColor Texte(const QLineEdit* zone)
 {
     return zone->palette().color(QPalette::Text);
+}
+
+// The contrast ratio of two colours, 1 to 21: 4.5 and above reads well.
+double Contraste(const QColor& a, const QColor& b)
+{
+    auto luminance = [](const QColor& c) {
+        auto canal = [](int v) {
+            const double f = v / 255.0;
+            return f <= 0.03928 ? f / 12.92 : std::pow((f + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * canal(c.red()) + 0.7152 * canal(c.green()) + 0.0722 * canal(c.blue());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 class TraceOutils : public TraceTest {
@@ -346,9 +385,7 @@ TEST_F(TraceOutils, PagesOfAHundredPointsWithTheNavigator)
 
     // Zooming with the wheel suspends the paging; a double click undoes the zoom.
     const QPointF milieu(t.TChart1->width() / 2.0, t.TChart1->height() / 2.0);
-    QWheelEvent roue(milieu, t.TChart1->mapToGlobal(milieu), QPoint(), QPoint(0, 120), Qt::NoButton,
-                     Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(t.TChart1, &roue);
+    Roule(t.TChart1);
     EXPECT_TRUE(t.ChartPageNavigator->isHidden());
     EXPECT_FALSE(t.Pages->isEnabled());
     EXPECT_TRUE(t.Pages->isChecked());
@@ -363,6 +400,107 @@ TEST_F(TraceOutils, PagesOfAHundredPointsWithTheNavigator)
     EXPECT_EQ(t.Graphe().PointsParPage(), 0);
     EXPECT_EQ(t.TChart1->xAxis->range(), entiere);
     EXPECT_EQ(t.Max->text(), "249.00");
+}
+
+TEST_F(TraceOutils, ALeftDragZoomsToItsRectangleARightDragScrollsAndTheWheelZoomsTimeOnly)
+{
+    Trace t(contexte_);
+    Ouvre(t, "z.txt",
+          Enregistrement(
+              250, [](int i) { return i; }, [](int) { return 0; }));
+    t.MinMaxMoy->setChecked(true);
+    QCPAxis* x = t.TChart1->xAxis;
+    QCPAxis* y = t.TChart1->yAxis;
+    QCPAxis* y2 = t.TChart1->yAxis2;
+    const QCPRange entiere = x->range();
+    const double seconde = 1000;
+    auto ou = [&](double i, double valeur) {
+        return QPointF(x->coordToPixel(Temps(0) + i * seconde), y->coordToPixel(valeur));
+    };
+    // Half a second on each side of the points, a pixel of slack on the values.
+    const double pixelY = y->range().size() / t.TChart1->axisRect()->height();
+
+    // Towards the bottom right, from point 49.5 at 200 to point 100.5 at 20: every axis
+    // shows the rectangle, the statistics follow, the paging is suspended.
+    const QPointF de = ou(49.5, 200), a = ou(100.5, 20);
+    const double y2Haut = y2->pixelToCoord(de.y()), y2Bas = y2->pixelToCoord(a.y());
+    const double pixelY2 = (y2Haut - y2Bas) / (a.y() - de.y());
+    Glisse(t.TChart1, de, a, Qt::LeftButton);
+    EXPECT_NEAR(x->range().lower, Temps(0) + 49.5 * seconde, 400);
+    EXPECT_NEAR(x->range().upper, Temps(0) + 100.5 * seconde, 400);
+    EXPECT_NEAR(y->range().lower, 20, 2 * pixelY);
+    EXPECT_NEAR(y->range().upper, 200, 2 * pixelY);
+    EXPECT_NEAR(y2->range().lower, y2Bas, 2 * pixelY2);
+    EXPECT_NEAR(y2->range().upper, y2Haut, 2 * pixelY2);
+    EXPECT_EQ(t.Min->text(), "50.00");
+    EXPECT_EQ(t.Max->text(), "100.00");
+    EXPECT_FALSE(t.Pages->isEnabled());
+    EXPECT_TRUE(t.ChartPageNavigator->isHidden());
+
+    // Towards the top left: the zoom is undone, the paging restored.
+    Glisse(t.TChart1, ou(80, 100), ou(60, 150), Qt::LeftButton);
+    EXPECT_EQ(x->range(), entiere);
+    EXPECT_EQ(t.Max->text(), "249.00");
+    EXPECT_TRUE(t.Pages->isEnabled());
+
+    // The right button: every axis moves with the mouse at the scale it had.
+    const QPointF depart = ou(125, 125), arrivee = depart + QPointF(-100, 40);
+    const double tempsTenu = x->pixelToCoord(depart.x()), valeurTenue = y->pixelToCoord(depart.y()),
+                 valeurTenue2 = y2->pixelToCoord(depart.y());
+    const double largeurs[] = {x->range().size(), y->range().size(), y2->range().size()};
+    Glisse(t.TChart1, depart, arrivee, Qt::RightButton);
+    EXPECT_DOUBLE_EQ(x->pixelToCoord(arrivee.x()), tempsTenu);
+    EXPECT_DOUBLE_EQ(y->pixelToCoord(arrivee.y()), valeurTenue);
+    EXPECT_DOUBLE_EQ(y2->pixelToCoord(arrivee.y()), valeurTenue2);
+    EXPECT_DOUBLE_EQ(x->range().size(), largeurs[0]);
+    EXPECT_DOUBLE_EQ(y->range().size(), largeurs[1]);
+    EXPECT_DOUBLE_EQ(y2->range().size(), largeurs[2]);
+    EXPECT_NE(t.Min->text(), "0.00"); // the first points went out of view
+
+    // The wheel: the time axis zooms, the curves stay where they were on the vertical axes.
+    const QCPRange vertical = y->range(), vertical2 = y2->range();
+    Roule(t.TChart1);
+    EXPECT_LT(x->range().size(), largeurs[0]);
+    EXPECT_EQ(y->range(), vertical);
+    EXPECT_EQ(y2->range(), vertical2);
+}
+
+TEST_F(TraceOutils, ALoadingAfterAWheelZoomLeavesPagesUsable)
+{
+    Trace t(contexte_);
+    Ouvre(t, "p.txt",
+          Enregistrement(
+              250, [](int i) { return i; }, [](int) { return 0; }));
+    t.Pages->setChecked(true);
+    Roule(t.TChart1);
+    ASSERT_FALSE(t.Pages->isEnabled());
+
+    t.chart_Init();
+    EXPECT_TRUE(t.Pages->isEnabled());
+    EXPECT_FALSE(t.Pages->isChecked());
+    EXPECT_TRUE(t.ChartPageNavigator->isHidden());
+    t.Pages->setChecked(true);
+    EXPECT_FALSE(t.ChartPageNavigator->isHidden());
+    EXPECT_EQ(t.TChart1->xAxis->range(), QCPRange(Temps(0), Temps(99)));
+}
+
+TEST_F(TraceOutils, ReadOutAndStatisticsBoxesShowLightTextOnADarkBox)
+{
+    Trace t(contexte_);
+    Ouvre(t, "couleurs.txt",
+          Enregistrement(
+              20, [](int i) { return i; }, [](int) { return 1; }));
+    const QColor vert = Texte(t.date);
+    Choisit(t.Curseur, 1);
+    Survole(t, Temps(5));          // the value box takes the series' colour
+    t.MinMaxMoy->setChecked(true); // the statistics boxes take the lines' colours
+    EXPECT_EQ(vert, QColor(0, 255, 0));
+    EXPECT_EQ(Texte(t.Max), t.Graphe().Ligne(t.Graphe().NombreOutils() - 2)->pen().color());
+    for (const QLineEdit* zone : {t.Min, t.Moy, t.Max, t.date, t.pression}) {
+        const QColor fond = zone->palette().color(QPalette::Base);
+        EXPECT_LT(fond.lightness(), 64) << zone->objectName().toStdString();
+        EXPECT_GE(Contraste(Texte(zone), fond), 4.5) << zone->objectName().toStdString();
+    }
 }
 
 TEST_F(TraceOutils, MarksOnTheCursorSeriesOnly)

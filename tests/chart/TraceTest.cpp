@@ -1,7 +1,9 @@
 #include "tests/chart/TraceFixture.h"
 
+#include "foundation/Gestion_Date.h"
 #include "foundation/XML.h"
 #include "tests/platform/ui/ModalDriver.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -13,12 +15,29 @@
 namespace chart {
 namespace {
 
+// The logger time of a wall-clock hour.
+int64_t Secondes(int annee, int mois, int jour, int heure)
+{
+    return *Gestion_Date::DateEnSecondes(QDateTime(QDate(annee, mois, jour), QTime(heure, 0), Qt::UTC),
+                                         std::nullopt);
+}
+
+// One line a second for a minute from debut, each with its own date text.
+QByteArray Minute(int64_t debut)
+{
+    QByteArray t;
+    for (int64_t s = debut; s < debut + 60; ++s)
+        t += QByteArray::number(s * 1000) + ';' +
+             Gestion_Date::SecondesEnDate(static_cast<double>(s)).toLatin1() + ":000;528;1.5;;0;\r\n";
+    return t;
+}
+
 TEST_F(TraceTest, OpenShowsTheRecordingWithItsFlowSettingsAndLists)
 {
     const QString chemin = Ecrit("2023-11-14-23-13-20.txt", Enregistrement(40));
+    Ecrit("2023-11-14-23-13-20.cmt", "R\xE9seau nord\r\nligne 2\r\n");
     Trace t(contexte_);
     EXPECT_TRUE(t.TChart1->isHidden());
-    t.Commentaires->setPlainText("Réseau nord\r\nligne 2");
     ui_.fichiersAOuvrir.push_back({chemin});
     QTest::mouseClick(t.CommandOpen, Qt::LeftButton);
 
@@ -254,6 +273,39 @@ TEST_F(TraceTest, CommentFileRoundTrip)
     EXPECT_TRUE(ui_.messages.back().texte.contains("occupe.cmt"));
 }
 
+TEST_F(TraceTest, ARecordingOpenedAgainShowsItsOwnComment)
+{
+    const QString nom = "2023-11-14-23-13-20.txt";
+    const QString chemin = Ecrit(nom, Enregistrement(8));
+    const QString autre = Ecrit("autre.txt", Enregistrement(8));
+    {
+        // The read-out's hand-over: the box filled, its file written, the recording loaded.
+        Trace t(contexte_);
+        t.CommonDialog1.FileName = nom;
+        t.Commentaires->setPlainText("Compteur 12\r\nPériode 1 s");
+        ASSERT_TRUE(t.EnregistrerCommentaires(nom));
+        t.chart_Init();
+        EXPECT_EQ(t.Commentaires->toPlainText(), "Compteur 12\nPériode 1 s");
+    }
+    Trace t(contexte_);
+    t.CommonDialog1.FileName = nom;
+    t.chart_Init();
+    EXPECT_EQ(t.Commentaires->toPlainText(), "Compteur 12\nPériode 1 s");
+
+    // A recording without a comment file has no comment, and gets no file.
+    t.CommonDialog1.FileName = "autre.txt";
+    t.chart_Init();
+    EXPECT_EQ(t.Commentaires->toPlainText(), "");
+    EXPECT_FALSE(QFile::exists(QDir(dossier_.path()).filePath("autre.cmt")));
+
+    // Several recordings keep the box as it is.
+    t.Commentaires->setPlainText("à garder");
+    ui_.fichiersAOuvrir.push_back({chemin, autre});
+    t.CommandOpen_Click();
+    ASSERT_EQ(t.Modele().Nombre(), 4u);
+    EXPECT_EQ(t.Commentaires->toPlainText(), "à garder");
+}
+
 TEST_F(TraceTest, RenderedChartShowsThePressureAndSmoothedFlowColours)
 {
     Ecrit("couleurs.txt", Enregistrement(400));
@@ -290,6 +342,54 @@ TEST_F(TraceTest, TimeLabelsNeverRunIntoEachOther)
         for (const QString& e : etiquettes)
             place += mesure.horizontalAdvance(e);
         EXPECT_LE(place, t.TChart1->axisRect()->width()) << largeur << ": " << etiquettes.size() << " labels";
+    }
+}
+
+TEST_F(TraceTest, EachTimeLabelNamesItsOwnTime)
+{
+    const testsupport::ScopedEnv format("TAVRO_SHORT_DATE", "dd/MM/yyyy");
+    const QByteArray entete = QByteArray(kEntete) + "\r\n";
+    struct Cas {
+        const char* quoi;
+        std::vector<QByteArray> fichiers;
+        QStringList etiquettes; // at 1600 pixels; empty: not fixed
+    };
+    const Cas cas[] = {
+        {"a minute on each side of a one-day pause",
+         {entete + Minute(Secondes(2023, 11, 14, 10)) + Minute(Secondes(2023, 11, 15, 10))},
+         {"14/11/2023 12:00:00", "14/11/2023 18:00:00", "15/11/2023 00:00:00", "15/11/2023 06:00:00"}},
+        // The last one after the 29th of February of a leap year.
+        {"three files from different years",
+         {entete + Minute(Secondes(2021, 3, 1, 8)), entete + Minute(Secondes(2022, 6, 15, 12)),
+          entete + Minute(Secondes(2024, 3, 5, 9))},
+         {}},
+    };
+    for (const Cas& c : cas) {
+        QStringList choisis;
+        for (size_t i = 0; i < c.fichiers.size(); ++i)
+            choisis << Ecrit(QString("annee%1.txt").arg(i), c.fichiers[i]);
+        Trace t(contexte_);
+        ui_.fichiersAOuvrir.push_back(choisis);
+        t.CommandOpen_Click();
+        t.TChart1->toPixmap(1600, 300);
+        const QVector<double> graduations = t.TChart1->xAxis->tickVector();
+        const QVector<QString> etiquettes = t.TChart1->xAxis->tickVectorLabels();
+        if (!c.etiquettes.isEmpty()) {
+            EXPECT_EQ(QStringList(etiquettes.begin(), etiquettes.end()), c.etiquettes) << c.quoi;
+        }
+        ASSERT_GE(etiquettes.size(), 2) << c.quoi;
+        ASSERT_EQ(etiquettes.size(), graduations.size()) << c.quoi;
+        for (qsizetype i = 0; i < etiquettes.size(); ++i) {
+            // The label read back as a date gives the tick's own time.
+            const QStringList champs = etiquettes[i].split(u' ');
+            ASSERT_EQ(champs.size(), 2) << c.quoi << ": " << etiquettes[i].toStdString();
+            const QDateTime lue(QDate::fromString(champs[0], "dd/MM/yyyy"),
+                                QTime::fromString(champs[1], "HH:mm:ss"), Qt::UTC);
+            const std::optional<int32_t> secondes = Gestion_Date::DateEnSecondes(lue, std::nullopt);
+            ASSERT_TRUE(secondes && lue.isValid()) << c.quoi << ": " << etiquettes[i].toStdString();
+            EXPECT_DOUBLE_EQ(*secondes * 1000.0, graduations[i])
+                << c.quoi << ": " << etiquettes[i].toStdString();
+        }
     }
 }
 
