@@ -2,6 +2,7 @@
 #include "mainwindow/MainScreen.h"
 
 #include "foundation/ConfigFile.h"
+#include "foundation/General.h"
 #include "foundation/XML.h"
 #include "foundation/widgets/RemplitListe.h"
 #include "link/Version.h"
@@ -108,7 +109,7 @@ void MainScreen::MontreAppareil()
 
 void MainScreen::DispositionTypeAppareil()
 {
-    const bool carteSD = Etat.TypeTavro == 19 || Etat.TypeTavro == 20;
+    const bool carteSD = General::AvecCarteSD(Etat.TypeTavro);
     if (!carteSD)
         LireValeurs->move(LireSD->pos());
     LireValeurs->setVisible(!carteSD);
