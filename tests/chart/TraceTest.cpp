@@ -137,6 +137,22 @@ TEST_F(TraceTest, DeleteAsksFirst)
     EXPECT_EQ(ui_.messages.back().texte, "Vous devez sélectionner un fichier");
 }
 
+TEST_F(TraceTest, DeleteAfterAMultiSelectionNamesAndDeletesEachFile)
+{
+    QStringList choisis;
+    for (const char* nom : {"a.txt", "b.txt"})
+        choisis << Ecrit(nom, Enregistrement(4));
+    Trace t(contexte_);
+    ui_.fichiersAOuvrir.push_back(choisis);
+    t.CommandOpen_Click();
+    ui_.reponses = {ui::Reponse::Oui};
+    t.Detruire_Click();
+    ASSERT_FALSE(ui_.messages.empty());
+    EXPECT_EQ(ui_.messages.back().texte, "Voulez-vous détruire le fichier " + choisis.join(", ") + " ?");
+    for (const QString& chemin : choisis)
+        EXPECT_FALSE(QFile::exists(chemin)) << chemin.toStdString();
+}
+
 TEST_F(TraceTest, ANewWindowAfterClosingStartsFromItsLoadStep)
 {
     Ecrit("r.txt", Enregistrement(4));
