@@ -92,9 +92,6 @@ void MainScreen::Form_Activate()
 
 void MainScreen::mnuconnect_Click()
 {
-    const auto hold = Occupation.tryAcquire();
-    if (!hold)
-        return;
     dialogues_.frmConnect(*this);
     MontreAppareil();
     if (!Etat.TimeOut)
