@@ -19,7 +19,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -115,6 +114,15 @@ std::optional<int16_t> IndexConfig(const std::optional<QString>& texte)
     if (!v)
         return std::nullopt;
     return rounding::toWhole<int16_t>(*v);
+}
+
+// The full paths of a name from the open dialog, in selection order (FichiersSources).
+QStringList Chemins(const QString& nom)
+{
+    QStringList chemins;
+    for (const std::string& c : FichiersSources(QFile::encodeName(nom).toStdString()))
+        chemins << QFile::decodeName(QByteArray::fromStdString(c));
+    return chemins;
 }
 
 } // namespace
@@ -497,12 +505,7 @@ void Trace::Detruire_Click()
         ui::Ui().MsgBox(T("Vous devez sélectionner un fichier"), ui::Boutons::OK, ui::Icone::Exclamation);
         return;
     }
-    const QStringList parties = FichierCourant.split(QChar(u'\0'));
-    QStringList fichiers;
-    if (parties.size() == 1)
-        fichiers = parties;
-    for (qsizetype i = 1; i < parties.size(); ++i)
-        fichiers << QDir(parties.front()).filePath(parties[i]);
+    const QStringList fichiers = Chemins(FichierCourant);
     const QString question = T("Voulez Détruire le fichier ") + " " + fichiers.join(", ") + " ?";
     if (ui::Ui().MsgBox(question, ui::Boutons::OuiNon, ui::Icone::Question, QString(),
                         ui::BoutonDefaut::Deuxieme) != ui::Reponse::Oui)
@@ -584,10 +587,9 @@ void Trace::ChargeFichiers(const QString& NomFichier, bool Refresh)
     double mini = std::numeric_limits<double>::infinity();
     double maxi = 0;
     bool unLu = false;
-    const QStringList parties = CommonDialog1.FileName.split(QChar(u'\0'));
-    if (parties.size() > 1) {
-        for (qsizetype i = 1; i < parties.size(); ++i)
-            unLu |= TraceCourbe(QDir(parties.front()).filePath(parties[i]), !unLu, true, mini, maxi, Refresh);
+    if (CommonDialog1.FileName.contains(QChar(u'\0'))) {
+        for (const QString& chemin : Chemins(CommonDialog1.FileName))
+            unLu |= TraceCourbe(chemin, !unLu, true, mini, maxi, Refresh);
     } else {
         unLu = TraceCourbe(NomFichier, true, false, mini, maxi, Refresh);
     }

@@ -4,32 +4,69 @@ namespace General {
 
 namespace {
 
+enum Genre { Appareil, Logger, LoggerCarteSD };
+
 struct TypeAppareil {
     int code;
     const char* nom;
-    const char* nomK508; // null: same name in both editions
+    const char* nomK508 = nullptr; // null: same name in both editions
+    Genre genre = Appareil;
 };
 
+// Codes 1, 19 and 20 are the loggers this program configures, 19 and 20 with an SD card.
 constexpr TypeAppareil typesAppareil[] = {
-    {1, "Tavro", "K508PT"},      {2, "Orbis L1", nullptr},    {3, "Orbis L2", nullptr},
-    {4, "Talvo", nullptr},       {5, "Mireo", nullptr},       {6, "Kasto", nullptr},
-    {7, "Kasto PB", nullptr},    {8, "Rendix", nullptr},      {9, "Rendix PB", nullptr},
-    {10, "Pelvan", nullptr},     {11, "Zuno", nullptr},       {12, "Quilo", nullptr},
-    {13, "MireoMeter", nullptr}, {14, "", nullptr},           {15, "Orbis5-12", nullptr},
-    {16, "Orbis12-24", nullptr}, {18, "Trevo", nullptr},      {19, "Tavro 33", "K508FPT"},
-    {20, "Tavro 33", "K508FPT"}, {23, "Kasto CV33", nullptr},
+    {1, "Tavro", "K508PT", Logger},
+    {2, "Orbis L1"},
+    {3, "Orbis L2"},
+    {4, "Talvo"},
+    {5, "Mireo"},
+    {6, "Kasto"},
+    {7, "Kasto PB"},
+    {8, "Rendix"},
+    {9, "Rendix PB"},
+    {10, "Pelvan"},
+    {11, "Zuno"},
+    {12, "Quilo"},
+    {13, "MireoMeter"},
+    {14, ""},
+    {15, "Orbis5-12"},
+    {16, "Orbis12-24"},
+    {18, "Trevo"},
+    {19, "Tavro 33", "K508FPT", LoggerCarteSD},
+    {20, "Tavro 33", "K508FPT", LoggerCarteSD},
+    {23, "Kasto CV33"},
 };
+
+// The first row of the code; null for a code the table lacks.
+const TypeAppareil* TypeDe(int64_t code)
+{
+    for (const TypeAppareil& t : typesAppareil) {
+        if (t.code == code)
+            return &t;
+    }
+    return nullptr;
+}
 
 } // namespace
 
 QString NomTypeAppareil(int64_t code, bool editionK508)
 {
-    for (const TypeAppareil& t : typesAppareil) {
-        if (t.code == code) {
-            return QString::fromUtf8(editionK508 && t.nomK508 != nullptr ? t.nomK508 : t.nom);
-        }
-    }
-    return QStringLiteral("Generic Quenta");
+    const TypeAppareil* t = TypeDe(code);
+    if (t == nullptr)
+        return QStringLiteral("Generic Quenta");
+    return QString::fromUtf8(editionK508 && t->nomK508 != nullptr ? t->nomK508 : t->nom);
+}
+
+bool EstLogger(int64_t code)
+{
+    const TypeAppareil* t = TypeDe(code);
+    return t != nullptr && t->genre != Appareil;
+}
+
+bool AvecCarteSD(int64_t code)
+{
+    const TypeAppareil* t = TypeDe(code);
+    return t != nullptr && t->genre == LoggerCarteSD;
 }
 
 std::array<uint8_t, 4> LongVersOctets(int32_t valeur)

@@ -9,7 +9,7 @@ namespace Message {
 QString TexteTraduit(const QString& langue, const QString& cle, int16_t typeAppareil, const QString& defaut)
 {
     QString texte = XML::LitMessage(langue, cle, defaut);
-    if (typeAppareil == 1 || typeAppareil == 19 || typeAppareil == 20) {
+    if (General::EstLogger(typeAppareil)) {
         const QString nom = General::NomTypeAppareil(typeAppareil, programfolder::isK508Edition());
         // The same word in place of itself would only copy the text.
         if (nom != u"Tavro") {

@@ -6,8 +6,8 @@
 
 namespace Message {
 
-// XML::LitMessage, then for device types 1, 19 and 20 every "Tavro" (letter case
-// included) becomes that type's product name in this edition (General.h).
+// XML::LitMessage, then for a logger's device type (General::EstLogger) every "Tavro"
+// (letter case included) becomes that type's product name in this edition.
 QString TexteTraduit(const QString& langue, const QString& cle, int16_t typeAppareil, const QString& defaut);
 
 } // namespace Message

@@ -10,10 +10,10 @@
 // reading and writing the recording parameters (MainScreenParametres.cpp,
 // MainScreenEcriture.cpp), over the plain rules of mainwindow/recording/.
 //
-// Occupation is the busy guard (BusyGuard.h): every handler that opens the link takes a
-// hold first and is refused while another operation holds it. The procedures they call
-// (Lire_Parametres, Lecture_Pointeurs, VidePagesFlash, SauveContexte, Test_Debit) run
-// under their caller's hold and take none.
+// Occupation is the busy guard (BusyGuard.h): every handler that opens the link runs
+// under a hold, taken by its control's connection (ConnexionOccupee.h), and is refused
+// while another operation holds it. The procedures they call (Lire_Parametres,
+// Lecture_Pointeurs, VidePagesFlash, SauveContexte, Test_Debit) take none.
 #include "link/CommandesTavro.h"
 #include "link/EtatAppareil.h"
 #include "link/Multiusb.h"

@@ -37,9 +37,6 @@ std::optional<Nombres> NombresSaisis(MainScreen& f, const QLineEdit& a, const QL
 
 void MainScreen::LireValeursPage_Click()
 {
-    const auto hold = Occupation.tryAcquire();
-    if (!hold)
-        return;
     const std::optional<Nombres> pages = NombresSaisis(*this, *PageDebut, *PageFin);
     if (!pages)
         return;
@@ -113,9 +110,6 @@ void MainScreen::VidePagesFlash(uint16_t premiere, uint16_t derniere)
 
 void MainScreen::LireLaFlash_Click()
 {
-    const auto hold = Occupation.tryAcquire();
-    if (!hold)
-        return;
     const std::optional<Nombres> adresse = NombresSaisis(*this, *page, *offset);
     if (!adresse)
         return;
@@ -132,9 +126,6 @@ void MainScreen::LireLaFlash_Click()
 
 void MainScreen::EcrireLaFlash_Click()
 {
-    const auto hold = Occupation.tryAcquire();
-    if (!hold)
-        return;
     const std::optional<Nombres> adresse = NombresSaisis(*this, *page, *offset);
     if (!adresse)
         return;

@@ -5,6 +5,7 @@
 #include "foundation/DecimalSeparator.h"
 #include "foundation/ProgramFolder.h"
 #include "link/Version.h"
+#include "mainwindow/ConnexionOccupee.h"
 #include "service/LectureMesures.h"
 #include "service/LienLectureUsb.h"
 
@@ -40,11 +41,18 @@ private:
 
 void MainScreen::ConnecteLecture()
 {
-    connect(LireValeurs, &QPushButton::clicked, this, [this] { LireValeurs_Click(); });
-    connect(LireValeursPage, &QPushButton::clicked, this, [this] { LireValeursPage_Click(); });
-    connect(LireLaFlash, &QPushButton::clicked, this, [this] { LireLaFlash_Click(); });
-    connect(EcrireLaFlash, &QPushButton::clicked, this, [this] { EcrireLaFlash_Click(); });
-    connect(LireSD, &QPushButton::clicked, this, [this] { LireSD_Click(); });
+    // A click during the read-out cancels it: the read-out holds the link, and the click
+    // only clears its flag (a version read would open and close the link under it).
+    ConnecteOccupe(
+        Occupation, LireValeurs, this, [this] { LireValeurs_Click(); },
+        [this] {
+            if (LectureEnCours)
+                LitEnregistrements();
+        });
+    ConnecteOccupe(Occupation, LireValeursPage, this, [this] { LireValeursPage_Click(); });
+    ConnecteOccupe(Occupation, LireLaFlash, this, [this] { LireLaFlash_Click(); });
+    ConnecteOccupe(Occupation, EcrireLaFlash, this, [this] { EcrireLaFlash_Click(); });
+    ConnecteOccupe(Occupation, LireSD, this, [this] { LireSD_Click(); });
 }
 
 service::ConversionMesures MainScreen::ConversionCourante() const
@@ -64,15 +72,6 @@ void MainScreen::MessageFichier(const QString& cle, const QString& chemin, ui::I
 
 void MainScreen::LireValeurs_Click()
 {
-    // The cancelling click only clears the flag: a version read here would open and close
-    // the link under the running read-out.
-    if (LectureEnCours) {
-        LitEnregistrements();
-        return;
-    }
-    const auto hold = Occupation.tryAcquire();
-    if (!hold)
-        return;
     bool lu = false;
     Commandes.LitVersionTavro(lu);
     if (liaison::AuMoins(Etat.VersionAppareil, liaison::kVersion211)) {

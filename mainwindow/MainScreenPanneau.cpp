@@ -2,6 +2,7 @@
 // memory, the threshold boxes and the trigger-period list.
 #include "mainwindow/MainScreen.h"
 
+#include "foundation/General.h"
 #include "foundation/Gestion_Date.h"
 #include "foundation/Rounding.h"
 #include "foundation/UserNumber.h"
@@ -303,7 +304,7 @@ void MainScreen::Check_advanced_Click()
     Frame1->setVisible(a && !PasDeSeuil->isChecked());
     for (QWidget* w : {Frame2, Frame3, Frame4, Frame5})
         w->setVisible(a);
-    FrameFlowParameter->setVisible(a && (Etat.TypeTavro == 19 || Etat.TypeTavro == 20));
+    FrameFlowParameter->setVisible(a && General::AvecCarteSD(Etat.TypeTavro));
 }
 
 void MainScreen::NbMesures_Change()

@@ -13,9 +13,6 @@ namespace mainwindow {
 
 void MainScreen::LireSD_Click()
 {
-    const auto hold = Occupation.tryAcquire();
-    if (!hold)
-        return;
     bool lu = false;
     Commandes.LitVersionTavro(lu);
     // No version read yet (0) goes on to the dialog.

@@ -8,6 +8,7 @@
 #include "foundation/ProgramFolder.h"
 #include "foundation/UserNumber.h"
 #include "foundation/XML.h"
+#include "mainwindow/ConnexionOccupee.h"
 #include "service/ContexteEEprom.h"
 #include "service/MiseAJour.h"
 #include "service/NumeroSerieCorrection.h"
@@ -45,7 +46,7 @@ QList<int32_t> Valeurs(const QComboBox& liste)
 void MainScreen::ConnecteService()
 {
     const auto bouton = [this](QPushButton* b, void (MainScreen::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+        ConnecteOccupe(Occupation, b, this, [this, handler] { (this->*handler)(); });
     };
     bouton(LireEeprom, &MainScreen::LireEeprom_Click);
     bouton(Command2, &MainScreen::Command2_Click);
@@ -56,10 +57,14 @@ void MainScreen::ConnecteService()
     bouton(TestDebitOFF, &MainScreen::TestDebitOFF_Click);
     bouton(LireValeurDetectionCapteur, &MainScreen::LireValeurDetectionCapteur_Click);
     bouton(Test, &MainScreen::Test_Click);
-    connect(mnuEtalonnage, &QAction::triggered, this, [this] { mnuEtalonnage_Click(); });
+    ConnecteOccupe(Occupation, mnuEtalonnage, this, [this] { mnuEtalonnage_Click(); });
     connect(mnurapport, &QAction::triggered, this, [this] { mnurapport_Click(); });
-    connect(MnuFlowTest, &QAction::triggered, this, [this] { MnuFlowTest_Click(); });
-    connect(nmuBootLoad, &QAction::triggered, this, [this] { nmuBootLoad_Click(); });
+    // The entry has inverted its own check mark before its command runs; refused, it
+    // gets its mark back.
+    ConnecteOccupe(
+        Occupation, MnuFlowTest, this, [this] { MnuFlowTest_Click(); },
+        [this] { MnuFlowTest->setChecked(!MnuFlowTest->isChecked()); });
+    ConnecteOccupe(Occupation, nmuBootLoad, this, [this] { nmuBootLoad_Click(); });
 }
 
 std::vector<uint8_t> MainScreen::EchangeService(const liaison::TrameCommande& trame, int longueur)
@@ -76,9 +81,6 @@ std::vector<uint8_t> MainScreen::EchangeService(const liaison::TrameCommande& tr
 
 void MainScreen::LireEeprom_Click()
 {
-    const auto hold = Occupation.tryAcquire();
-    if (!hold)
-        return;
     SauveContexte();
 }
 
@@ -105,9 +107,6 @@ void MainScreen::SauveContexte()
 
 void MainScreen::Command2_Click()
 {
-    const auto hold = Occupation.tryAcquire();
-    if (!hold)
-        return;
     Etat.TimeOut = false;
     const std::optional<liaison::HuitOctets> octets =
         service::ResetsEnFlash(Etat.VersionAppareil)
@@ -124,9 +123,6 @@ void MainScreen::Command2_Click()
 
 void MainScreen::mnuEtalonnage_Click()
 {
-    const auto hold = Occupation.tryAcquire();
-    if (!hold)
-        return;
     service::Etalonnage etalonnage(Etat, Usb, Commandes, Selections,
                                    {Textes(*ListeEchelles), ListeEchelles->currentIndex(),
                                     Textes(*ListeUnites), ListeUnites->currentIndex(),
@@ -138,9 +134,6 @@ void MainScreen::mnuEtalonnage_Click()
 
 void MainScreen::nmuBootLoad_Click()
 {
-    const auto hold = Occupation.tryAcquire();
-    if (!hold)
-        return;
     const bool k508 = programfolder::isK508Edition();
     const QString motif = service::MotifNomFirmware(k508, Etat.TypeTavro);
     if (ui::Ui().MsgBox(T(QStringLiteral("Etes vous sur de vouloir changer la version actuelle ? ")),
@@ -239,9 +232,6 @@ void MainScreen::RetablitNumeroSerie(const QString& ancienneSerie)
 
 void MainScreen::ProgNumeroSerie_Click()
 {
-    const auto hold = Occupation.tryAcquire();
-    if (!hold)
-        return;
     ProgrammeNumeroSerie();
 }
 
@@ -259,9 +249,6 @@ bool MainScreen::ProgrammeNumeroSerie()
 
 void MainScreen::RAZNumeroSerie_Click()
 {
-    const auto hold = Occupation.tryAcquire();
-    if (!hold)
-        return;
     if (ui::Ui().MsgBox(QStringLiteral("Attention, le datalogger sera inhibé !"), ui::Boutons::OKAnnuler,
                         ui::Icone::Critique, Etat.NomTavro) != ui::Reponse::OK)
         return;
@@ -270,9 +257,6 @@ void MainScreen::RAZNumeroSerie_Click()
 
 void MainScreen::CommandCorrection_Click()
 {
-    const auto hold = Occupation.tryAcquire();
-    if (!hold)
-        return;
     const service::CorrectionSaisie c = service::CalculeCorrection(ValeurCorrection[1]->text());
     if (c.issue == service::CorrectionSaisie::Issue::Rien)
         return;
@@ -295,37 +279,21 @@ void MainScreen::Test_Debit(uint8_t OnOff)
 
 void MainScreen::TestDebitON_Click()
 {
-    const auto hold = Occupation.tryAcquire();
-    if (!hold)
-        return;
     Test_Debit(1);
 }
 
 void MainScreen::TestDebitOFF_Click()
 {
-    const auto hold = Occupation.tryAcquire();
-    if (!hold)
-        return;
     Test_Debit(0);
 }
 
 void MainScreen::MnuFlowTest_Click()
 {
-    // The entry has inverted its own check mark before its command runs; refused, it
-    // gets its mark back.
-    const auto hold = Occupation.tryAcquire();
-    if (!hold) {
-        MnuFlowTest->setChecked(!MnuFlowTest->isChecked());
-        return;
-    }
     Test_Debit(MnuFlowTest->isChecked() ? 1 : 0);
 }
 
 void MainScreen::LireValeurDetectionCapteur_Click()
 {
-    const auto hold = Occupation.tryAcquire();
-    if (!hold)
-        return;
     const std::vector<uint8_t> r = EchangeService(liaison::TrameLitDetectionCapteur(),
                                                   liaison::LongueurReponse(liaison::CmdLitDetectionCapteur));
     ValeurDetectionCapteur->setText(service::TexteDetectionCapteur(r));
@@ -333,9 +301,6 @@ void MainScreen::LireValeurDetectionCapteur_Click()
 
 void MainScreen::Test_Click()
 {
-    const auto hold = Occupation.tryAcquire();
-    if (!hold)
-        return;
     Valeurcodetest->clear();
     Mesuretest->clear();
     Etat.TimeOut = false;

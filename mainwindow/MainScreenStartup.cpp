@@ -2,6 +2,7 @@
 #include "mainwindow/MainScreen.h"
 
 #include "foundation/ConfigFile.h"
+#include "foundation/General.h"
 #include "foundation/XML.h"
 #include "foundation/widgets/RemplitListe.h"
 #include "link/Version.h"
@@ -91,9 +92,6 @@ void MainScreen::Form_Activate()
 
 void MainScreen::mnuconnect_Click()
 {
-    const auto hold = Occupation.tryAcquire();
-    if (!hold)
-        return;
     dialogues_.frmConnect(*this);
     MontreAppareil();
     if (!Etat.TimeOut)
@@ -108,7 +106,7 @@ void MainScreen::MontreAppareil()
 
 void MainScreen::DispositionTypeAppareil()
 {
-    const bool carteSD = Etat.TypeTavro == 19 || Etat.TypeTavro == 20;
+    const bool carteSD = General::AvecCarteSD(Etat.TypeTavro);
     if (!carteSD)
         LireValeurs->move(LireSD->pos());
     LireValeurs->setVisible(!carteSD);

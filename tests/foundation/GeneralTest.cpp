@@ -37,6 +37,23 @@ TEST(NomTypeAppareil, TableAndEdition)
     }
 }
 
+// The three loggers this program configures, and the two with an SD card.
+TEST(TypeAppareil, LoggersAndTheirCard)
+{
+    const struct {
+        int64_t code;
+        bool logger;
+        bool carte;
+    } cases[] = {
+        {1, true, false},   {19, true, true},  {20, true, true},   {2, false, false},     {18, false, false},
+        {21, false, false}, {0, false, false}, {-1, false, false}, {65556, false, false}, // 65536 + 20
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EstLogger(c.code), c.logger) << c.code;
+        EXPECT_EQ(AvecCarteSD(c.code), c.carte) << c.code;
+    }
+}
+
 TEST(Octets, LeastSignificantFirstBothWays)
 {
     const struct {

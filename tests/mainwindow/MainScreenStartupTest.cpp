@@ -8,9 +8,12 @@
 #include "tests/platform/ui/ModalDriver.h"
 #include "tests/support/ProgramFolder.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <tuple>
 
@@ -646,6 +649,47 @@ TEST_F(LoggerTest, CloseBoxDuringALongOperationWaitsForItsEnd)
     f->show();
     EXPECT_EQ(OperationLongue(*f, 3), 3);
     EXPECT_TRUE(f->isVisible());
+}
+
+// While an operation holds the link, every control whose handler uses it does nothing:
+// no exchange, no message, no dialog, and the flow-test entry keeps its check mark.
+TEST_F(LoggerTest, ControlsThatUseTheLinkAreRefusedWhileItIsHeld)
+{
+    Demarre();
+    f->Etat.UsbID = static_cast<int32_t>(kId);
+    const int listes = dialogues.listes;
+    const auto hold = f->Occupation.tryAcquire();
+    ASSERT_TRUE(hold);
+    const auto refuse = [&](QObject* controle, bool actif, const std::function<void()>& geste) {
+        SCOPED_TRACE(controle->objectName().toStdString());
+        ASSERT_TRUE(actif);
+        simulateur.clearExchangeLog(kId);
+        ui.messages.clear();
+        ui.demandesFichier.clear();
+        bool modal = false;
+        // A window opened by mistake is closed from its own event loop.
+        QTimer::singleShot(0, f.get(), [&modal] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                modal = true;
+                d->reject();
+            }
+        });
+        geste();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(modal);
+        EXPECT_TRUE(simulateur.exchangeLog(kId).empty());
+        EXPECT_TRUE(ui.messages.empty());
+        EXPECT_TRUE(ui.demandesFichier.empty());
+        EXPECT_EQ(dialogues.listes, listes);
+    };
+    for (QAbstractButton* b :
+         {f->Lire, f->Ecrire, f->LireValeurs, f->LireSD, f->LireValeursPage, f->LireLaFlash, f->EcrireLaFlash,
+          f->LireEeprom, f->Command2, f->ProgNumeroSerie, f->RAZNumeroSerie, f->CommandCorrection,
+          f->TestDebitON, f->TestDebitOFF, f->LireValeurDetectionCapteur, f->Test})
+        refuse(b, b->isEnabled(), [b] { b->click(); });
+    for (QAction* a : {f->mnuconnect, f->mnuEtalonnage, f->nmuBootLoad, f->MnuFlowTest})
+        refuse(a, a->isEnabled(), [a] { a->trigger(); });
+    EXPECT_FALSE(f->MnuFlowTest->isChecked());
 }
 
 } // namespace

@@ -117,7 +117,7 @@ protected:
         ui.reponses = reponses;
         ui.fichiersAOuvrir = {{fichier}};
         ui.messages.clear();
-        f->nmuBootLoad_Click();
+        f->nmuBootLoad->trigger();
     }
     QStringList Affiches() const
     {
