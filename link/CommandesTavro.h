@@ -2,13 +2,16 @@
 // The logger commands shared by the windows: the header exchange Envoi_Entete, the
 // identity readers, the internal EEPROM and its two floating-point cells, the context
 // command, the memory pointers and single flash records. Each builds its frames with
-// TrameCommande.h and reads its replies with Reponses.h over the one Multiusb.
+// TrameCommande.h and reads its replies with Reponses.h over the one Multiusb; those
+// that open the link do so through a Session.
 #include "link/EtatAppareil.h"
 #include "link/Multiusb.h"
 #include "link/Octets.h"
 #include "link/Pointeurs.h"
 #include "link/Reponses.h"
+#include "link/Session.h"
 #include "link/TrameCommande.h"
+#include "platform/clock/Horloge.h"
 
 #include <QString>
 #include <array>
@@ -39,12 +42,13 @@ inline constexpr uint16_t kAdresseTempsDebit = 125;
 
 class CommandesTavro {
 public:
-    CommandesTavro(Multiusb& usb, EtatAppareil& etat, Traducteur T);
+    // horloge: what the pauses after some writes go through.
+    CommandesTavro(Multiusb& usb, EtatAppareil& etat, Traducteur T, platform::Horloge& horloge);
 
-    // Writes [code, extracode, 0 x 6] and reads combien bytes into buffer elements 1 to
-    // combien (r0 in element 1, see Octets.h). No reply: false, buffer untouched.
-    // Neither opens nor closes the link.
-    bool Envoi_Entete(uint8_t code, TamponEntete& buffer, int combien, bool erreur, uint8_t extracode = 0);
+    // Writes [code, extracode, 0 x 6] and reads the command's reply into buffer elements
+    // 1 on (r0 in element 1, see Octets.h). No reply: false, buffer untouched. Neither
+    // opens nor closes the link.
+    bool Envoi_Entete(uint8_t code, TamponEntete& buffer, bool erreur, uint8_t extracode = 0);
 
     // Identity readers: each opens and closes the link; "" when the logger did not
     // answer with the echo, and no message.
@@ -75,15 +79,15 @@ public:
     std::optional<HuitOctets> Memoire_Flash(uint16_t page, uint16_t offset);
     bool Memoire_Flash(uint16_t page, uint16_t offset, std::span<const uint8_t, 8> Valeurs);
 
-    // Writes trame, waits attente ms when asked, reads longueur bytes; a missing reply
-    // shows "Tavro Absent" when show is set. The caller holds the link.
-    std::vector<uint8_t> Echange(std::span<const uint8_t> trame, int longueur, bool show = true,
-                                 int attente = 0);
+    // Writes trame, waits attente ms when asked, reads the reply of its command (byte 0,
+    // LongueurReponse); a missing reply shows "Tavro Absent" when show is set. The caller
+    // holds the link.
+    std::vector<uint8_t> Echange(std::span<const uint8_t> trame, bool show = true, int attente = 0);
 
 private:
     QString Absent() const;
     // Single exchange on its own opening; the reply, or nothing without the echo.
-    std::optional<TamponEntete> LitIdentite(uint8_t code, int longueur);
+    std::optional<TamponEntete> LitIdentite(uint8_t code, Session::Debut debut);
     // One pointer exchange: the boxes take the reply whatever r0 was, position only
     // follows a reply with its echo. No value: no reply.
     std::optional<ReponsePointeur> LitPointeur(Commande code, double& position);
@@ -93,6 +97,7 @@ private:
     Multiusb& usb_;
     EtatAppareil& etat_;
     Traducteur T_;
+    platform::Horloge& horloge_;
     double positionEcriture_ = 0; // last pointer positions that came with their echo
     double positionLecture_ = 0;
 };

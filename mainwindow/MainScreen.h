@@ -17,6 +17,7 @@
 #include "link/CommandesTavro.h"
 #include "link/EtatAppareil.h"
 #include "link/Multiusb.h"
+#include "link/Session.h"
 #include "mainwindow/BusyGuard.h"
 #include "mainwindow/MainScreenControls.h"
 #include "mainwindow/MainScreenDialogs.h"
@@ -254,12 +255,11 @@ private:
     void AjouteLigneParametre(const QString& cle, const QString& valeur = QString());
     // The parameter read's steps; false ends the read.
     bool LitIdentite(bool& unPoint, liaison::TamponEntete& tampon);
-    bool LitEtalonnage(bool unPoint, liaison::TamponEntete& tampon);
-    // A header exchange whose silence is no failure: no message, and the link is opened
-    // afresh for the next step. True when the logger answered.
-    bool EnteteSilencieuse(liaison::Commande code, liaison::TamponEntete& tampon, uint8_t extracode = 0);
-    // The replies those exchanges went without since the link was made.
-    uint64_t silencesAdmis_ = 0;
+    bool LitEtalonnage(liaison::Session& session, bool unPoint, liaison::TamponEntete& tampon);
+    // A header exchange whose silence is no failure: no message, and the session's link
+    // is opened afresh for the next step. True when the logger answered.
+    bool EnteteSilencieuse(liaison::Session& session, liaison::Commande code, liaison::TamponEntete& tampon,
+                           uint8_t extracode = 0);
     // The card state the clock reply reports: its caption, black when present, red when absent.
     void MontreCarteSD(bool presente);
     void LitModeEtSeuils(liaison::Reponse reponse);
@@ -276,7 +276,7 @@ private:
     // the old serial number back when the logger lost it.
     void RetablitNumeroSerie(const QString& ancienneSerie);
     // One exchange on its own opening, TimeOut cleared first; the reply (zeros when none).
-    std::vector<uint8_t> EchangeService(const liaison::TrameCommande& trame, int longueur);
+    std::vector<uint8_t> EchangeService(const liaison::TrameCommande& trame);
     // What the production report copies of the window.
     service::ReleveEcran Releve() const;
 

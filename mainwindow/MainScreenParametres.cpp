@@ -71,7 +71,7 @@ void MainScreen::Lire_Click()
 
 bool MainScreen::LitIdentite(bool& unPoint, TamponEntete& tampon)
 {
-    if (!Commandes.Envoi_Entete(CmdLitIdentite, tampon, LongueurReponse(CmdLitIdentite), true))
+    if (!Commandes.Envoi_Entete(CmdLitIdentite, tampon, true))
         return false;
     const Reponse r = ReponseDe(tampon);
     if (!Echo(r, CmdLitIdentite))
@@ -90,15 +90,9 @@ bool MainScreen::LitIdentite(bool& unPoint, TamponEntete& tampon)
     return true;
 }
 
-bool MainScreen::EnteteSilencieuse(Commande code, TamponEntete& tampon, uint8_t extracode)
+bool MainScreen::EnteteSilencieuse(Session& session, Commande code, TamponEntete& tampon, uint8_t extracode)
 {
-    const uint64_t manquees = Usb.ReponsesManquees();
-    if (Commandes.Envoi_Entete(code, tampon, LongueurReponse(code), false, extracode))
-        return true;
-    silencesAdmis_ += Usb.ReponsesManquees() - manquees;
-    Etat.TimeOut = false;
-    Usb.UsbOpen(Etat.UsbID);
-    return false;
+    return session.Silencieux([&] { return Commandes.Envoi_Entete(code, tampon, false, extracode); });
 }
 
 void MainScreen::MontreCarteSD(bool presente)
@@ -109,10 +103,12 @@ void MainScreen::MontreCarteSD(bool presente)
     SDCardState->setPalette(couleur);
 }
 
-bool MainScreen::LitEtalonnage(bool unPoint, TamponEntete& tampon)
+bool MainScreen::LitEtalonnage(Session& session, bool unPoint, TamponEntete& tampon)
 {
     // An unanswered calibration request is no failure.
-    const auto demande = [&](uint8_t point) { return EnteteSilencieuse(CmdLitEtalonnage, tampon, point); };
+    const auto demande = [&](uint8_t point) {
+        return EnteteSilencieuse(session, CmdLitEtalonnage, tampon, point);
+    };
     const auto modeEtalonnage = [&] {
         ui::Ui().MsgBox(T(QStringLiteral("Mode étalonnage en cours")), ui::Boutons::OK,
                         ui::Icone::Information, Etat.NomTavro);
@@ -213,15 +209,12 @@ void MainScreen::LitEEpromParametres()
 
 void MainScreen::Lire_Parametres()
 {
-    Etat.TimeOut = false;
-    Usb.UsbOpen(Etat.UsbID);
+    Session session(Usb);
     TexteParametres.clear();
     TamponEntete tampon{};
     const Reponse r = ReponseDe(tampon);
     // One header exchange with the link's message; false: the logger stopped answering.
-    const auto envoi = [&](Commande code) {
-        return Commandes.Envoi_Entete(code, tampon, LongueurReponse(code), true);
-    };
+    const auto envoi = [&](Commande code) { return Commandes.Envoi_Entete(code, tampon, true); };
     const auto lit = [&]() -> bool {
         bool unPoint = false;
         if (!LitIdentite(unPoint, tampon))
@@ -235,7 +228,7 @@ void MainScreen::Lire_Parametres()
         AjouteLigneParametre(QStringLiteral("LabelVersion"), Version->text());
         AjouteLigneParametre(QStringLiteral("LabelTensionPile"), TensionPile->text());
 
-        if (EnteteSilencieuse(CmdLitDateEtalonnage, tampon) && Echo(r, CmdLitDateEtalonnage)) {
+        if (EnteteSilencieuse(session, CmdLitDateEtalonnage, tampon) && Echo(r, CmdLitDateEtalonnage)) {
             const ReponseDateEtalonnage d = DecodeDateEtalonnage(r);
             AjouteLigneParametre(QStringLiteral("LabelDateEtalonnage"),
                                  d.date == 0 ? QString() : Gestion_Date::SecondesEnDate(d.date));
@@ -244,7 +237,7 @@ void MainScreen::Lire_Parametres()
                                              : ListeEchelles->itemText(EchelleDe(d.echelle)));
         }
 
-        if (!LitEtalonnage(unPoint, tampon))
+        if (!LitEtalonnage(session, unPoint, tampon))
             return false;
 
         if (!envoi(CmdLitPeriode))
@@ -310,7 +303,7 @@ void MainScreen::Lire_Parametres()
         return true;
     };
     const bool jusquauBout = lit();
-    Usb.UsbClose();
+    session.Ferme();
     if (jusquauBout)
         Lecture_Pointeurs();
 }

@@ -30,9 +30,6 @@ W* Controle(QWidget* parent, const char* nom, const char* texte, int x, int y, i
     return w;
 }
 
-constexpr int kLongueurIdentite = 9;
-constexpr int kLongueurReponse = 8;
-
 } // namespace
 
 Etalonnage::Etalonnage(liaison::EtatAppareil& etat, liaison::Multiusb& usb,
@@ -135,15 +132,11 @@ void Etalonnage::EtatRepos()
     ValeurPressionReelle[1]->setEnabled(false);
 }
 
-std::optional<bool> Etalonnage::OuvreEtIdentifie()
+std::optional<bool> Etalonnage::Identifie()
 {
-    etat_.TimeOut = false;
-    usb_.UsbOpen(etat_.UsbID);
     TamponEntete b{};
-    if (!commandes_.Envoi_Entete(liaison::CmdLitIdentite, b, kLongueurIdentite, true)) {
-        usb_.UsbClose();
+    if (!commandes_.Envoi_Entete(liaison::CmdLitIdentite, b, true))
         return std::nullopt;
-    }
     return UnSeulPoint(liaison::ReponseDe(b));
 }
 
@@ -163,7 +156,7 @@ bool Etalonnage::LitPoint(uint8_t parametre, int element,
                           double& mesure)
 {
     TamponEntete b{};
-    if (!commandes_.Envoi_Entete(liaison::CmdLitEtalonnage, b, kLongueurReponse, false, parametre))
+    if (!commandes_.Envoi_Entete(liaison::CmdLitEtalonnage, b, false, parametre))
         return false;
     const liaison::ReponseEtalonnage p = liaison::DecodeEtalonnage(liaison::ReponseDe(b));
     valeur = p.reference;
@@ -181,14 +174,13 @@ bool Etalonnage::LitPoint(uint8_t parametre, int element,
 
 void Etalonnage::LireEtalonnage_Click()
 {
-    const std::optional<bool> unPoint = OuvreEtIdentifie();
+    const liaison::Session session(usb_);
+    const std::optional<bool> unPoint = Identifie();
     if (!unPoint)
         return;
     TamponEntete b{};
-    if (!commandes_.Envoi_Entete(liaison::CmdLitDateEtalonnage, b, kLongueurReponse, false)) {
-        usb_.UsbClose();
+    if (!commandes_.Envoi_Entete(liaison::CmdLitDateEtalonnage, b, false))
         return;
-    }
     const liaison::ReponseDateEtalonnage d = liaison::DecodeDateEtalonnage(liaison::ReponseDe(b));
     if (d.date != 0) {
         ValeurDateEtalonnage->setText(Gestion_Date::SecondesEnDate(d.date));
@@ -201,16 +193,13 @@ void Etalonnage::LireEtalonnage_Click()
         *unPoint ? LitPoint(0, 0, conversion, etat_.valeur_etalonnage_bas, etat_.mesure_etalonnage_bas)
                  : LitPoint(1, 0, conversion, etat_.valeur_etalonnage_bas, etat_.mesure_etalonnage_bas) &&
                        LitPoint(2, 1, conversion, etat_.valeur_etalonnage_haut, etat_.mesure_etalonnage_haut);
-    if (!lu) {
-        usb_.UsbClose();
+    if (!lu)
         return;
-    }
     if (*unPoint) {
         etat_.valeur_etalonnage_haut = 0;
         etat_.mesure_etalonnage_haut = 0;
     }
     AffichePoints(etat_.valeur_etalonnage_haut != 0 || etat_.mesure_etalonnage_haut != 0 ? 1 : 0);
-    usb_.UsbClose();
 }
 
 void Etalonnage::AffichePoints(int16_t n)
@@ -232,7 +221,7 @@ void Etalonnage::AffichePoints(int16_t n)
 void Etalonnage::Envoie(const liaison::TrameCommande& trame)
 {
     usb_.UsbWrite(trame);
-    usb_.UsbRead(kLongueurReponse, T(QStringLiteral("Tavro Absent")), true);
+    usb_.UsbRead(liaison::LongueurReponse(trame), T(QStringLiteral("Tavro Absent")), true);
 }
 
 void Etalonnage::EntrerEtalonnage_Click()
@@ -256,19 +245,18 @@ void Etalonnage::EntrerEtalonnage_Click()
                         ui::Icone::Exclamation, etat_.NomTavro);
         return;
     }
-    const std::optional<bool> unPoint = OuvreEtIdentifie();
+    liaison::Session session(usb_);
+    const std::optional<bool> unPoint = Identifie();
     if (!unPoint)
         return;
     const bool deuxieme = !*unPoint && PointEnCours != 0;
     double pression = *usernumber::parse(ValeurPressionReelle[deuxieme ? 1 : 0]->text());
     const double reference = liaison::Donne_Points(*conversion, pression, false);
-    usb_.UsbOpen(etat_.UsbID);
+    session.Reouvre(); // the point goes out on an opening of its own
     Envoie(liaison::TrameEcritPointEtalonnage(rounding::toWhole<uint16_t>(reference).value_or(0),
                                               deuxieme ? 2 : 1));
-    if (etat_.TimeOut) {
-        usb_.UsbClose();
+    if (etat_.TimeOut)
         return;
-    }
     // A PC clock past 2038 has no logger time: the date then reads as never calibrated.
     const int32_t maintenant = Gestion_Date::DateEnSecondes(ui::Ui().Maintenant(), std::nullopt).value_or(0);
     Envoie(liaison::TrameEcritDateEtalonnage(static_cast<uint32_t>(maintenant), *echelle));
@@ -279,7 +267,7 @@ void Etalonnage::EntrerEtalonnage_Click()
     EntrerEtalonnage->setEnabled(false);
     SortirEtalonnage->setEnabled(true);
     Sortir->setEnabled(true);
-    usb_.UsbClose();
+    session.Ferme();
     if (!dateRecue)
         return;
     ui::Ui().MsgBox(
@@ -290,29 +278,34 @@ void Etalonnage::EntrerEtalonnage_Click()
                     ui::Boutons::OK, ui::Icone::Information);
 }
 
+void Etalonnage::Termine(liaison::Session::Debut debut)
+{
+    {
+        const liaison::Session session(usb_, debut);
+        TamponEntete b{};
+        commandes_.Envoi_Entete(liaison::CmdSortieEtalonnage, b, false);
+    }
+    LireEtalonnage_Click();
+}
+
 void Etalonnage::SortirEtalonnage_Click()
 {
-    const auto termine = [this] {
-        usb_.UsbOpen(etat_.UsbID);
-        TamponEntete b{};
-        commandes_.Envoi_Entete(liaison::CmdSortieEtalonnage, b, kLongueurReponse, false);
-        usb_.UsbClose();
-        LireEtalonnage_Click();
-    };
     if (PointEnCours != 0) {
-        etat_.TimeOut = false;
-        termine();
+        Termine(liaison::Session::Debut::Nouvelle);
         PointEnCours = 0;
         EtatRepos();
         return;
     }
-    const std::optional<bool> unPoint = OuvreEtIdentifie();
+    std::optional<bool> unPoint;
+    {
+        const liaison::Session session(usb_);
+        unPoint = Identifie();
+    }
     if (!unPoint)
         return;
     if (!*unPoint &&
         ui::Ui().MsgBox(T(QStringLiteral("Voulez vous étalonner un 2 ème point  ? ")), ui::Boutons::OuiNon,
                         ui::Icone::Question, etat_.NomTavro) == ui::Reponse::Oui) {
-        usb_.UsbClose();
         PointEnCours = 1;
         AffichePoints(1);
         SortirEtalonnage->setEnabled(false);
@@ -321,7 +314,7 @@ void Etalonnage::SortirEtalonnage_Click()
         ValeurPressionReelle[1]->setEnabled(true);
         return;
     }
-    termine();
+    Termine(liaison::Session::Debut::Suite);
     SortirEtalonnage->setEnabled(false);
     EntrerEtalonnage->setEnabled(true);
     Sortir->setEnabled(true);

@@ -7,6 +7,7 @@
 #include "link/CommandesTavro.h"
 #include "link/EtatAppareil.h"
 #include "link/Multiusb.h"
+#include "link/Session.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -61,10 +62,11 @@ public:
 
 private:
     QString T(const QString& cle) const;
-    // Clears TimeOut, opens the link and reads the identity (the absent message when it
-    // does not answer; the link is then closed): no value without a reply, else whether
-    // the logger keeps one point only.
-    std::optional<bool> OuvreEtIdentifie();
+    // Reads the identity on the caller's session (the absent message when it does not
+    // answer): no value without a reply, else whether the logger keeps one point only.
+    std::optional<bool> Identifie();
+    // Ends calibration mode on a session of its own, then reads the calibration again.
+    void Termine(liaison::Session::Debut debut);
     // The conversion over the scale and unit the dialog shows; no value when either names
     // no entry of the lists.
     std::optional<liaison::Selections> Conversion() const;
@@ -72,7 +74,7 @@ private:
     bool LitPoint(uint8_t parametre, int element, const std::optional<liaison::Selections>& conversion,
                   double& valeur, double& mesure);
     void EtatRepos();
-    // Writes a frame and reads its 8-byte reply, the absent message shown when none comes.
+    // Writes a frame and reads its command's reply, the absent message shown when none comes.
     void Envoie(const liaison::TrameCommande& trame);
     void UniteAffichee(int unite);
 

@@ -26,7 +26,7 @@ protected:
     uint8_t versionHigh = 20;
     uint8_t versionLow = 98;
     std::size_t records = 0;
-    liaison::CommandesTavro cmd{usb, etat, [](const QString& cle) { return "T:" + cle; }};
+    liaison::CommandesTavro cmd{usb, etat, [](const QString& cle) { return "T:" + cle; }, ui::HorlogeUi()};
 };
 
 // Every command's reply length against what the simulated logger sends back: a wrong
@@ -66,14 +66,14 @@ TEST_F(Commandes, EnvoiEnteteWritesTheHeaderAndShiftsTheReplyByOne)
     usb.UsbOpen(etat.UsbID);
     liaison::TamponEntete b;
     b.fill(0xAB);
-    ASSERT_TRUE(cmd.Envoi_Entete(9, b, 9, false, 0));
+    ASSERT_TRUE(cmd.Envoi_Entete(9, b, false, 0));
     EXPECT_EQ(b[0], 0xAB);
     EXPECT_EQ(b[1], 9);     // r0
     EXPECT_EQ(b[2], 1);     // r1, device type
     EXPECT_EQ(b[3], 20);    // r2
     EXPECT_EQ(b[5], 98);    // r4
     EXPECT_EQ(b[10], 0xAB); // past combien
-    ASSERT_TRUE(cmd.Envoi_Entete(26, b, 8, false, 2));
+    ASSERT_TRUE(cmd.Envoi_Entete(26, b, false, 2));
     EXPECT_EQ(ecritures(), (std::vector<std::string>{Ligne('W', {9, 0, 0, 0, 0, 0, 0, 0}),
                                                      Ligne('W', {0x1A, 2, 0, 0, 0, 0, 0, 0})}));
 }
@@ -84,14 +84,14 @@ TEST_F(Commandes, EnvoiEnteteWithoutReplyLeavesTheBufferAlone)
     usb.UsbOpen(etat.UsbID);
     liaison::TamponEntete b;
     b.fill(0xAB);
-    EXPECT_FALSE(cmd.Envoi_Entete(9, b, 9, true, 0));
+    EXPECT_FALSE(cmd.Envoi_Entete(9, b, true, 0));
     liaison::TamponEntete attendu;
     attendu.fill(0xAB);
     EXPECT_EQ(b, attendu);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].texte, "T:Tavro Absent");
     // Short-circuited from now on: no message, still false.
-    EXPECT_FALSE(cmd.Envoi_Entete(6, b, 8, true, 0));
+    EXPECT_FALSE(cmd.Envoi_Entete(6, b, true, 0));
     EXPECT_EQ(ui.messages.size(), 1u);
 }
 
@@ -100,16 +100,18 @@ TEST_F(Commandes, EnvoiEnteteWithoutReplyLeavesTheBufferAlone)
 TEST_F(Commandes, AbsentTextIsLookedUpForEveryReadShownOrNot)
 {
     QStringList recherches;
-    liaison::CommandesTavro compte{usb, etat, [&](const QString& cle) {
+    liaison::CommandesTavro compte{usb, etat,
+                                   [&](const QString& cle) {
                                        recherches << cle;
                                        return cle;
-                                   }};
+                                   },
+                                   ui::HorlogeUi()};
     usb.UsbOpen(etat.UsbID);
     liaison::TamponEntete b{};
-    ASSERT_TRUE(compte.Envoi_Entete(9, b, 9, false));
+    ASSERT_TRUE(compte.Envoi_Entete(9, b, false));
     EXPECT_EQ(recherches, QStringList{"Tavro Absent"});
     etat.TimeOut = true;
-    EXPECT_FALSE(compte.Envoi_Entete(9, b, 9, true)); // short-circuited, nothing shown
+    EXPECT_FALSE(compte.Envoi_Entete(9, b, true)); // short-circuited, nothing shown
     EXPECT_EQ(recherches.size(), 2);
     EXPECT_EQ(compte.LitTypeTavro(), "1");
     EXPECT_EQ(recherches.size(), 3);

@@ -88,9 +88,9 @@ protected:
     ui::ScriptedUi ui;
     liaison::EtatAppareil etat;
     liaison::Selections selections;
-    liaison::Multiusb usb{etat};
-    liaison::CommandesTavro commandes{usb, etat,
-                                      [this](const QString& cle) { return QStringLiteral("T:") + cle; }};
+    liaison::Multiusb usb{etat, ui::MessageSimple};
+    liaison::CommandesTavro commandes{
+        usb, etat, [](const QString& cle) { return QStringLiteral("T:") + cle; }, ui::HorlogeUi()};
 };
 
 constexpr std::array<bool, 4> kRepos{true, false, true, false};
