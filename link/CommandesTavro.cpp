@@ -112,41 +112,6 @@ void CommandesTavro::ForceContexte()
     Echange(TrameForceContexte(), true, kAttenteContexte);
 }
 
-float CommandesTavro::LitReel(uint16_t adresse)
-{
-    const auto octets = LitEEpromInterne(adresse, false);
-    if (!octets)
-        return 0;
-    return ReelLE(*octets, 0);
-}
-
-void CommandesTavro::EcritReel(uint16_t adresse, float Valeur)
-{
-    const std::array<uint8_t, 4> octets = OctetsReelLE(Valeur);
-    for (size_t i = 0; i < octets.size(); ++i)
-        EcritEEpromInterne(static_cast<uint16_t>(adresse + i), octets[i]);
-}
-
-float CommandesTavro::LitPoidsImpulsion()
-{
-    return LitReel(kAdressePoidsImpulsion);
-}
-
-void CommandesTavro::EcritPoidsImpulsion(float Valeur)
-{
-    EcritReel(kAdressePoidsImpulsion, Valeur);
-}
-
-float CommandesTavro::LitTempsDebit()
-{
-    return LitReel(kAdresseTempsDebit);
-}
-
-void CommandesTavro::EcritTempsDebit(float Valeur)
-{
-    EcritReel(kAdresseTempsDebit, Valeur);
-}
-
 std::optional<ReponsePointeur> CommandesTavro::LitPointeur(Commande code, double& position)
 {
     TamponEntete tampon{};

@@ -1,7 +1,7 @@
 #pragma once
 // The logger commands shared by the windows: the header exchange Envoi_Entete, the
-// identity readers, the internal EEPROM and its two floating-point cells, the context
-// command, the memory pointers and single flash records. Each builds its frames with
+// identity readers, the internal EEPROM, the context command, the memory pointers and
+// single flash records. Each builds its frames with
 // TrameCommande.h and reads its replies with Reponses.h over the one Multiusb; those
 // that open the link do so through a Session.
 #include "link/EtatAppareil.h"
@@ -36,10 +36,6 @@ struct LecturePointeurs {
     bool depuis211 = false;                  // firmware 2.11 or later (counts records only)
 };
 
-// EEPROM cells of the two values kept as single-precision numbers, LSB first.
-inline constexpr uint16_t kAdressePoidsImpulsion = 112;
-inline constexpr uint16_t kAdresseTempsDebit = 125;
-
 class CommandesTavro {
 public:
     // horloge: what the pauses after some writes go through.
@@ -64,10 +60,6 @@ public:
     // The caller holds the link for these.
     uint8_t EcritEEpromInterne(uint16_t offset, uint8_t Valeur);
     void ForceContexte();
-    float LitPoidsImpulsion();
-    void EcritPoidsImpulsion(float Valeur);
-    float LitTempsDebit();
-    void EcritTempsDebit(float Valeur);
 
     // Reads both pointers, then re-reads the version on an opening of its own, and works
     // out the fill against the gauge's maximum. Does not clear TimeOut first.
@@ -91,8 +83,6 @@ private:
     // One pointer exchange: the boxes take the reply whatever r0 was, position only
     // follows a reply with its echo. No value: no reply.
     std::optional<ReponsePointeur> LitPointeur(Commande code, double& position);
-    float LitReel(uint16_t adresse);
-    void EcritReel(uint16_t adresse, float Valeur);
 
     Multiusb& usb_;
     EtatAppareil& etat_;

@@ -17,7 +17,6 @@
 #include "link/CommandesTavro.h"
 #include "link/EtatAppareil.h"
 #include "link/Multiusb.h"
-#include "link/Session.h"
 #include "mainwindow/BusyGuard.h"
 #include "mainwindow/MainScreenControls.h"
 #include "mainwindow/MainScreenDialogs.h"
@@ -253,17 +252,15 @@ private:
     // The threshold box change handler, for either box.
     void SeuilChange(QLineEdit& boite, QLineEdit& autre, bool bas);
     void AjouteLigneParametre(const QString& cle, const QString& valeur = QString());
-    // The parameter read's steps; false ends the read.
-    bool LitIdentite(bool& unPoint, liaison::TamponEntete& tampon);
-    bool LitEtalonnage(liaison::Session& session, bool unPoint, liaison::TamponEntete& tampon);
-    // A header exchange whose silence is no failure: no message, and the session's link
-    // is opened afresh for the next step. True when the logger answered.
-    bool EnteteSilencieuse(liaison::Session& session, liaison::Commande code, liaison::TamponEntete& tampon,
-                           uint8_t extracode = 0);
+    // What a parameter read got, into the controls, the device state and the report, step
+    // by step as far as the read went.
+    void MontreParametres(const enregistrement::LectureParametres& l);
+    void MontreIdentite(const liaison::ReponseIdentite& id);
+    void MontreEtalonnage(const enregistrement::LectureEtalonnage& e);
+    void MontreModeEtSeuils(const enregistrement::Reglages& r);
+    void MontreEEprom(const enregistrement::LectureParametres& l);
     // The card state the clock reply reports: its caption, black when present, red when absent.
     void MontreCarteSD(bool presente);
-    void LitModeEtSeuils(liaison::Reponse reponse);
-    void LitEEpromParametres();
     // The settings of the panel as a write carries them; no value, after a message, for
     // a value the logger cannot take.
     std::optional<enregistrement::Reglages> ReglagesDuPanneau();

@@ -134,7 +134,8 @@ void MainScreen::Ecrire_Click()
     auto pointeur = qScopeGuard([avant] { ui::Ui().ChangePointeur(avant); });
 
     // The sensor chosen must be the one calibrated; no answer: no check.
-    if (EnteteSilencieuse(session, CmdLitDateEtalonnage, tampon) && Echo(r, CmdLitDateEtalonnage)) {
+    if (session.Silencieux([&] { return Commandes.Envoi_Entete(CmdLitDateEtalonnage, tampon, false); }) &&
+        Echo(r, CmdLitDateEtalonnage)) {
         const ReponseDateEtalonnage d = DecodeDateEtalonnage(r);
         const int k = EchelleDe(d.echelle);
         if (d.date != 0 && k < ListeEchelles->count() && k != ListeEchelles->currentIndex()) {

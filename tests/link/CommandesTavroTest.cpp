@@ -198,32 +198,43 @@ TEST_F(Serie, SerialReaderInheritsAnEarlierFailure)
     EXPECT_TRUE(ui.messages.empty());
 }
 
-TEST_F(Commandes, PulseWeightWritesFourBytesWithTheirWaitsAndReadsBack)
+// The pulse weight (1, at 112) and the flow time base (86400, at 125) as a parameter
+// write sends them: one byte per exchange, least significant first, each with its wait;
+// read back as the same reals on the caller's link.
+TEST_F(Commandes, RealCellsWriteByteByByteWithTheirWaitsAndReadBack)
 {
     usb.UsbOpen(etat.UsbID);
-    cmd.EcritPoidsImpulsion(1.0f);
-    EXPECT_EQ(ecritures(), (std::vector<std::string>{
-                               Ligne('W', {30, 0, 112, 0x00, E, E, E, E}),
-                               Ligne('W', {30, 0, 113, 0x00, E, E, E, E}),
-                               Ligne('W', {30, 0, 114, 0x80, E, E, E, E}),
-                               Ligne('W', {30, 0, 115, 0x3F, E, E, E, E}),
-                           }));
-    EXPECT_EQ(ui.attentes, (std::vector<int>{50, 50, 50, 50}));
-    const auto eeprom = simulateur.state(kId).eeprom;
-    EXPECT_EQ(Octets(eeprom.begin() + 112, eeprom.begin() + 116), (Octets{0, 0, 0x80, 0x3F}));
-
-    EXPECT_EQ(cmd.LitPoidsImpulsion(), 1.0f);
-    cmd.EcritTempsDebit(86400.0f);
-    EXPECT_EQ(cmd.LitTempsDebit(), 86400.0f);
+    const struct {
+        uint16_t adresse;
+        Octets octets;
+        float valeur;
+    } cellules[] = {{112, {0x00, 0x00, 0x80, 0x3F}, 1.0f}, {125, {0x00, 0xC0, 0xA8, 0x47}, 86400.0f}};
+    for (const auto& c : cellules) {
+        simulateur.clearExchangeLog(kId);
+        ui.attentes.clear();
+        for (uint16_t i = 0; i < 4; ++i)
+            cmd.EcritEEpromInterne(static_cast<uint16_t>(c.adresse + i), c.octets[i]);
+        std::vector<std::string> attendu;
+        for (uint8_t i = 0; i < 4; ++i)
+            attendu.push_back(
+                Ligne('W', {30, 0, static_cast<uint8_t>(c.adresse + i), c.octets[i], E, E, E, E}));
+        EXPECT_EQ(ecritures(), attendu);
+        EXPECT_EQ(ui.attentes, (std::vector<int>{50, 50, 50, 50}));
+        const auto eeprom = simulateur.state(kId).eeprom;
+        EXPECT_EQ(Octets(eeprom.begin() + c.adresse, eeprom.begin() + c.adresse + 4), c.octets);
+        const auto lu = cmd.LitEEpromInterne(c.adresse, false);
+        ASSERT_TRUE(lu.has_value());
+        EXPECT_EQ(liaison::ReelLE(*lu, 0), c.valeur);
+    }
     EXPECT_GT(usb.HandleLecture(), 0); // the caller's opening is kept
 }
 
-TEST_F(Commandes, FloatReadersGiveZeroWhenTheLinkFailed)
+TEST_F(Commandes, EepromCellsGiveNothingOnceTheLinkFailed)
 {
     faute(sim::FaultKind::NoReply, liaison::CmdLitEEprom);
     usb.UsbOpen(etat.UsbID);
-    EXPECT_EQ(cmd.LitPoidsImpulsion(), 0.0f);
-    EXPECT_EQ(cmd.LitTempsDebit(), 0.0f);
+    EXPECT_FALSE(cmd.LitEEpromInterne(112, false).has_value());
+    EXPECT_FALSE(cmd.LitEEpromInterne(125, false).has_value());
     EXPECT_EQ(ui.messages.size(), 1u); // once
 }
 

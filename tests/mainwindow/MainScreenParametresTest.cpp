@@ -149,6 +149,31 @@ TEST_F(ParametresTest, UnpluggedLoggerShowsOneMessageAndNoClockCorrection)
     EXPECT_TRUE(f->Lire->isEnabled());
 }
 
+// A logger that stops answering at the EEPROM settings: the link's one message, the
+// steps before shown, the weight at 0 and no unit, the 12 h / 24 h choice and the time
+// base left as they were; the memory pointers are asked for all the same.
+TEST_F(ParametresTest, EepromSettingsThatCannotBeReadShowNothingOfTheLogger)
+{
+    f->CoefImpulsion->setText(QStringLiteral("9"));
+    f->UniteImpulsion->setText(QStringLiteral("x"));
+    f->ListeTemps->setCurrentIndex(3);
+    f->AMPM[1]->setChecked(true);
+    simulateur.addFault(kId,
+                        sim::FaultRule{.kind = sim::FaultKind::NoReply, .command = liaison::CmdLitEEprom});
+    simulateur.clearExchangeLog(kId);
+    f->Lire_Parametres();
+    EXPECT_EQ(MessagesLien(), 1);
+    EXPECT_TRUE(f->Etat.TimeOut);
+    EXPECT_EQ(f->Commentaire->text(), QStringLiteral("ABCDEFGHIJ    "));
+    EXPECT_EQ(f->CoefImpulsion->text(), QStringLiteral("0"));
+    EXPECT_EQ(f->UniteImpulsion->text(), QString());
+    EXPECT_EQ(f->ListeTemps->currentIndex(), 3);
+    EXPECT_TRUE(f->AMPM[1]->isChecked());
+    EXPECT_EQ(Ecrits().back(), "15 00 00 00 00 00 00 00");
+    EXPECT_EQ(f->Usb.HandleLecture(), 0);
+    simulateur.clearFaults(kId);
+}
+
 // One configuration of the panel, as a technician sets it.
 struct Configuration {
     std::string nom;
