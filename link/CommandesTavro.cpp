@@ -89,6 +89,15 @@ QString CommandesTavro::LitTypeTavro()
     return QString::number(DecodeIdentite(ReponseDe(*tampon)).typeAppareil);
 }
 
+std::optional<PointEtalonnageLu> CommandesTavro::LitPointEtalonnage(uint8_t point)
+{
+    TamponEntete tampon{};
+    if (!Envoi_Entete(CmdLitEtalonnage, tampon, false, point))
+        return std::nullopt;
+    const Reponse r = ReponseDe(tampon);
+    return PointEtalonnageLu{DecodeEtalonnage(r), Echo(r, CmdLitEtalonnage)};
+}
+
 std::optional<HuitOctets> CommandesTavro::LitEEpromInterne(uint16_t offset, bool init)
 {
     std::optional<Session> session;

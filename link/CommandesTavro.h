@@ -1,9 +1,10 @@
 #pragma once
 // The logger commands shared by the windows: the header exchange Envoi_Entete, the
-// identity readers, the internal EEPROM, the context command, the memory pointers and
-// single flash records. Each builds its frames with
+// identity readers, the calibration point, the internal EEPROM, the context command,
+// the memory pointers and single flash records. Each builds its frames with
 // TrameCommande.h and reads its replies with Reponses.h over the one Multiusb; those
 // that open the link do so through a Session.
+#include "link/Etalonnage.h"
 #include "link/EtatAppareil.h"
 #include "link/Multiusb.h"
 #include "link/Octets.h"
@@ -52,6 +53,10 @@ public:
     // Clears TimeOut first. On a reply: ELocal := true and VersionAppareil updated.
     QString LitVersionTavro(bool& ELocal);
     QString LitTypeTavro();
+
+    // One calibration point (request 26; point 0 is a one-point logger's, 1 or 2 one of
+    // two) on the caller's link, without a message when it goes unanswered: no value.
+    std::optional<PointEtalonnageLu> LitPointEtalonnage(uint8_t point);
 
     // The 8 EEPROM bytes at offset to offset + 7; no value when the link failed (the link
     // is then closed). init: open and close the link here, else the caller holds it.

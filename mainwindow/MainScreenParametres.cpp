@@ -14,7 +14,6 @@
 #include "foundation/UserNumber.h"
 #include "foundation/Windows1252.h"
 #include "link/Version.h"
-#include "mainwindow/recording/Etalonnage.h"
 #include "mainwindow/recording/Periodes.h"
 #include "mainwindow/recording/Seuils.h"
 #include "platform/ui/UiServices.h"
@@ -45,33 +44,35 @@ void MontreDepart(QDateEdit& date, QTimeEdit& heure, double secondes)
 // The calibration requests; one left unanswered is no failure, the link is reopened.
 LectureEtalonnage LitEtalonnage(CommandesTavro& commandes, Session& session, bool unPoint)
 {
-    using Issue = LectureEtalonnage::Issue;
     LectureEtalonnage e;
-    TamponEntete tampon{};
-    const Reponse r = ReponseDe(tampon);
+    std::optional<PointEtalonnageLu> lu;
     const auto demande = [&](uint8_t point) {
-        return session.Silencieux(
-            [&] { return commandes.Envoi_Entete(CmdLitEtalonnage, tampon, false, point); });
+        return session.Silencieux([&] {
+            lu = commandes.LitPointEtalonnage(point);
+            return lu.has_value();
+        });
     };
     if (!demande(unPoint ? 0 : 1)) {
-        e.issue = Issue::SansReponse;
+        e.etalonnage = Etalonnage{}; // no calibration at all
+        e.ligne = true;
         return e;
     }
-    if (!Echo(r, CmdLitEtalonnage))
+    if (!lu->echo)
         return e;
-    e.premier = DecodeEtalonnage(r);
-    if (e.premier.pointEnCours == 1) {
+    if (lu->point.pointEnCours == 1) {
         e.enCours = true;
         return e;
     }
-    e.issue = unPoint ? Issue::UnPoint : Issue::PremierSeul;
-    if (unPoint || !demande(2) || !Echo(r, CmdLitEtalonnage))
+    e.etalonnage = DuPremierPoint(lu->point);
+    e.ligne = unPoint;
+    if (unPoint || !demande(2) || !lu->echo)
         return e;
-    e.second = DecodeEtalonnage(r);
-    if (e.second.pointEnCours == 2)
+    if (lu->point.pointEnCours == 2) {
         e.enCours = true;
-    else
-        e.issue = Issue::DeuxPoints;
+        return e;
+    }
+    e.etalonnage->PoseDeuxiemePoint(lu->point);
+    e.ligne = true;
     return e;
 }
 
@@ -92,8 +93,7 @@ LectureParametres LitParametres(CommandesTavro& commandes, Multiusb& usb)
     };
     if (!lit(CmdLitIdentite))
         return l;
-    // A reply without its echo counts as a two-point logger.
-    const bool unPoint = l.Prise(CmdLitIdentite) && UnSeulPointEtalonnage(VersionAppareilDe(l.identite));
+    const bool unPoint = UnSeulPoint(r);
     if (!lit(CmdLitNumeroSerie))
         return l;
     if (session.Silencieux([&] { return commandes.Envoi_Entete(CmdLitDateEtalonnage, tampon, false); }))
@@ -254,25 +254,10 @@ void MainScreen::MontreCarteSD(bool presente)
 
 void MainScreen::MontreEtalonnage(const LectureEtalonnage& e)
 {
-    const QString cle = QStringLiteral("mnuEtalonnage");
-    switch (e.issue) {
-    case LectureEtalonnage::Issue::Ignoree:
-        break;
-    case LectureEtalonnage::Issue::SansReponse:
-        AjouteLigneParametre(cle, enregistrement::AucunEtalonnage(Etat));
-        break;
-    case LectureEtalonnage::Issue::UnPoint:
-        AjouteLigneParametre(cle, enregistrement::PremierPoint(Etat, e.premier));
-        break;
-    case LectureEtalonnage::Issue::PremierSeul:
-        enregistrement::PremierPoint(Etat, e.premier);
-        enregistrement::SansDeuxiemePoint(Etat);
-        break;
-    case LectureEtalonnage::Issue::DeuxPoints:
-        enregistrement::PremierPoint(Etat, e.premier);
-        AjouteLigneParametre(cle, enregistrement::DeuxiemePoint(Etat, e.second));
-        break;
-    }
+    if (e.etalonnage)
+        Etat.etalonnage = *e.etalonnage;
+    if (e.ligne)
+        AjouteLigneParametre(QStringLiteral("mnuEtalonnage"), TexteEtalonnage(Etat.etalonnage));
 }
 
 void MainScreen::MontreModeEtSeuils(const enregistrement::Reglages& r)

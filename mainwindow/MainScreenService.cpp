@@ -14,7 +14,7 @@
 #include "service/OutilProgrammation.h"
 #include "service/RapportProduction.h"
 #include "service/TestsService.h"
-#include "service/dialogs/Etalonnage.h"
+#include "service/dialogs/FenetreEtalonnage.h"
 #include "service/dialogs/frmProduction.h"
 
 namespace mainwindow {

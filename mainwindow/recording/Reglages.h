@@ -3,6 +3,7 @@
 // reads back, as the logger holds it, and the frames and EEPROM cells that carry it;
 // a parameter read's replies, each decoded once into what the window shows.
 // The window only moves these structs to and from its controls.
+#include "link/Etalonnage.h"
 #include "link/Octets.h"
 #include "link/Reponses.h"
 #include "link/TrameCommande.h"
@@ -65,16 +66,10 @@ QByteArray Complete(const QByteArray& texte, int longueur);
 
 // What the calibration requests of a parameter read gave.
 struct LectureEtalonnage {
-    enum class Issue {
-        Ignoree,     // nothing taken: a reply without its echo, or a point being calibrated
-        SansReponse, // the first request went unanswered: no calibration at all
-        UnPoint,     // the single point of a one-point logger
-        PremierSeul, // point 1 of two, without a point 2 to take
-        DeuxPoints,  // both points
-    };
-    Issue issue = Issue::Ignoree;
-    liaison::ReponseEtalonnage premier{};
-    liaison::ReponseEtalonnage second{};
+    // The calibration their replies make; none: a reply without its echo, or a point
+    // being calibrated, leaves the one known.
+    std::optional<liaison::Etalonnage> etalonnage;
+    bool ligne = false;   // the report gives the calibration's line
     bool enCours = false; // the logger was calibrating a point: the read stopped there
 };
 

@@ -106,7 +106,7 @@ TEST_F(ParametresEtalonneTest, ReadShowsEveryParameterAndWritesTheReport)
     EXPECT_EQ(f->ListeTemps->currentIndex(), 2);
     EXPECT_EQ(f->ValeurCorrection[0]->text(), QStringLiteral("7"));
     EXPECT_EQ(f->ValeurCorrection[1]->text(), QStringLiteral("7.0000"));
-    EXPECT_DOUBLE_EQ(f->Etat.pente_etalonnage, 800.0 / 770.0);
+    EXPECT_DOUBLE_EQ(f->Etat.etalonnage.pente_etalonnage(), 800.0 / 770.0);
     EXPECT_EQ(f->Etat.CapaciteMemoire, 540606);
     EXPECT_FALSE(f->ResumeAcquisition->text().isEmpty());
 
@@ -147,6 +147,24 @@ TEST_F(ParametresTest, UnpluggedLoggerShowsOneMessageAndNoClockCorrection)
     EXPECT_EQ(f->ValeurCorrection[0]->text(), QStringLiteral("0"));
     EXPECT_EQ(f->ValeurCorrection[1]->text(), QStringLiteral("8.0000"));
     EXPECT_TRUE(f->Lire->isEnabled());
+}
+
+// No answer to the calibration request: no calibration at all, no message, and the read
+// goes on to the end.
+TEST_F(ParametresTest, UnansweredCalibrationRequestClearsTheCalibration)
+{
+    f->Etat.etalonnage = {100, 110, 900, 880};
+    simulateur.addFault(
+        kId,
+        sim::FaultRule{.kind = sim::FaultKind::NoReply, .command = liaison::CmdLitEtalonnage, .times = 1});
+    f->Lire_Parametres();
+    EXPECT_EQ(f->Etat.etalonnage, liaison::Etalonnage{});
+    EXPECT_EQ(MessagesLien(), 0);
+    EXPECT_FALSE(f->Etat.TimeOut);
+    EXPECT_TRUE(
+        f->TexteParametres.split(QStringLiteral("\r\n")).contains(QStringLiteral("Etalonnage : 0.0000")))
+        << f->TexteParametres.toStdString();
+    EXPECT_EQ(f->UniteImpulsion->text(), QStringLiteral("psi     "));
 }
 
 // A logger that stops answering at the EEPROM settings: the link's one message, the

@@ -2,6 +2,7 @@
 // The calibration dialog: reads the logger's calibration date, calibrated scale and its
 // one or two points, and sends a new point: the reference pressure typed, then the
 // calibration date and scale, after which the logger measures the point on its sensor.
+// The points it reads become the connected device's calibration (link/Etalonnage.h).
 // Shown modally without owner; loaded afresh at each display (the constructor runs
 // Form_Load, reading included).
 #include "link/CommandesTavro.h"

@@ -1,4 +1,4 @@
-#include "service/dialogs/Etalonnage.h"
+#include "service/dialogs/FenetreEtalonnage.h"
 
 #include "foundation/Gestion_Date.h"
 #include "foundation/Message.h"
@@ -137,7 +137,7 @@ std::optional<bool> Etalonnage::Identifie()
     TamponEntete b{};
     if (!commandes_.Envoi_Entete(liaison::CmdLitIdentite, b, true))
         return std::nullopt;
-    return UnSeulPoint(liaison::ReponseDe(b));
+    return liaison::UnSeulPoint(liaison::ReponseDe(b));
 }
 
 std::optional<liaison::Selections> Etalonnage::Conversion() const
@@ -155,20 +155,20 @@ bool Etalonnage::LitPoint(uint8_t parametre, int element,
                           const std::optional<liaison::Selections>& conversion, double& valeur,
                           double& mesure)
 {
-    TamponEntete b{};
-    if (!commandes_.Envoi_Entete(liaison::CmdLitEtalonnage, b, false, parametre))
+    // The dialog takes the point whatever its echo.
+    const std::optional<liaison::PointEtalonnageLu> lu = commandes_.LitPointEtalonnage(parametre);
+    if (!lu)
         return false;
-    const liaison::ReponseEtalonnage p = liaison::DecodeEtalonnage(liaison::ReponseDe(b));
-    valeur = p.reference;
-    mesure = p.mesure;
+    valeur = lu->point.reference;
+    mesure = lu->point.mesure;
     // Without a scale and unit to show it in, a point has no pressure to show.
     const auto pression = [&conversion, this](double points) {
         return conversion
                    ? usernumber::fixed(liaison::Donne_Pression(etat_, *conversion, points, false, false), 1)
                    : QStringLiteral("---");
     };
-    ValeurPressionLue[element]->setText(pression(p.mesure));
-    ValeurPressionReelle[element]->setText(pression(p.reference));
+    ValeurPressionLue[element]->setText(pression(lu->point.mesure));
+    ValeurPressionReelle[element]->setText(pression(lu->point.reference));
     return true;
 }
 
@@ -189,17 +189,20 @@ void Etalonnage::LireEtalonnage_Click()
     }
     UniteAffichee(liaison::UniteDe(d.echelle));
     const std::optional<liaison::Selections> conversion = Conversion();
-    const bool lu =
-        *unPoint ? LitPoint(0, 0, conversion, etat_.valeur_etalonnage_bas, etat_.mesure_etalonnage_bas)
-                 : LitPoint(1, 0, conversion, etat_.valeur_etalonnage_bas, etat_.mesure_etalonnage_bas) &&
-                       LitPoint(2, 1, conversion, etat_.valeur_etalonnage_haut, etat_.mesure_etalonnage_haut);
+    // The main window's calibration takes each point as it comes; the conversions work
+    // out the slope and offset from them.
+    liaison::Etalonnage& e = etat_.etalonnage;
+    const bool lu = *unPoint
+                        ? LitPoint(0, 0, conversion, e.valeur_etalonnage_bas, e.mesure_etalonnage_bas)
+                        : LitPoint(1, 0, conversion, e.valeur_etalonnage_bas, e.mesure_etalonnage_bas) &&
+                              LitPoint(2, 1, conversion, e.valeur_etalonnage_haut, e.mesure_etalonnage_haut);
     if (!lu)
         return;
     if (*unPoint) {
-        etat_.valeur_etalonnage_haut = 0;
-        etat_.mesure_etalonnage_haut = 0;
+        e.valeur_etalonnage_haut = 0;
+        e.mesure_etalonnage_haut = 0;
     }
-    AffichePoints(etat_.valeur_etalonnage_haut != 0 || etat_.mesure_etalonnage_haut != 0 ? 1 : 0);
+    AffichePoints(e.valeur_etalonnage_haut != 0 || e.mesure_etalonnage_haut != 0 ? 1 : 0);
 }
 
 void Etalonnage::AffichePoints(int16_t n)
