@@ -4,6 +4,7 @@
 // the run of the benchmarks a command line names.
 #include "link/EtatAppareil.h"
 #include "link/Multiusb.h"
+#include "platform/ui/UiServices.h"
 #include "simulator/InProcessSimulator.h"
 
 #include <benchmark/benchmark.h>
@@ -44,7 +45,7 @@ struct LinkToLogger {
 
     sim::InProcessSimulator simulator;
     liaison::EtatAppareil etat;
-    liaison::Multiusb usb{etat};
+    liaison::Multiusb usb{etat, ui::MessageSimple};
 };
 
 // The read-out exchange through the link, repeated.

@@ -151,8 +151,8 @@ void HeaderExchanges(benchmark::State& state)
     HeaderExchange h;
     liaison::Multiusb& usb = h.link.usb;
     liaison::EtatAppareil& etat = h.link.etat;
-    liaison::CommandesTavro commandes(usb, etat,
-                                      [&etat](const QString& cle) { return T(cle, etat.TypeTavro); });
+    liaison::CommandesTavro commandes(
+        usb, etat, [&etat](const QString& cle) { return T(cle, etat.TypeTavro); }, ui::HorlogeUi());
     const liaison::TrameCommande frame = liaison::TrameEntete(liaison::CmdLitIdentite);
     const int32_t length = liaison::LongueurReponse(liaison::CmdLitIdentite);
     liaison::TamponEntete buffer{};
@@ -164,7 +164,7 @@ void HeaderExchanges(benchmark::State& state)
             return !etat.TimeOut;
         },
         "envoi_entete_per_second",
-        [&] { return commandes.Envoi_Entete(liaison::CmdLitIdentite, buffer, length, false); });
+        [&] { return commandes.Envoi_Entete(liaison::CmdLitIdentite, buffer, false); });
 }
 
 // The lookup each header exchange makes, alone: what it costs per exchange.

@@ -53,7 +53,7 @@ void FullReadOut(benchmark::State& state)
     simulator.addLogger(FullLogger());
     liaison::EtatAppareil etat;
     etat.UsbID = static_cast<int32_t>(bench::kLogger);
-    liaison::Multiusb usb(etat);
+    liaison::Multiusb usb(etat, ui::MessageSimple);
     service::ConversionMesures conversion;
     conversion.selections.FacteurUnite = 10000;
     conversion.selections.EchelleMaxi = 10.24;
@@ -65,13 +65,11 @@ void FullReadOut(benchmark::State& state)
             state.SkipWithError("the recording files could not be created");
             break;
         }
-        usb.UsbOpen(etat.UsbID);
-        service::LienLectureUsb link(usb, etat, QString());
+        service::LienLectureUsb link(usb, etat, QString()); // open for the iteration
         Progress progress;
         service::LectureMesures readOut(
             link, progress, [&files](const service::LigneMesure& l) { return files.Ecrit(l); }, kRecords);
         const service::FinLecture end = readOut.Execute();
-        usb.UsbClose();
         const bool written = files.Termine().isEmpty();
         if (end != service::FinLecture::FinDesDonnees || !written ||
             readOut.LignesEcrites() != int{kRecords}) {

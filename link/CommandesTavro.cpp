@@ -6,7 +6,6 @@
 
 #include "foundation/General.h"
 #include "foundation/ProgramFolder.h"
-#include "platform/ui/UiServices.h"
 
 #include <algorithm>
 
@@ -19,8 +18,8 @@ constexpr int kAttenteContexte = 1000;
 
 } // namespace
 
-CommandesTavro::CommandesTavro(Multiusb& usb, EtatAppareil& etat, Traducteur T)
-    : usb_(usb), etat_(etat), T_(std::move(T))
+CommandesTavro::CommandesTavro(Multiusb& usb, EtatAppareil& etat, Traducteur T, platform::Horloge& horloge)
+    : usb_(usb), etat_(etat), T_(std::move(T)), horloge_(horloge)
 {
 }
 
@@ -29,20 +28,18 @@ QString CommandesTavro::Absent() const
     return T_(QStringLiteral("Tavro Absent"));
 }
 
-std::vector<uint8_t> CommandesTavro::Echange(std::span<const uint8_t> trame, int longueur, bool show,
-                                             int attente)
+std::vector<uint8_t> CommandesTavro::Echange(std::span<const uint8_t> trame, bool show, int attente)
 {
     usb_.UsbWrite(trame);
     if (attente > 0)
-        ui::Ui().Attend(attente);
+        horloge_.Attend(attente);
     // T("Tavro Absent") is looked up for every read, shown or not.
-    return usb_.UsbRead(longueur, Absent(), show);
+    return usb_.UsbRead(LongueurReponse(trame), Absent(), show);
 }
 
-bool CommandesTavro::Envoi_Entete(uint8_t code, TamponEntete& buffer, int combien, bool erreur,
-                                  uint8_t extracode)
+bool CommandesTavro::Envoi_Entete(uint8_t code, TamponEntete& buffer, bool erreur, uint8_t extracode)
 {
-    const std::vector<uint8_t> reponse = Echange(TrameEntete(code, extracode), combien, erreur);
+    const std::vector<uint8_t> reponse = Echange(TrameEntete(code, extracode), erreur);
     if (etat_.TimeOut)
         return false;
     std::copy_n(reponse.begin(), std::min<std::size_t>(reponse.size(), buffer.size() - 1),
@@ -50,12 +47,13 @@ bool CommandesTavro::Envoi_Entete(uint8_t code, TamponEntete& buffer, int combie
     return true;
 }
 
-std::optional<TamponEntete> CommandesTavro::LitIdentite(uint8_t code, int longueur)
+std::optional<TamponEntete> CommandesTavro::LitIdentite(uint8_t code, Session::Debut debut)
 {
     TamponEntete tampon{};
-    usb_.UsbOpen(etat_.UsbID);
-    Envoi_Entete(code, tampon, longueur, false);
-    usb_.UsbClose();
+    {
+        const Session session(usb_, debut);
+        Envoi_Entete(code, tampon, false);
+    }
     if (!Echo(ReponseDe(tampon), code))
         return std::nullopt;
     return tampon;
@@ -63,7 +61,8 @@ std::optional<TamponEntete> CommandesTavro::LitIdentite(uint8_t code, int longue
 
 QString CommandesTavro::LitNumeroSerieTavro()
 {
-    const auto tampon = LitIdentite(CmdLitNumeroSerie, LongueurReponse(CmdLitNumeroSerie));
+    // A failure an earlier operation left gives "" without a read.
+    const auto tampon = LitIdentite(CmdLitNumeroSerie, Session::Debut::Suite);
     if (!tampon)
         return QString();
     return QString::number(DecodeNumeroSerie(ReponseDe(*tampon)));
@@ -71,8 +70,7 @@ QString CommandesTavro::LitNumeroSerieTavro()
 
 QString CommandesTavro::LitVersionTavro(bool& ELocal)
 {
-    etat_.TimeOut = false;
-    const auto tampon = LitIdentite(CmdLitIdentite, LongueurReponse(CmdLitIdentite));
+    const auto tampon = LitIdentite(CmdLitIdentite, Session::Debut::Nouvelle);
     if (!tampon)
         return QString();
     const ReponseIdentite id = DecodeIdentite(ReponseDe(*tampon));
@@ -85,77 +83,48 @@ QString CommandesTavro::LitVersionTavro(bool& ELocal)
 
 QString CommandesTavro::LitTypeTavro()
 {
-    etat_.TimeOut = false;
-    const auto tampon = LitIdentite(CmdLitIdentite, LongueurReponse(CmdLitIdentite));
+    const auto tampon = LitIdentite(CmdLitIdentite, Session::Debut::Nouvelle);
     if (!tampon)
         return QString();
     return QString::number(DecodeIdentite(ReponseDe(*tampon)).typeAppareil);
 }
 
+std::optional<PointEtalonnageLu> CommandesTavro::LitPointEtalonnage(uint8_t point)
+{
+    TamponEntete tampon{};
+    if (!Envoi_Entete(CmdLitEtalonnage, tampon, false, point))
+        return std::nullopt;
+    const Reponse r = ReponseDe(tampon);
+    return PointEtalonnageLu{DecodeEtalonnage(r), Echo(r, CmdLitEtalonnage)};
+}
+
 std::optional<HuitOctets> CommandesTavro::LitEEpromInterne(uint16_t offset, bool init)
 {
+    std::optional<Session> session;
     if (init)
-        usb_.UsbOpen(etat_.UsbID);
-    const std::vector<uint8_t> reponse = Echange(TrameLitEEprom(offset), LongueurReponse(CmdLitEEprom));
+        session.emplace(usb_, Session::Debut::Suite);
+    const std::vector<uint8_t> reponse = Echange(TrameLitEEprom(offset));
     if (etat_.TimeOut) {
-        usb_.UsbClose();
+        usb_.UsbClose(); // the caller's link too
         return std::nullopt;
     }
-    if (init)
-        usb_.UsbClose();
     return DecodeHuitOctets(reponse);
 }
 
 uint8_t CommandesTavro::EcritEEpromInterne(uint16_t offset, uint8_t Valeur)
 {
-    return DecodeEcritEEprom(
-        Echange(TrameEcritEEprom(offset, Valeur), LongueurReponse(CmdEcritEEprom), true, kAttenteEEprom));
+    return DecodeEcritEEprom(Echange(TrameEcritEEprom(offset, Valeur), true, kAttenteEEprom));
 }
 
 void CommandesTavro::ForceContexte()
 {
-    Echange(TrameForceContexte(), LongueurReponse(CmdForceContexte), true, kAttenteContexte);
-}
-
-float CommandesTavro::LitReel(uint16_t adresse)
-{
-    const auto octets = LitEEpromInterne(adresse, false);
-    if (!octets)
-        return 0;
-    return ReelLE(*octets, 0);
-}
-
-void CommandesTavro::EcritReel(uint16_t adresse, float Valeur)
-{
-    const std::array<uint8_t, 4> octets = OctetsReelLE(Valeur);
-    for (size_t i = 0; i < octets.size(); ++i)
-        EcritEEpromInterne(static_cast<uint16_t>(adresse + i), octets[i]);
-}
-
-float CommandesTavro::LitPoidsImpulsion()
-{
-    return LitReel(kAdressePoidsImpulsion);
-}
-
-void CommandesTavro::EcritPoidsImpulsion(float Valeur)
-{
-    EcritReel(kAdressePoidsImpulsion, Valeur);
-}
-
-float CommandesTavro::LitTempsDebit()
-{
-    return LitReel(kAdresseTempsDebit);
-}
-
-void CommandesTavro::EcritTempsDebit(float Valeur)
-{
-    EcritReel(kAdresseTempsDebit, Valeur);
+    Echange(TrameForceContexte(), true, kAttenteContexte);
 }
 
 std::optional<ReponsePointeur> CommandesTavro::LitPointeur(Commande code, double& position)
 {
     TamponEntete tampon{};
-    if (!Envoi_Entete(code, tampon, LongueurReponse(code), true))
+    if (!Envoi_Entete(code, tampon, true))
         return std::nullopt;
     const ReponsePointeur pointeur = DecodePointeur(ReponseDe(tampon));
     if (Echo(ReponseDe(tampon), code))
@@ -166,46 +135,37 @@ std::optional<ReponsePointeur> CommandesTavro::LitPointeur(Commande code, double
 LecturePointeurs CommandesTavro::Lecture_Pointeurs(double maximumProgressBar1)
 {
     LecturePointeurs lu;
-    usb_.UsbOpen(etat_.UsbID);
+    const Session session(usb_, Session::Debut::Suite);
     lu.ecriture = LitPointeur(CmdLitPointeurEcriture, positionEcriture_);
     if (lu.ecriture)
         lu.lecture = LitPointeur(CmdLitPointeurLecture, positionLecture_);
-    if (!lu.lecture) {
-        usb_.UsbClose();
+    if (!lu.lecture)
         return lu;
-    }
     bool version = true;
     LitVersionTavro(version);
     lu.depuis211 = AuMoins(etat_.VersionAppareil, kVersion211);
     lu.remplissage = CalculeRemplissage(positionEcriture_, positionLecture_, lu.lecture->memoireVide,
                                         etat_.CapaciteMemoire, maximumProgressBar1, lu.depuis211);
-    usb_.UsbClose();
     return lu;
 }
 
 std::optional<HuitOctets> CommandesTavro::Memoire_Flash(uint16_t page, uint16_t offset)
 {
-    usb_.UsbOpen(etat_.UsbID);
-    const std::vector<uint8_t> reponse = Echange(TrameLitFlash(page, offset), LongueurReponse(CmdLitFlash));
-    std::optional<HuitOctets> resultat;
-    if (!etat_.TimeOut)
-        resultat = DecodeHuitOctets(reponse);
-    usb_.UsbClose();
-    return resultat;
+    const Session session(usb_, Session::Debut::Suite);
+    const std::vector<uint8_t> reponse = Echange(TrameLitFlash(page, offset));
+    if (etat_.TimeOut)
+        return std::nullopt;
+    return DecodeHuitOctets(reponse);
 }
 
 bool CommandesTavro::Memoire_Flash(uint16_t page, uint16_t offset, std::span<const uint8_t, 8> Valeurs)
 {
-    usb_.UsbOpen(etat_.UsbID);
-    Echange(TrameEcritFlashDonnees(Valeurs.first<7>()), LongueurReponse(CmdEcritFlashDonnees));
-    if (etat_.TimeOut) {
-        usb_.UsbClose();
+    const Session session(usb_, Session::Debut::Suite);
+    Echange(TrameEcritFlashDonnees(Valeurs.first<7>()));
+    if (etat_.TimeOut)
         return false;
-    }
-    Echange(TrameEcritFlashAdresse(page, offset), LongueurReponse(CmdEcritFlashAdresse));
-    const bool ecrit = !etat_.TimeOut;
-    usb_.UsbClose();
-    return ecrit;
+    Echange(TrameEcritFlashAdresse(page, offset));
+    return !etat_.TimeOut;
 }
 
 } // namespace liaison

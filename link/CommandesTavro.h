@@ -1,14 +1,18 @@
 #pragma once
 // The logger commands shared by the windows: the header exchange Envoi_Entete, the
-// identity readers, the internal EEPROM and its two floating-point cells, the context
-// command, the memory pointers and single flash records. Each builds its frames with
-// TrameCommande.h and reads its replies with Reponses.h over the one Multiusb.
+// identity readers, the calibration point, the internal EEPROM, the context command,
+// the memory pointers and single flash records. Each builds its frames with
+// TrameCommande.h and reads its replies with Reponses.h over the one Multiusb; those
+// that open the link do so through a Session.
+#include "link/Etalonnage.h"
 #include "link/EtatAppareil.h"
 #include "link/Multiusb.h"
 #include "link/Octets.h"
 #include "link/Pointeurs.h"
 #include "link/Reponses.h"
+#include "link/Session.h"
 #include "link/TrameCommande.h"
+#include "platform/clock/Horloge.h"
 
 #include <QString>
 #include <array>
@@ -33,18 +37,15 @@ struct LecturePointeurs {
     bool depuis211 = false;                  // firmware 2.11 or later (counts records only)
 };
 
-// EEPROM cells of the two values kept as single-precision numbers, LSB first.
-inline constexpr uint16_t kAdressePoidsImpulsion = 112;
-inline constexpr uint16_t kAdresseTempsDebit = 125;
-
 class CommandesTavro {
 public:
-    CommandesTavro(Multiusb& usb, EtatAppareil& etat, Traducteur T);
+    // horloge: what the pauses after some writes go through.
+    CommandesTavro(Multiusb& usb, EtatAppareil& etat, Traducteur T, platform::Horloge& horloge);
 
-    // Writes [code, extracode, 0 x 6] and reads combien bytes into buffer elements 1 to
-    // combien (r0 in element 1, see Octets.h). No reply: false, buffer untouched.
-    // Neither opens nor closes the link.
-    bool Envoi_Entete(uint8_t code, TamponEntete& buffer, int combien, bool erreur, uint8_t extracode = 0);
+    // Writes [code, extracode, 0 x 6] and reads the command's reply into buffer elements
+    // 1 on (r0 in element 1, see Octets.h). No reply: false, buffer untouched. Neither
+    // opens nor closes the link.
+    bool Envoi_Entete(uint8_t code, TamponEntete& buffer, bool erreur, uint8_t extracode = 0);
 
     // Identity readers: each opens and closes the link; "" when the logger did not
     // answer with the echo, and no message.
@@ -53,6 +54,10 @@ public:
     QString LitVersionTavro(bool& ELocal);
     QString LitTypeTavro();
 
+    // One calibration point (request 26; point 0 is a one-point logger's, 1 or 2 one of
+    // two) on the caller's link, without a message when it goes unanswered: no value.
+    std::optional<PointEtalonnageLu> LitPointEtalonnage(uint8_t point);
+
     // The 8 EEPROM bytes at offset to offset + 7; no value when the link failed (the link
     // is then closed). init: open and close the link here, else the caller holds it.
     std::optional<HuitOctets> LitEEpromInterne(uint16_t offset, bool init);
@@ -60,10 +65,6 @@ public:
     // The caller holds the link for these.
     uint8_t EcritEEpromInterne(uint16_t offset, uint8_t Valeur);
     void ForceContexte();
-    float LitPoidsImpulsion();
-    void EcritPoidsImpulsion(float Valeur);
-    float LitTempsDebit();
-    void EcritTempsDebit(float Valeur);
 
     // Reads both pointers, then re-reads the version on an opening of its own, and works
     // out the fill against the gauge's maximum. Does not clear TimeOut first.
@@ -75,24 +76,23 @@ public:
     std::optional<HuitOctets> Memoire_Flash(uint16_t page, uint16_t offset);
     bool Memoire_Flash(uint16_t page, uint16_t offset, std::span<const uint8_t, 8> Valeurs);
 
-    // Writes trame, waits attente ms when asked, reads longueur bytes; a missing reply
-    // shows "Tavro Absent" when show is set. The caller holds the link.
-    std::vector<uint8_t> Echange(std::span<const uint8_t> trame, int longueur, bool show = true,
-                                 int attente = 0);
+    // Writes trame, waits attente ms when asked, reads the reply of its command (byte 0,
+    // LongueurReponse); a missing reply shows "Tavro Absent" when show is set. The caller
+    // holds the link.
+    std::vector<uint8_t> Echange(std::span<const uint8_t> trame, bool show = true, int attente = 0);
 
 private:
     QString Absent() const;
     // Single exchange on its own opening; the reply, or nothing without the echo.
-    std::optional<TamponEntete> LitIdentite(uint8_t code, int longueur);
+    std::optional<TamponEntete> LitIdentite(uint8_t code, Session::Debut debut);
     // One pointer exchange: the boxes take the reply whatever r0 was, position only
     // follows a reply with its echo. No value: no reply.
     std::optional<ReponsePointeur> LitPointeur(Commande code, double& position);
-    float LitReel(uint16_t adresse);
-    void EcritReel(uint16_t adresse, float Valeur);
 
     Multiusb& usb_;
     EtatAppareil& etat_;
     Traducteur T_;
+    platform::Horloge& horloge_;
     double positionEcriture_ = 0; // last pointer positions that came with their echo
     double positionLecture_ = 0;
 };

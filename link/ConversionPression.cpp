@@ -27,13 +27,7 @@ double Donne_Pression(const EtatAppareil& etat, const Selections& selections, do
 {
     if (!Convertible(selections))
         return 0;
-    double p = points;
-    if (correction) {
-        if (etat.valeur_etalonnage_haut == 0 || etat.mesure_etalonnage_haut == 0)
-            p = (etat.valeur_etalonnage_bas - etat.mesure_etalonnage_bas) + points;
-        else
-            p = points * etat.pente_etalonnage + etat.offset_etalonnage;
-    }
+    const double p = correction ? etat.etalonnage.Corrige(points) : points;
     double pression = Pas(selections) * p + selections.EchelleMini;
     if (correction_absolue)
         pression -= kOffsetAbsolu;

@@ -3,6 +3,8 @@
 // whether the link has failed and how its sensor is calibrated. The main window owns
 // the one instance; the device list, the device-type selection, parameter reading,
 // the calibration dialog and the link write it, every window reads it.
+#include "link/Etalonnage.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -20,14 +22,7 @@ struct EtatAppareil {
     QString NomTavro;       // product name
     bool Connected = false; // a device was chosen in the device list during this run
 
-    // Calibration, in raw sensor points.
-    double valeur_etalonnage_bas = 0;
-    double mesure_etalonnage_bas = 0;
-    double valeur_etalonnage_haut = 0; // 0 = no second point
-    double mesure_etalonnage_haut = 0; // 0 = no second point
-    double correction_etalonnage = 0;
-    double pente_etalonnage = 0;
-    double offset_etalonnage = 0;
+    Etalonnage etalonnage; // the sensor's calibration points
 
     double VersionAppareil = 0; // firmware version number, e.g. 2.098; 0 before the first identity reply
 

@@ -1,7 +1,5 @@
 #include "link/Multiusb.h"
 
-#include "platform/ui/UiServices.h"
-
 #include <algorithm>
 
 namespace liaison {
@@ -12,7 +10,10 @@ constexpr int kEssaisEcriture = 3;
 
 } // namespace
 
-Multiusb::Multiusb(EtatAppareil& etat, AccesUsb& acces) : etat_(etat), acces_(acces) {}
+Multiusb::Multiusb(EtatAppareil& etat, AvisAbsence avis, AccesUsb& acces)
+    : etat_(etat), avis_(std::move(avis)), acces_(acces)
+{
+}
 
 Multiusb::~Multiusb()
 {
@@ -74,8 +75,8 @@ std::vector<uint8_t> Multiusb::UsbRead(int count, const QString& message, bool s
     FermeHandles();
     ++reponsesManquees_;
     if (show) {
-        ++absencesAffichees_;
-        ui::Ui().MsgBox(message, ui::Boutons::OK, ui::Icone::Aucune, title);
+        ++absencesSignalees_;
+        avis_(message, title);
     }
     etat_.TimeOut = true;
     return resultat;

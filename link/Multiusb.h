@@ -3,20 +3,26 @@
 // for writing frames and one for reading replies, and the link-failure flag TimeOut in
 // the connected-device state. A read that gets nothing, or less than the whole reply,
 // closes both handles and sets TimeOut; while it is set every read returns zeros without touching the device.
-// The main window owns the one instance.
+// The main window owns the one instance; an operation holds it through a Session
+// (Session.h).
 #include "link/AccesUsb.h"
 #include "link/EtatAppareil.h"
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
 namespace liaison {
 
+// How the link tells that a logger did not answer: the message and its title, as the
+// window that owns the link shows them.
+using AvisAbsence = std::function<void(const QString& message, const QString& titre)>;
+
 class Multiusb {
 public:
-    explicit Multiusb(EtatAppareil& etat, AccesUsb& acces = AccesSysteme());
+    Multiusb(EtatAppareil& etat, AvisAbsence avis, AccesUsb& acces = AccesSysteme());
     ~Multiusb();
     Multiusb(const Multiusb&) = delete;
     Multiusb& operator=(const Multiusb&) = delete;
@@ -29,7 +35,8 @@ public:
     // Up to three back-to-back attempts; a refused write shows at the next read.
     void UsbWrite(std::span<const uint8_t> data);
     // count bytes. No reply, or fewer than count bytes: zeros, both handles closed, TimeOut
-    // set, and message shown when show is true (an empty title is the program's).
+    // set, and message given to the notice when show is true (an empty title is the
+    // program's).
     std::vector<uint8_t> UsbRead(int count, const QString& message, bool show,
                                  const QString& title = QString());
 
@@ -42,22 +49,24 @@ public:
     platform::Handle HandleEcriture() const { return handleEcriture_; }
     platform::Handle HandleLecture() const { return handleLecture_; }
     const QString& DerniereErreur() const { return derniereErreur_; }
-    // Reads that got no reply, and those of them whose message was shown, since the link
-    // was made: an operation compares them before and after to know whether every one
-    // of its exchanges was answered, even those that went on past a silent read.
-    uint64_t ReponsesManquees() const { return reponsesManquees_; }
-    uint64_t AbsencesAffichees() const { return absencesAffichees_; }
 
 private:
+    friend class Session;
+
     void FermeHandles();
 
     EtatAppareil& etat_;
+    AvisAbsence avis_;
     AccesUsb& acces_;
     platform::Handle handleEcriture_ = 0; // 0 when closed
     platform::Handle handleLecture_ = 0;
     QString derniereErreur_;
+    // Since the link was made: the reads that got no reply, those of them whose message
+    // was given, and those whose silence a session admitted. A session compares them at
+    // its start and now.
     uint64_t reponsesManquees_ = 0;
-    uint64_t absencesAffichees_ = 0;
+    uint64_t absencesSignalees_ = 0;
+    uint64_t silencesAdmis_ = 0;
 };
 
 } // namespace liaison

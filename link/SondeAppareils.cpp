@@ -12,7 +12,7 @@ std::vector<AppareilSonde> SondeAppareils(CommandesTavro& commandes, EtatApparei
         AppareilSonde a;
         a.identifiant = ostrel.USB_GetDeviceUniqueID(i);
         etat.UsbID = a.identifiant;
-        etat.TimeOut = false;
+        // The version read starts afresh, whatever the device before left.
         a.version = commandes.LitVersionTavro(a.logger);
         etat.TypeTavro = commandes.LitTypeTavro().toInt();
         if (!etat.TimeOut)

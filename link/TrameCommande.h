@@ -49,6 +49,11 @@ enum Commande : uint8_t {
 
 // Reply length of each command, in bytes.
 int LongueurReponse(Commande code);
+// The reply length of a request: its command's, from byte 0.
+inline int LongueurReponse(std::span<const uint8_t> trame)
+{
+    return LongueurReponse(static_cast<Commande>(trame[0]));
+}
 
 // Mode byte of commands 3 and 4.
 enum class ModeSeuil : uint8_t { Aucun = 0, Un = 1, Bande = 2 };

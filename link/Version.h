@@ -26,12 +26,6 @@ inline constexpr int kVersion211 = 2110;
 inline constexpr int kVersion2112 = 2112;
 inline constexpr int kVersion212 = 2120;
 
-// Up to firmware 2.089 the sensor is calibrated on one point, from 2.090 on two.
-inline bool UnSeulPointEtalonnage(double version)
-{
-    return !AuMoins(version, kVersion2089 + 1);
-}
-
 // "<product> = r1 r2-r4", as the device list and the Version label show it.
 QString TexteVersion(const QString& nomProduit, const ReponseIdentite& id);
 

@@ -17,7 +17,9 @@
 namespace mainwindow {
 
 MainScreen::MainScreen(MainScreenDialogs& dialogues, liaison::AccesUsb& usb)
-    : Usb(Etat, usb), Commandes(Usb, Etat, [this](const QString& cle) { return T(cle); }),
+    : Usb(Etat, ui::MessageSimple, usb),
+      Commandes(
+          Usb, Etat, [this](const QString& cle) { return T(cle); }, ui::HorlogeUi()),
       dialogues_(dialogues)
 {
     setWindowTitle(QStringLiteral("Norvane K508FPT Tavro"));

@@ -252,18 +252,15 @@ private:
     // The threshold box change handler, for either box.
     void SeuilChange(QLineEdit& boite, QLineEdit& autre, bool bas);
     void AjouteLigneParametre(const QString& cle, const QString& valeur = QString());
-    // The parameter read's steps; false ends the read.
-    bool LitIdentite(bool& unPoint, liaison::TamponEntete& tampon);
-    bool LitEtalonnage(bool unPoint, liaison::TamponEntete& tampon);
-    // A header exchange whose silence is no failure: no message, and the link is opened
-    // afresh for the next step. True when the logger answered.
-    bool EnteteSilencieuse(liaison::Commande code, liaison::TamponEntete& tampon, uint8_t extracode = 0);
-    // The replies those exchanges went without since the link was made.
-    uint64_t silencesAdmis_ = 0;
+    // What a parameter read got, into the controls, the device state and the report, step
+    // by step as far as the read went.
+    void MontreParametres(const enregistrement::LectureParametres& l);
+    void MontreIdentite(const liaison::ReponseIdentite& id);
+    void MontreEtalonnage(const enregistrement::LectureEtalonnage& e);
+    void MontreModeEtSeuils(const enregistrement::Reglages& r);
+    void MontreEEprom(const enregistrement::LectureParametres& l);
     // The card state the clock reply reports: its caption, black when present, red when absent.
     void MontreCarteSD(bool presente);
-    void LitModeEtSeuils(liaison::Reponse reponse);
-    void LitEEpromParametres();
     // The settings of the panel as a write carries them; no value, after a message, for
     // a value the logger cannot take.
     std::optional<enregistrement::Reglages> ReglagesDuPanneau();
@@ -276,7 +273,7 @@ private:
     // the old serial number back when the logger lost it.
     void RetablitNumeroSerie(const QString& ancienneSerie);
     // One exchange on its own opening, TimeOut cleared first; the reply (zeros when none).
-    std::vector<uint8_t> EchangeService(const liaison::TrameCommande& trame, int longueur);
+    std::vector<uint8_t> EchangeService(const liaison::TrameCommande& trame);
     // What the production report copies of the window.
     service::ReleveEcran Releve() const;
 

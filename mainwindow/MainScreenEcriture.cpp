@@ -6,7 +6,7 @@
 // and the read-back go on without them); at the first frame or EEPROM byte that was not,
 // the link has shown its message and the write stops there. Any other exchange that
 // went unanswered ends the write with the link's message instead. Every way out enables
-// the button again, restores the pointer and closes the link.
+// the button again, restores the pointer and closes the link (the write's Session).
 #include "mainwindow/MainScreen.h"
 
 #include "foundation/Gestion_Date.h"
@@ -95,21 +95,17 @@ void MainScreen::Ecrire_Click()
     const auto hold = Occupation.tryAcquire();
     if (!hold)
         return;
-    Etat.TimeOut = false;
+    Session session(Usb);
     Ecrire->setEnabled(false);
-    const auto fin = qScopeGuard([this] {
-        Usb.UsbClose();
-        Ecrire->setEnabled(true);
-    });
+    const auto fin = qScopeGuard([this] { Ecrire->setEnabled(true); });
     const std::optional<enregistrement::Reglages> reglages = ReglagesDuPanneau();
     if (!reglages)
         return;
 
-    Usb.UsbOpen(Etat.UsbID);
     TamponEntete tampon{};
     const Reponse r = ReponseDe(tampon);
     if (Etat.TypeTavro == 19 || Etat.TypeTavro == 20) {
-        if (!Commandes.Envoi_Entete(CmdLitHorloge, tampon, LongueurReponse(CmdLitHorloge), true))
+        if (!Commandes.Envoi_Entete(CmdLitHorloge, tampon, true))
             return;
         const bool carte = DecodeHorloge(r).carteSD;
         MontreCarteSD(carte);
@@ -125,15 +121,12 @@ void MainScreen::Ecrire_Click()
 
     // From here on every exchange but the calibration requests must be answered for the
     // write to count as done.
-    const uint64_t manquees = Usb.ReponsesManquees(), affichees = Usb.AbsencesAffichees();
-    const uint64_t admis = silencesAdmis_;
-    const auto toutRepondu = [&] { return Usb.ReponsesManquees() - manquees == silencesAdmis_ - admis; };
     const auto echec = qScopeGuard([&] {
-        if (toutRepondu())
+        if (session.ToutRepondu())
             return;
         // Some exchange went unanswered: the link's message, once, and never the
         // completion message.
-        if (Usb.AbsencesAffichees() == affichees)
+        if (!session.AbsenceSignalee())
             ui::Ui().MsgBox(T(QStringLiteral("Tavro Absent")), ui::Boutons::OK, ui::Icone::Aucune);
     });
     const ui::Pointeur avant = ui::Ui().PointeurActuel();
@@ -141,7 +134,8 @@ void MainScreen::Ecrire_Click()
     auto pointeur = qScopeGuard([avant] { ui::Ui().ChangePointeur(avant); });
 
     // The sensor chosen must be the one calibrated; no answer: no check.
-    if (EnteteSilencieuse(CmdLitDateEtalonnage, tampon) && Echo(r, CmdLitDateEtalonnage)) {
+    if (session.Silencieux([&] { return Commandes.Envoi_Entete(CmdLitDateEtalonnage, tampon, false); }) &&
+        Echo(r, CmdLitDateEtalonnage)) {
         const ReponseDateEtalonnage d = DecodeDateEtalonnage(r);
         const int k = EchelleDe(d.echelle);
         if (d.date != 0 && k < ListeEchelles->count() && k != ListeEchelles->currentIndex()) {
@@ -160,7 +154,7 @@ void MainScreen::Ecrire_Click()
         return;
     }
     for (const TrameCommande& trame : enregistrement::TramesEcriture(*reglages, *maintenant)) {
-        Commandes.Echange(trame, 8);
+        Commandes.Echange(trame);
         if (Etat.TimeOut)
             return;
     }
@@ -175,10 +169,11 @@ void MainScreen::Ecrire_Click()
         if (Etat.TimeOut)
             return;
     }
-    Usb.UsbClose();
+    // The read-back belongs to the write: its exchanges count for it too.
+    session.Ferme();
     ui::Ui().Attend(kAttenteEcriture);
     Lire_Parametres();
-    if (Etat.TimeOut || !toutRepondu())
+    if (Etat.TimeOut || !session.ToutRepondu())
         return;
     pointeur.dismiss();
     ui::Ui().ChangePointeur(avant);

@@ -78,7 +78,7 @@ void MainScreen::VidePagesFlash(uint16_t premiere, uint16_t derniere)
     ProgressBar2->setValue(ProgressBar2->minimum());
     Infos->show();
 
-    Usb.UsbOpen(Etat.UsbID);
+    const liaison::Session session(Usb, liaison::Session::Debut::Suite);
     const service::ResultatVidage r = vidage.Vide(
         premiere, derniere,
         [this](uint16_t page, uint16_t offset) { return Commandes.Memoire_Flash(page, offset); },
@@ -105,7 +105,6 @@ void MainScreen::VidePagesFlash(uint16_t premiere, uint16_t derniere)
                        ui::Icone::Critique);
     }
     LireValeursPage->setEnabled(true);
-    Usb.UsbClose();
 }
 
 void MainScreen::LireLaFlash_Click()

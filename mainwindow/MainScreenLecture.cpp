@@ -84,7 +84,8 @@ void MainScreen::LireValeurs_Click()
 
 void MainScreen::LitEnregistrements()
 {
-    Etat.TimeOut = false;
+    // The link's failure state starts afresh with the parameter read; the read-out's own
+    // retries clear it after each miss.
     const QString absent = T(QStringLiteral("Tavro Absent"));
     if (LectureEnCours) {
         LectureEnCours = false; // the running read-out ends at its next pass
@@ -119,14 +120,17 @@ void MainScreen::LitEnregistrements()
     ProgressBar2->setValue(ProgressBar2->minimum());
     Infos->show();
 
-    Usb.UsbOpen(Etat.UsbID);
-    service::LienLectureUsb lien(Usb, Etat, absent);
     SuiviFenetre suivi(*this);
     const int maximum = ProgressBar2->maximum();
-    service::LectureMesures lecture(
-        lien, suivi, [&fichiers](const service::LigneMesure& l) { return fichiers.Ecrit(l); }, maximum);
-    const service::FinLecture fin = lecture.Execute();
-    Usb.UsbClose();
+    service::FinLecture fin;
+    int perdus = 0;
+    {
+        service::LienLectureUsb lien(Usb, Etat, absent); // the link, open for the loop alone
+        service::LectureMesures lecture(
+            lien, suivi, [&fichiers](const service::LigneMesure& l) { return fichiers.Ecrit(l); }, maximum);
+        fin = lecture.Execute();
+        perdus = lecture.EnregistrementsPerdus();
+    }
     const QString fichier = base + QStringLiteral(".txt");
 
     if (fin == service::FinLecture::Abandon || fin == service::FinLecture::EcritureImpossible) {
@@ -139,7 +143,7 @@ void MainScreen::LitEnregistrements()
             Infos->hide();
             MessageEcritureImpossible(nonEcrit, fichiers.LignesConservees());
         } else {
-            MessageFinLecture(fichier, fin, fichiers.LignesConservees(), lecture.EnregistrementsPerdus());
+            MessageFinLecture(fichier, fin, fichiers.LignesConservees(), perdus);
         }
         return;
     }
@@ -156,7 +160,7 @@ void MainScreen::LitEnregistrements()
     dialogues_.CommentairesTrace(*this, fichier,
                                  Commentaire->text() + QStringLiteral("\r\n") + TexteParametres);
     Infos->setText(QString::number(maximum) + u'/' + QString::number(maximum));
-    MessageFinLecture(fichier, fin, fichiers.LignesConservees(), lecture.EnregistrementsPerdus());
+    MessageFinLecture(fichier, fin, fichiers.LignesConservees(), perdus);
     // Ended by Quit or the close box: the program is closing, so the chart would only
     // flash up; the message has named the file.
     if (!fermetureDemandee_)

@@ -2,9 +2,11 @@
 // recording settings into the panel, the clock, the SD card, the comment, the EEPROM
 // settings, and the clock-correction period; the report TexteParametres.
 //
-// The read skips what fails and goes on: a reply without its echo leaves its controls
-// as they were, a value that a control cannot take leaves that control alone. Only a
-// logger that stops answering ends it early, with the link closed.
+// The exchanges run first, on one session, and give a LectureParametres whose replies
+// are each decoded once (mainwindow/recording/Reglages.h); the window then shows it and
+// builds the report from it. The read skips what fails and goes on: a reply without its
+// echo leaves its controls as they were, a value that a control cannot take leaves that
+// control alone. Only a logger that stops answering ends it early, with the link closed.
 #include "mainwindow/MainScreen.h"
 
 #include "foundation/General.h"
@@ -12,7 +14,6 @@
 #include "foundation/UserNumber.h"
 #include "foundation/Windows1252.h"
 #include "link/Version.h"
-#include "mainwindow/recording/Etalonnage.h"
 #include "mainwindow/recording/Periodes.h"
 #include "mainwindow/recording/Seuils.h"
 #include "platform/ui/UiServices.h"
@@ -21,17 +22,14 @@
 namespace mainwindow {
 
 using namespace liaison;
+using enregistrement::LectureEtalonnage;
+using enregistrement::LectureParametres;
 
 namespace {
 
 constexpr int kBatterieMini = 111;
 constexpr int kBatterieMaxi = 158;
 constexpr float kVoltsParPoint = 0.0266666f;
-
-QString Octets(std::span<const uint8_t> octets)
-{
-    return ansi::decode(std::string_view(reinterpret_cast<const char*>(octets.data()), octets.size()));
-}
 
 // Both pickers show the count's date and time; a count they cannot show leaves them.
 void MontreDepart(QDateEdit& date, QTimeEdit& heure, double secondes)
@@ -41,6 +39,78 @@ void MontreDepart(QDateEdit& date, QTimeEdit& heure, double secondes)
         return;
     date.setDate(d->date());
     heure.setTime(d->time());
+}
+
+// The calibration requests; one left unanswered is no failure, the link is reopened.
+LectureEtalonnage LitEtalonnage(CommandesTavro& commandes, Session& session, bool unPoint)
+{
+    LectureEtalonnage e;
+    std::optional<PointEtalonnageLu> lu;
+    const auto demande = [&](uint8_t point) {
+        return session.Silencieux([&] {
+            lu = commandes.LitPointEtalonnage(point);
+            return lu.has_value();
+        });
+    };
+    if (!demande(unPoint ? 0 : 1)) {
+        e.etalonnage = Etalonnage{}; // no calibration at all
+        e.ligne = true;
+        return e;
+    }
+    if (!lu->echo)
+        return e;
+    if (lu->point.pointEnCours == 1) {
+        e.enCours = true;
+        return e;
+    }
+    e.etalonnage = DuPremierPoint(lu->point);
+    e.ligne = unPoint;
+    if (unPoint || !demande(2) || !lu->echo)
+        return e;
+    if (lu->point.pointEnCours == 2) {
+        e.enCours = true;
+        return e;
+    }
+    e.etalonnage->PoseDeuxiemePoint(lu->point);
+    e.ligne = true;
+    return e;
+}
+
+// Every exchange of a read, on one session that clears the failure state first; the
+// link's messages are all that shows meanwhile.
+LectureParametres LitParametres(CommandesTavro& commandes, Multiusb& usb)
+{
+    LectureParametres l;
+    Session session(usb);
+    TamponEntete tampon{};
+    const Reponse r = ReponseDe(tampon);
+    // One header exchange, its reply taken; false: the logger stopped answering.
+    const auto lit = [&](Commande code) {
+        if (!commandes.Envoi_Entete(code, tampon, true))
+            return false;
+        enregistrement::LitReponse(l, code, r);
+        return true;
+    };
+    if (!lit(CmdLitIdentite))
+        return l;
+    const bool unPoint = UnSeulPoint(r);
+    if (!lit(CmdLitNumeroSerie))
+        return l;
+    if (session.Silencieux([&] { return commandes.Envoi_Entete(CmdLitDateEtalonnage, tampon, false); }))
+        enregistrement::LitReponse(l, CmdLitDateEtalonnage, r);
+    l.etalonnage = LitEtalonnage(commandes, session, unPoint);
+    if (l.etalonnage.enCours)
+        return l;
+    for (const Commande c : enregistrement::kCommandesReglages) {
+        if (!lit(c))
+            return l;
+    }
+    // These reads go on after a failure, each giving nothing.
+    for (const uint16_t adresse : enregistrement::kCellulesLues) {
+        if (const std::optional<HuitOctets> octets = commandes.LitEEpromInterne(adresse, false))
+            enregistrement::LitEEprom(l, adresse, *octets);
+    }
+    return l;
 }
 
 } // namespace
@@ -69,16 +139,101 @@ void MainScreen::Lire_Click()
     Lire->setEnabled(true);
 }
 
-bool MainScreen::LitIdentite(bool& unPoint, TamponEntete& tampon)
+void MainScreen::Lire_Parametres()
 {
-    if (!Commandes.Envoi_Entete(CmdLitIdentite, tampon, LongueurReponse(CmdLitIdentite), true))
-        return false;
-    const Reponse r = ReponseDe(tampon);
-    if (!Echo(r, CmdLitIdentite))
-        return true;
-    const ReponseIdentite id = DecodeIdentite(r);
+    TexteParametres.clear();
+    const LectureParametres lu = LitParametres(Commandes, Usb);
+    MontreParametres(lu);
+    // The EEPROM step ends a read that got there, failed reads and all.
+    if (lu.Repondue(CmdLitCommentaire2))
+        Lecture_Pointeurs();
+}
+
+void MainScreen::MontreParametres(const LectureParametres& l)
+{
+    if (l.Prise(CmdLitIdentite))
+        MontreIdentite(l.identite);
+    if (!l.Repondue(CmdLitNumeroSerie))
+        return;
+    if (l.Prise(CmdLitNumeroSerie))
+        NumeroSerie->setText(QString::number(l.serie));
+    AjouteLigneParametre(QStringLiteral("LabelNumeroSerie"), NumeroSerie->text());
+    AjouteLigneParametre(QStringLiteral("LabelVersion"), Version->text());
+    AjouteLigneParametre(QStringLiteral("LabelTensionPile"), TensionPile->text());
+
+    if (l.Prise(CmdLitDateEtalonnage)) {
+        const ReponseDateEtalonnage& d = l.dateEtalonnage;
+        AjouteLigneParametre(QStringLiteral("LabelDateEtalonnage"),
+                             d.date == 0 ? QString() : Gestion_Date::SecondesEnDate(d.date));
+        AjouteLigneParametre(QStringLiteral("LabelCapteurEtalonnage"),
+                             d.date == 0 ? QStringLiteral("---")
+                                         : ListeEchelles->itemText(EchelleDe(d.echelle)));
+    }
+    MontreEtalonnage(l.etalonnage);
+    if (l.etalonnage.enCours) {
+        ui::Ui().MsgBox(T(QStringLiteral("Mode étalonnage en cours")), ui::Boutons::OK,
+                        ui::Icone::Information, Etat.NomTavro);
+        return;
+    }
+
+    if (!l.Repondue(CmdLitPeriode))
+        return;
+    if (l.Prise(CmdLitPeriode)) {
+        ProchaineMesure->setText(Gestion_Date::SecondesEnDate(l.prochaineMesure));
+        const uint16_t periode = l.reglages.periode;
+        int entree = 0;
+        while (entree < ListePeriodeEchantillonage->count() &&
+               !enregistrement::PeriodeCorrespond(
+                   periode, ListePeriodeEchantillonage->itemData(entree).toDouble(), entree == 0))
+            ++entree;
+        // A period that no list entry holds is shown as the custom one, so that the
+        // next write gives the logger its own period back.
+        if (entree == ListePeriodeEchantillonage->count())
+            entree = 0;
+        if (Choisit(*ListePeriodeEchantillonage, entree) && entree == 0)
+            DureeSaisie->setText(enregistrement::TexteDuree(periode));
+        NbMesures->setText(QString::number(l.nombreMesures));
+    }
+    AjouteLigneParametre(QStringLiteral("LabelPeriodeEchantillonnage"),
+                         ListePeriodeEchantillonage->currentText());
+
+    if (!l.Repondue(CmdLitDepart))
+        return;
+    if (l.Prise(CmdLitDepart)) {
+        MontreDepart(*DTPicker1, *DTPicker2, l.reglages.depart);
+        DebutEnregistrement = l.reglages.depart;
+        CalculeDuree();
+    }
+
+    if (!l.Repondue(CmdLitMode))
+        return;
+    if (l.Prise(CmdLitMode))
+        MontreModeEtSeuils(l.reglages);
+
+    if (!l.Repondue(CmdLitHorloge))
+        return;
+    if (l.Prise(CmdLitHorloge)) {
+        HeureLectureHorloge = ui::Ui().Maintenant();
+        DateCourante->setText(Gestion_Date::SecondesEnDate(l.horloge));
+        for (int i = 0; i < PeriodeTrigger->count(); ++i) {
+            if (PeriodeTrigger->itemData(i).toLongLong() == l.reglages.periodeDeclenchement) {
+                Choisit(*PeriodeTrigger, i);
+                break;
+            }
+        }
+        MontreCarteSD(l.carteSD);
+    }
+    if (ListePeriodeEchantillonage->currentText() != PeriodeTrigger->currentText())
+        AjouteLigneParametre(QStringLiteral("Label10"), PeriodeTrigger->currentText());
+
+    Commentaire->setText(ansi::decode(enregistrement::CommentaireLu(l)));
+    if (l.Repondue(CmdLitCommentaire2))
+        MontreEEprom(l);
+}
+
+void MainScreen::MontreIdentite(const ReponseIdentite& id)
+{
     Etat.VersionAppareil = VersionAppareilDe(id);
-    unPoint = UnSeulPointEtalonnage(Etat.VersionAppareil);
     Version->setText(QStringLiteral("(%1) %2.%3").arg(id.typeAppareil).arg(id.version1).arg(id.version2));
     ProgressBar3->setRange(kBatterieMini, kBatterieMaxi);
     if (id.batterie >= kBatterieMini && id.batterie <= kBatterieMaxi)
@@ -87,18 +242,6 @@ bool MainScreen::LitIdentite(bool& unPoint, TamponEntete& tampon)
                          QStringLiteral(" V."));
     Etat.CapaciteMemoire = CapaciteMemoireDe(id.codeTaille, Etat.CapaciteMemoire);
     ProgressBar1->setRange(0, static_cast<int>(static_cast<float>(Etat.CapaciteMemoire)));
-    return true;
-}
-
-bool MainScreen::EnteteSilencieuse(Commande code, TamponEntete& tampon, uint8_t extracode)
-{
-    const uint64_t manquees = Usb.ReponsesManquees();
-    if (Commandes.Envoi_Entete(code, tampon, LongueurReponse(code), false, extracode))
-        return true;
-    silencesAdmis_ += Usb.ReponsesManquees() - manquees;
-    Etat.TimeOut = false;
-    Usb.UsbOpen(Etat.UsbID);
-    return false;
 }
 
 void MainScreen::MontreCarteSD(bool presente)
@@ -109,61 +252,29 @@ void MainScreen::MontreCarteSD(bool presente)
     SDCardState->setPalette(couleur);
 }
 
-bool MainScreen::LitEtalonnage(bool unPoint, TamponEntete& tampon)
+void MainScreen::MontreEtalonnage(const LectureEtalonnage& e)
 {
-    // An unanswered calibration request is no failure.
-    const auto demande = [&](uint8_t point) { return EnteteSilencieuse(CmdLitEtalonnage, tampon, point); };
-    const auto modeEtalonnage = [&] {
-        ui::Ui().MsgBox(T(QStringLiteral("Mode étalonnage en cours")), ui::Boutons::OK,
-                        ui::Icone::Information, Etat.NomTavro);
-        return false;
-    };
-    const QString cle = QStringLiteral("mnuEtalonnage");
-    if (!demande(unPoint ? 0 : 1)) {
-        AjouteLigneParametre(cle, enregistrement::AucunEtalonnage(Etat));
-        return true;
-    }
-    Reponse r = ReponseDe(tampon);
-    if (!Echo(r, CmdLitEtalonnage))
-        return true;
-    ReponseEtalonnage point = DecodeEtalonnage(r);
-    if (point.pointEnCours == 1)
-        return modeEtalonnage();
-    const QString premier = enregistrement::PremierPoint(Etat, point);
-    if (unPoint) {
-        AjouteLigneParametre(cle, premier);
-        return true;
-    }
-    if (!demande(2)) {
-        enregistrement::SansDeuxiemePoint(Etat);
-        return true;
-    }
-    r = ReponseDe(tampon);
-    if (!Echo(r, CmdLitEtalonnage))
-        return true;
-    point = DecodeEtalonnage(r);
-    if (point.pointEnCours == 2)
-        return modeEtalonnage();
-    AjouteLigneParametre(cle, enregistrement::DeuxiemePoint(Etat, point));
-    return true;
+    if (e.etalonnage)
+        Etat.etalonnage = *e.etalonnage;
+    if (e.ligne)
+        AjouteLigneParametre(QStringLiteral("mnuEtalonnage"), TexteEtalonnage(Etat.etalonnage));
 }
 
-void MainScreen::LitModeEtSeuils(Reponse reponse)
+void MainScreen::MontreModeEtSeuils(const enregistrement::Reglages& r)
 {
-    const ReponseMode m = DecodeMode(reponse);
     // The scale and unit handlers untick absolute pressure, reset the thresholds and
     // load the scale limits that the thresholds below are converted with.
-    Choisit(*ListeEchelles, EchelleDe(m.echelle));
-    Choisit(*ListeUnites, UniteDe(m.echelle));
+    Choisit(*ListeEchelles, r.echelle);
+    Choisit(*ListeUnites, r.unite);
     AjouteLigneParametre(QStringLiteral("Label1"), ListeEchelles->currentText());
     AjouteLigneParametre(QStringLiteral("Label3"), ListeUnites->currentText());
 
-    const OctetMode mode = DecomposeMode(m.mode);
+    const OctetMode& mode = r.mode;
     PressionAbsolue->setChecked(mode.absolu);
     if (mode.absolu)
         AjouteLigneParametre(QStringLiteral("PressionAbsolue"));
-    Seuil1->setText(enregistrement::TexteSeuil(Etat, Selections, m.seuil1, mode.absolu));
-    Seuil2->setText(enregistrement::TexteSeuil(Etat, Selections, m.seuil2, mode.absolu));
+    Seuil1->setText(enregistrement::TexteSeuil(Etat, Selections, r.seuil1, mode.absolu));
+    Seuil2->setText(enregistrement::TexteSeuil(Etat, Selections, r.seuil2, mode.absolu));
     (mode.dessus ? AuDessus : AuDessous)->setChecked(true);
 
     const QString plus = QStringLiteral(" > "), moins = QStringLiteral(" < ");
@@ -196,123 +307,19 @@ void MainScreen::LitModeEtSeuils(Reponse reponse)
     Frame1->setVisible(Check_advanced->isChecked() && !PasDeSeuil->isChecked());
 }
 
-void MainScreen::LitEEpromParametres()
+void MainScreen::MontreEEprom(const LectureParametres& l)
 {
-    if (const auto h = Commandes.LitEEpromInterne(enregistrement::kAdresseHorloge24h, false))
-        AMPM[(*h)[0] != 0 ? 1 : 0]->setChecked(true);
-    CoefImpulsion->setText(usernumber::shortest(Commandes.LitPoidsImpulsion()));
-    UniteImpulsion->setText(QString());
-    if (const auto u = Commandes.LitEEpromInterne(enregistrement::kAdresseUniteImpulsion, false))
-        UniteImpulsion->setText(Octets(*u));
-    const float temps = Commandes.LitTempsDebit();
+    const enregistrement::Reglages& r = l.reglages;
+    if (l.horloge24hLue)
+        AMPM[r.horloge24h ? 1 : 0]->setChecked(true);
+    // A cell that could not be read shows a weight of 0 and no unit.
+    CoefImpulsion->setText(usernumber::shortest(r.poidsImpulsion.value_or(0)));
+    UniteImpulsion->setText(ansi::decode(r.uniteImpulsion));
+    const float temps = r.tempsDebit.value_or(0);
     for (int i = 0; i < static_cast<int>(enregistrement::kTempsDebit.size()); ++i) {
         if (temps == enregistrement::kTempsDebit[i])
             Choisit(*ListeTemps, i);
     }
-}
-
-void MainScreen::Lire_Parametres()
-{
-    Etat.TimeOut = false;
-    Usb.UsbOpen(Etat.UsbID);
-    TexteParametres.clear();
-    TamponEntete tampon{};
-    const Reponse r = ReponseDe(tampon);
-    // One header exchange with the link's message; false: the logger stopped answering.
-    const auto envoi = [&](Commande code) {
-        return Commandes.Envoi_Entete(code, tampon, LongueurReponse(code), true);
-    };
-    const auto lit = [&]() -> bool {
-        bool unPoint = false;
-        if (!LitIdentite(unPoint, tampon))
-            return false;
-
-        if (!envoi(CmdLitNumeroSerie))
-            return false;
-        if (Echo(r, CmdLitNumeroSerie))
-            NumeroSerie->setText(QString::number(DecodeNumeroSerie(r)));
-        AjouteLigneParametre(QStringLiteral("LabelNumeroSerie"), NumeroSerie->text());
-        AjouteLigneParametre(QStringLiteral("LabelVersion"), Version->text());
-        AjouteLigneParametre(QStringLiteral("LabelTensionPile"), TensionPile->text());
-
-        if (EnteteSilencieuse(CmdLitDateEtalonnage, tampon) && Echo(r, CmdLitDateEtalonnage)) {
-            const ReponseDateEtalonnage d = DecodeDateEtalonnage(r);
-            AjouteLigneParametre(QStringLiteral("LabelDateEtalonnage"),
-                                 d.date == 0 ? QString() : Gestion_Date::SecondesEnDate(d.date));
-            AjouteLigneParametre(QStringLiteral("LabelCapteurEtalonnage"),
-                                 d.date == 0 ? QStringLiteral("---")
-                                             : ListeEchelles->itemText(EchelleDe(d.echelle)));
-        }
-
-        if (!LitEtalonnage(unPoint, tampon))
-            return false;
-
-        if (!envoi(CmdLitPeriode))
-            return false;
-        if (Echo(r, CmdLitPeriode)) {
-            const ReponsePeriode p = DecodePeriode(r);
-            ProchaineMesure->setText(Gestion_Date::SecondesEnDate(p.prochaineMesure));
-            int entree = 0;
-            while (entree < ListePeriodeEchantillonage->count() &&
-                   !enregistrement::PeriodeCorrespond(
-                       p.periode, ListePeriodeEchantillonage->itemData(entree).toDouble(), entree == 0))
-                ++entree;
-            // A period that no list entry holds is shown as the custom one, so that the
-            // next write gives the logger its own period back.
-            if (entree == ListePeriodeEchantillonage->count())
-                entree = 0;
-            if (Choisit(*ListePeriodeEchantillonage, entree) && entree == 0)
-                DureeSaisie->setText(enregistrement::TexteDuree(p.periode));
-            NbMesures->setText(QString::number(p.nombreMesures));
-        }
-        AjouteLigneParametre(QStringLiteral("LabelPeriodeEchantillonnage"),
-                             ListePeriodeEchantillonage->currentText());
-
-        if (!envoi(CmdLitDepart))
-            return false;
-        if (Echo(r, CmdLitDepart)) {
-            const uint32_t s = DecodeDepart(r);
-            MontreDepart(*DTPicker1, *DTPicker2, s);
-            DebutEnregistrement = s;
-            CalculeDuree();
-        }
-
-        if (!envoi(CmdLitMode))
-            return false;
-        if (Echo(r, CmdLitMode))
-            LitModeEtSeuils(r);
-
-        if (!envoi(CmdLitHorloge))
-            return false;
-        if (Echo(r, CmdLitHorloge)) {
-            const ReponseHorloge h = DecodeHorloge(r);
-            HeureLectureHorloge = ui::Ui().Maintenant();
-            DateCourante->setText(Gestion_Date::SecondesEnDate(h.horloge));
-            for (int i = 0; i < PeriodeTrigger->count(); ++i) {
-                if (PeriodeTrigger->itemData(i).toLongLong() == h.periodeDeclenchement) {
-                    Choisit(*PeriodeTrigger, i);
-                    break;
-                }
-            }
-            MontreCarteSD(h.carteSD);
-        }
-        if (ListePeriodeEchantillonage->currentText() != PeriodeTrigger->currentText())
-            AjouteLigneParametre(QStringLiteral("Label10"), PeriodeTrigger->currentText());
-
-        Commentaire->setText(QString());
-        for (const Commande c : {CmdLitCommentaire1, CmdLitCommentaire2}) {
-            if (!envoi(c))
-                return false;
-            Commentaire->setText(Commentaire->text() + Octets(DecodeCommentaire(r)));
-        }
-
-        LitEEpromParametres();
-        return true;
-    };
-    const bool jusquauBout = lit();
-    Usb.UsbClose();
-    if (jusquauBout)
-        Lecture_Pointeurs();
 }
 
 void MainScreen::Lire_Correction_Temps()

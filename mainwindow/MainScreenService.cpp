@@ -15,7 +15,7 @@
 #include "service/OutilProgrammation.h"
 #include "service/RapportProduction.h"
 #include "service/TestsService.h"
-#include "service/dialogs/Etalonnage.h"
+#include "service/dialogs/FenetreEtalonnage.h"
 #include "service/dialogs/frmProduction.h"
 
 namespace mainwindow {
@@ -67,14 +67,11 @@ void MainScreen::ConnecteService()
     ConnecteOccupe(Occupation, nmuBootLoad, this, [this] { nmuBootLoad_Click(); });
 }
 
-std::vector<uint8_t> MainScreen::EchangeService(const liaison::TrameCommande& trame, int longueur)
+std::vector<uint8_t> MainScreen::EchangeService(const liaison::TrameCommande& trame)
 {
-    // A failure left by an earlier operation must not swallow this one's reply.
-    Etat.TimeOut = false;
-    Usb.UsbOpen(Etat.UsbID);
-    std::vector<uint8_t> reponse = Commandes.Echange(trame, longueur);
-    Usb.UsbClose();
-    return reponse;
+    // A new session: a failure left by an earlier operation must not swallow this reply.
+    const liaison::Session session(Usb);
+    return Commandes.Echange(trame);
 }
 
 // Context dump and reset counter.
@@ -141,8 +138,7 @@ void MainScreen::nmuBootLoad_Click()
         return;
 
     // Only what the logger answers now counts: a version left from an earlier reading
-    // says nothing of the firmware about to be replaced.
-    Etat.TimeOut = false;
+    // says nothing of the firmware about to be replaced. The version read starts afresh.
     bool versionLue = false;
     Commandes.LitVersionTavro(versionLue);
     const double ancienneVersion = versionLue ? Etat.VersionAppareil : 0;
@@ -242,8 +238,7 @@ bool MainScreen::ProgrammeNumeroSerie()
         ui::Ui().MsgBox(saisi.refus, ui::Boutons::OK, ui::Icone::Aucune, Etat.NomTavro);
         return false;
     }
-    EchangeService(liaison::TrameEcritNumeroSerie(*saisi.numero),
-                   liaison::LongueurReponse(liaison::CmdEcritNumeroSerie));
+    EchangeService(liaison::TrameEcritNumeroSerie(*saisi.numero));
     return !Etat.TimeOut;
 }
 
@@ -252,7 +247,7 @@ void MainScreen::RAZNumeroSerie_Click()
     if (ui::Ui().MsgBox(QStringLiteral("Attention, le datalogger sera inhibé !"), ui::Boutons::OKAnnuler,
                         ui::Icone::Critique, Etat.NomTavro) != ui::Reponse::OK)
         return;
-    EchangeService(liaison::TrameRazNumeroSerie(), liaison::LongueurReponse(liaison::CmdRazNumeroSerie));
+    EchangeService(liaison::TrameRazNumeroSerie());
 }
 
 void MainScreen::CommandCorrection_Click()
@@ -266,15 +261,14 @@ void MainScreen::CommandCorrection_Click()
         return;
     }
     ValeurCorrection[0]->setText(usernumber::fixed(c.valeur, 4));
-    EchangeService(liaison::TrameEcritCorrectionTemps(c.valeur),
-                   liaison::LongueurReponse(liaison::CmdEcritCorrectionTemps));
+    EchangeService(liaison::TrameEcritCorrectionTemps(c.valeur));
 }
 
 // Service tests.
 
 void MainScreen::Test_Debit(uint8_t OnOff)
 {
-    EchangeService(liaison::TrameTestDebit(OnOff != 0), liaison::LongueurReponse(liaison::CmdLitFlash));
+    EchangeService(liaison::TrameTestDebit(OnOff != 0));
 }
 
 void MainScreen::TestDebitON_Click()
@@ -294,8 +288,7 @@ void MainScreen::MnuFlowTest_Click()
 
 void MainScreen::LireValeurDetectionCapteur_Click()
 {
-    const std::vector<uint8_t> r = EchangeService(liaison::TrameLitDetectionCapteur(),
-                                                  liaison::LongueurReponse(liaison::CmdLitDetectionCapteur));
+    const std::vector<uint8_t> r = EchangeService(liaison::TrameLitDetectionCapteur());
     ValeurDetectionCapteur->setText(service::TexteDetectionCapteur(r));
 }
 
@@ -303,15 +296,12 @@ void MainScreen::Test_Click()
 {
     Valeurcodetest->clear();
     Mesuretest->clear();
-    Etat.TimeOut = false;
-    Usb.UsbOpen(Etat.UsbID);
-    liaison::TamponEntete b{};
-    if (Commandes.Envoi_Entete(liaison::CmdLitEEprom, b, 8, true, 0)) {
-        const service::TextesAutoTest t = service::DecodeTextesAutoTest(liaison::ReponseDe(b));
-        Valeurcodetest->setText(t.code);
-        Mesuretest->setText(t.mesure);
-    }
-    Usb.UsbClose();
+    const std::vector<uint8_t> r = EchangeService(liaison::TrameAutoTest());
+    if (Etat.TimeOut)
+        return;
+    const service::TextesAutoTest t = service::DecodeTextesAutoTest(r);
+    Valeurcodetest->setText(t.code);
+    Mesuretest->setText(t.mesure);
 }
 
 // Production report.

@@ -31,7 +31,6 @@ bool ConfigUtilisable()
 
 void MainScreen::Form_Load()
 {
-    Etat.correction_etalonnage = 0;
     Etat.UsbID = 0;
     Etat.Connected = false;
     Etat.CapaciteMemoire = liaison::CapaciteDeTaille(XML::LitConfigNombre(QStringLiteral("Taille")));

@@ -7,7 +7,8 @@
 namespace service {
 
 LienLectureUsb::LienLectureUsb(liaison::Multiusb& usb, liaison::EtatAppareil& etat, QString messageAbsent)
-    : usb_(usb), etat_(etat), messageAbsent_(std::move(messageAbsent))
+    : usb_(usb), etat_(etat), messageAbsent_(std::move(messageAbsent)),
+      session_(usb, liaison::Session::Debut::Suite)
 {
 }
 
@@ -25,8 +26,7 @@ std::optional<ReponseLecture> LienLectureUsb::Echange(const liaison::TrameLectur
 
 void LienLectureUsb::Reouvre()
 {
-    usb_.UsbOpen(etat_.UsbID);
-    etat_.TimeOut = false;
+    session_.Reouvre();
 }
 
 } // namespace service

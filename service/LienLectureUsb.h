@@ -1,8 +1,9 @@
 #pragma once
-// The read-out loop's link: each exchange is one UsbWrite of the 2-byte request and one
-// UsbRead of the 10-byte reply on the link the caller opened.
+// The read-out loop's link: open from its construction to its end, each exchange one
+// UsbWrite of the 2-byte request and one UsbRead of the 10-byte reply.
 #include "link/EtatAppareil.h"
 #include "link/Multiusb.h"
+#include "link/Session.h"
 #include "service/LectureMesures.h"
 
 #include <QString>
@@ -11,7 +12,8 @@ namespace service {
 
 class LienLectureUsb : public LienLecture {
 public:
-    // messageAbsent: what the link shows when the read-out gives up on a silent logger.
+    // Opens the link, keeping the failure state as it is. messageAbsent: what the link
+    // shows when the read-out gives up on a silent logger.
     LienLectureUsb(liaison::Multiusb& usb, liaison::EtatAppareil& etat, QString messageAbsent);
 
     std::optional<ReponseLecture> Echange(const liaison::TrameLecture& trame, bool montreErreur) override;
@@ -21,6 +23,7 @@ private:
     liaison::Multiusb& usb_;
     liaison::EtatAppareil& etat_;
     QString messageAbsent_;
+    liaison::Session session_;
 };
 
 } // namespace service

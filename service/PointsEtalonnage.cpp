@@ -1,17 +1,8 @@
 #include "service/PointsEtalonnage.h"
 
-#include "link/Reponses.h"
 #include "link/TrameCommande.h"
-#include "link/Version.h"
 
 namespace service {
-
-bool UnSeulPoint(liaison::Reponse identite)
-{
-    if (!liaison::Echo(identite, liaison::CmdLitIdentite))
-        return false;
-    return liaison::UnSeulPointEtalonnage(liaison::VersionAppareilDe(liaison::DecodeIdentite(identite)));
-}
 
 LegendesPoints NumerotePoints(const LegendesPoints& legendes, bool deuxPoints)
 {

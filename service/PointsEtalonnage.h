@@ -1,18 +1,12 @@
 #pragma once
-// The calibration dialog's rules that need no window: one- or two-point logger, the
-// point captions, the scale byte of the calibration date frame.
-#include "link/Octets.h"
-
+// The calibration dialog's rules that need no window: the point captions, the scale
+// byte of the calibration date frame. The calibration itself is link/Etalonnage.h.
 #include <QString>
 #include <array>
 #include <cstdint>
 #include <optional>
 
 namespace service {
-
-// From the identity reply: a one-point logger answers with its echo 9 and a firmware
-// version of at most 2.089; any other reply counts as a two-point logger.
-bool UnSeulPoint(liaison::Reponse identite);
 
 // The captions of the reference and measured pressures, point 1 then point 2:
 // {reelle(0), lue(0), reelle(1), lue(1)}. With deuxPoints each carries its number

@@ -1,7 +1,6 @@
 #include "mainwindow/recording/Reglages.h"
 
-#include "link/CommandesTavro.h"
-#include "link/Reponses.h"
+#include <algorithm>
 
 namespace enregistrement {
 
@@ -48,17 +47,40 @@ std::vector<OctetEEprom> OctetsEEprom(const Reglages& r)
     return octets;
 }
 
-bool LitReponse(Reglages& r, Commande code, Reponse reponse)
+namespace {
+
+constexpr int kLongueurPartie = kLongueurCommentaire / 2;
+
+// The codes a read sends and takes the reply of here.
+bool Connue(Commande code)
 {
-    if (code != CmdLitCommentaire1 && code != CmdLitCommentaire2 && !Echo(reponse, code))
-        return false;
+    return code == CmdLitIdentite || code == CmdLitNumeroSerie || code == CmdLitDateEtalonnage ||
+           std::ranges::find(kCommandesReglages, code) != kCommandesReglages.end();
+}
+
+void Prend(LectureParametres& l, Commande code, Reponse reponse)
+{
+    Reglages& r = l.reglages;
     switch (code) {
-    case CmdLitPeriode:
-        r.periode = DecodePeriode(reponse).periode;
-        return true;
+    case CmdLitIdentite:
+        l.identite = DecodeIdentite(reponse);
+        break;
+    case CmdLitNumeroSerie:
+        l.serie = DecodeNumeroSerie(reponse);
+        break;
+    case CmdLitDateEtalonnage:
+        l.dateEtalonnage = DecodeDateEtalonnage(reponse);
+        break;
+    case CmdLitPeriode: {
+        const ReponsePeriode p = DecodePeriode(reponse);
+        r.periode = p.periode;
+        l.prochaineMesure = p.prochaineMesure;
+        l.nombreMesures = p.nombreMesures;
+        break;
+    }
     case CmdLitDepart:
         r.depart = DecodeDepart(reponse);
-        return true;
+        break;
     case CmdLitMode: {
         const ReponseMode m = DecodeMode(reponse);
         r.mode = DecomposeMode(m.mode);
@@ -66,31 +88,56 @@ bool LitReponse(Reglages& r, Commande code, Reponse reponse)
         r.seuil2 = m.seuil2;
         r.echelle = EchelleDe(m.echelle);
         r.unite = UniteDe(m.echelle);
-        return true;
+        break;
     }
-    case CmdLitHorloge:
-        r.periodeDeclenchement = DecodeHorloge(reponse).periodeDeclenchement;
-        return true;
+    case CmdLitHorloge: {
+        const ReponseHorloge h = DecodeHorloge(reponse);
+        r.periodeDeclenchement = h.periodeDeclenchement;
+        l.horloge = h.horloge;
+        l.carteSD = h.carteSD;
+        break;
+    }
     case CmdLitCommentaire1:
     case CmdLitCommentaire2: {
         const auto c = DecodeCommentaire(reponse);
         QByteArray texte = Complete(r.commentaire, kLongueurCommentaire);
-        const int debut = code == CmdLitCommentaire1 ? 0 : 7;
-        for (int i = 0; i < 7; ++i)
+        const int debut = code == CmdLitCommentaire1 ? 0 : kLongueurPartie;
+        for (int i = 0; i < kLongueurPartie; ++i)
             texte[debut + i] = static_cast<char>(c[i]);
         r.commentaire = texte;
-        return true;
+        break;
     }
     default:
-        return false;
+        break;
     }
 }
 
-void LitEEprom(Reglages& r, uint16_t adresse, const std::array<uint8_t, 8>& octets)
+bool SansEcho(Commande code)
 {
+    return code == CmdLitCommentaire1 || code == CmdLitCommentaire2;
+}
+
+} // namespace
+
+bool LitReponse(LectureParametres& l, Commande code, Reponse reponse)
+{
+    if (!Connue(code))
+        return false;
+    l.repondues.set(code);
+    if (!SansEcho(code) && !Echo(reponse, code))
+        return false;
+    Prend(l, code, reponse);
+    l.prises.set(code);
+    return true;
+}
+
+void LitEEprom(LectureParametres& l, uint16_t adresse, const std::array<uint8_t, 8>& octets)
+{
+    Reglages& r = l.reglages;
     switch (adresse) {
     case kAdresseHorloge24h:
         r.horloge24h = octets[0] != 0;
+        l.horloge24hLue = true;
         break;
     case kAdresseUniteImpulsion:
         r.uniteImpulsion = QByteArray(reinterpret_cast<const char*>(octets.data()), kLongueurUniteImpulsion);
@@ -104,6 +151,12 @@ void LitEEprom(Reglages& r, uint16_t adresse, const std::array<uint8_t, 8>& octe
     default:
         break;
     }
+}
+
+QByteArray CommentaireLu(const LectureParametres& l)
+{
+    const int parties = l.Prise(CmdLitCommentaire2) ? 2 : l.Prise(CmdLitCommentaire1) ? 1 : 0;
+    return l.reglages.commentaire.left(parties * kLongueurPartie);
 }
 
 } // namespace enregistrement

@@ -1,12 +1,16 @@
 #pragma once
 // The recording parameter block: every setting the main window writes to a logger and
-// reads back, as the logger holds it, and the frames and EEPROM cells that carry it.
-// The window only moves this struct to and from its controls.
+// reads back, as the logger holds it, and the frames and EEPROM cells that carry it;
+// a parameter read's replies, each decoded once into what the window shows.
+// The window only moves these structs to and from its controls.
+#include "link/Etalonnage.h"
 #include "link/Octets.h"
+#include "link/Reponses.h"
 #include "link/TrameCommande.h"
 
 #include <QByteArray>
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -14,8 +18,10 @@
 namespace enregistrement {
 
 // EEPROM cells of the settings kept there (little-endian; the two reals are IEEE single).
+inline constexpr uint16_t kAdressePoidsImpulsion = 112;
 inline constexpr uint16_t kAdresseHorloge24h = 116;
 inline constexpr uint16_t kAdresseUniteImpulsion = 117;
+inline constexpr uint16_t kAdresseTempsDebit = 125;
 inline constexpr int kLongueurUniteImpulsion = 8;
 inline constexpr int kLongueurCommentaire = 14;
 // The flow time bases of the entries of the time-base list, in seconds.
@@ -58,10 +64,52 @@ std::vector<OctetEEprom> OctetsEEprom(const Reglages& r);
 // blanks past the end.
 QByteArray Complete(const QByteArray& texte, int longueur);
 
-// The fields of one read reply (codes 2, 17, 4, 8, 13, 14) taken into r. False, and r
-// unchanged, when a reply that carries its echo (all but 13 and 14) does not.
-bool LitReponse(Reglages& r, liaison::Commande code, liaison::Reponse reponse);
-// The fields of the 8 EEPROM bytes read at adresse (116, 117, or a real's cell 112 or 125).
-void LitEEprom(Reglages& r, uint16_t adresse, const std::array<uint8_t, 8>& octets);
+// What the calibration requests of a parameter read gave.
+struct LectureEtalonnage {
+    // The calibration their replies make; none: a reply without its echo, or a point
+    // being calibrated, leaves the one known.
+    std::optional<liaison::Etalonnage> etalonnage;
+    bool ligne = false;   // the report gives the calibration's line
+    bool enCours = false; // the logger was calibrating a point: the read stopped there
+};
+
+// A parameter read as the logger answered it. Each reply that came is marked answered;
+// its fields are taken when it carries its echo (the comment replies need none). The
+// fields of a reply not taken keep their defaults: the window keeps what it showed.
+struct LectureParametres {
+    Reglages reglages;          // chargeRapide is never read
+    bool horloge24hLue = false; // reglages.horloge24h came from the logger
+    liaison::ReponseIdentite identite{};
+    uint32_t serie = 0;
+    liaison::ReponseDateEtalonnage dateEtalonnage{};
+    LectureEtalonnage etalonnage;
+    uint32_t prochaineMesure = 0; // of the period reply
+    uint8_t nombreMesures = 0;
+    uint32_t horloge = 0; // of the clock reply
+    bool carteSD = false;
+    std::bitset<32> repondues; // by command code
+    std::bitset<32> prises;
+
+    bool Repondue(liaison::Commande c) const { return c < repondues.size() && repondues.test(c); }
+    bool Prise(liaison::Commande c) const { return c < prises.size() && prises.test(c); }
+};
+
+// The replies of the settings, in the order a read asks for them, after the identity, the
+// serial number and the calibration.
+inline constexpr std::array<liaison::Commande, 6> kCommandesReglages = {
+    liaison::CmdLitPeriode, liaison::CmdLitDepart,       liaison::CmdLitMode,
+    liaison::CmdLitHorloge, liaison::CmdLitCommentaire1, liaison::CmdLitCommentaire2};
+// The EEPROM cells a read takes, in its order.
+inline constexpr std::array<uint16_t, 4> kCellulesLues = {kAdresseHorloge24h, kAdressePoidsImpulsion,
+                                                          kAdresseUniteImpulsion, kAdresseTempsDebit};
+
+// One reply of a read (codes 9, 6, 28 and those of kCommandesReglages) taken into l.
+// False, with only the answer marked, when a reply that carries its echo (all but 13 and
+// 14) does not; false, and l unchanged, for a code a read does not send this way.
+bool LitReponse(LectureParametres& l, liaison::Commande code, liaison::Reponse reponse);
+// The fields of the 8 EEPROM bytes read at adresse, a cell of kCellulesLues.
+void LitEEprom(LectureParametres& l, uint16_t adresse, const std::array<uint8_t, 8>& octets);
+// The comment as far as its two parts came, in order: 0, 7 or 14 bytes.
+QByteArray CommentaireLu(const LectureParametres& l);
 
 } // namespace enregistrement

@@ -20,6 +20,11 @@ Services*& EnVigueur()
     return s;
 }
 
+class HorlogeServices : public platform::Horloge {
+public:
+    void Attend(int millisecondes) override { Ui().Attend(millisecondes); }
+};
+
 // The answers of the set's buttons, in their order.
 std::vector<Reponse> ReponsesDe(Boutons boutons)
 {
@@ -64,6 +69,17 @@ Services* InstalleUi(Services* s)
     Services* avant = &Ui();
     EnVigueur() = s;
     return avant;
+}
+
+platform::Horloge& HorlogeUi()
+{
+    static HorlogeServices horloge;
+    return horloge;
+}
+
+void MessageSimple(const QString& texte, const QString& titre)
+{
+    Ui().MsgBox(texte, Boutons::OK, Icone::Aucune, titre);
 }
 
 } // namespace ui

@@ -7,6 +7,8 @@
 //
 // Activation: the dialogs these services show are not windows of the program in the
 // sense of the main window's activation handler. ActivationWatcher.h filters them out.
+#include "platform/clock/Horloge.h"
+
 #include <QColor>
 #include <QDateTime>
 #include <QString>
@@ -81,5 +83,11 @@ public:
 Services& Ui();
 // Installs s (not owned) and returns the previous services; nullptr restores the Qt form.
 Services* InstalleUi(Services* s);
+
+// The pauses of the services in force at each call, for code that knows no window.
+platform::Horloge& HorlogeUi();
+// A message with the OK button alone and no icon (an empty title is the program's): how
+// the link tells that a logger did not answer.
+void MessageSimple(const QString& texte, const QString& titre);
 
 } // namespace ui

@@ -26,7 +26,7 @@ protected:
     uint8_t versionHigh = 20;
     uint8_t versionLow = 98;
     std::size_t records = 0;
-    liaison::CommandesTavro cmd{usb, etat, [](const QString& cle) { return "T:" + cle; }};
+    liaison::CommandesTavro cmd{usb, etat, [](const QString& cle) { return "T:" + cle; }, ui::HorlogeUi()};
 };
 
 // Every command's reply length against what the simulated logger sends back: a wrong
@@ -66,14 +66,14 @@ TEST_F(Commandes, EnvoiEnteteWritesTheHeaderAndShiftsTheReplyByOne)
     usb.UsbOpen(etat.UsbID);
     liaison::TamponEntete b;
     b.fill(0xAB);
-    ASSERT_TRUE(cmd.Envoi_Entete(9, b, 9, false, 0));
+    ASSERT_TRUE(cmd.Envoi_Entete(9, b, false, 0));
     EXPECT_EQ(b[0], 0xAB);
     EXPECT_EQ(b[1], 9);     // r0
     EXPECT_EQ(b[2], 1);     // r1, device type
     EXPECT_EQ(b[3], 20);    // r2
     EXPECT_EQ(b[5], 98);    // r4
     EXPECT_EQ(b[10], 0xAB); // past combien
-    ASSERT_TRUE(cmd.Envoi_Entete(26, b, 8, false, 2));
+    ASSERT_TRUE(cmd.Envoi_Entete(26, b, false, 2));
     EXPECT_EQ(ecritures(), (std::vector<std::string>{Ligne('W', {9, 0, 0, 0, 0, 0, 0, 0}),
                                                      Ligne('W', {0x1A, 2, 0, 0, 0, 0, 0, 0})}));
 }
@@ -84,14 +84,14 @@ TEST_F(Commandes, EnvoiEnteteWithoutReplyLeavesTheBufferAlone)
     usb.UsbOpen(etat.UsbID);
     liaison::TamponEntete b;
     b.fill(0xAB);
-    EXPECT_FALSE(cmd.Envoi_Entete(9, b, 9, true, 0));
+    EXPECT_FALSE(cmd.Envoi_Entete(9, b, true, 0));
     liaison::TamponEntete attendu;
     attendu.fill(0xAB);
     EXPECT_EQ(b, attendu);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].texte, "T:Tavro Absent");
     // Short-circuited from now on: no message, still false.
-    EXPECT_FALSE(cmd.Envoi_Entete(6, b, 8, true, 0));
+    EXPECT_FALSE(cmd.Envoi_Entete(6, b, true, 0));
     EXPECT_EQ(ui.messages.size(), 1u);
 }
 
@@ -100,16 +100,18 @@ TEST_F(Commandes, EnvoiEnteteWithoutReplyLeavesTheBufferAlone)
 TEST_F(Commandes, AbsentTextIsLookedUpForEveryReadShownOrNot)
 {
     QStringList recherches;
-    liaison::CommandesTavro compte{usb, etat, [&](const QString& cle) {
+    liaison::CommandesTavro compte{usb, etat,
+                                   [&](const QString& cle) {
                                        recherches << cle;
                                        return cle;
-                                   }};
+                                   },
+                                   ui::HorlogeUi()};
     usb.UsbOpen(etat.UsbID);
     liaison::TamponEntete b{};
-    ASSERT_TRUE(compte.Envoi_Entete(9, b, 9, false));
+    ASSERT_TRUE(compte.Envoi_Entete(9, b, false));
     EXPECT_EQ(recherches, QStringList{"Tavro Absent"});
     etat.TimeOut = true;
-    EXPECT_FALSE(compte.Envoi_Entete(9, b, 9, true)); // short-circuited, nothing shown
+    EXPECT_FALSE(compte.Envoi_Entete(9, b, true)); // short-circuited, nothing shown
     EXPECT_EQ(recherches.size(), 2);
     EXPECT_EQ(compte.LitTypeTavro(), "1");
     EXPECT_EQ(recherches.size(), 3);
@@ -196,32 +198,43 @@ TEST_F(Serie, SerialReaderInheritsAnEarlierFailure)
     EXPECT_TRUE(ui.messages.empty());
 }
 
-TEST_F(Commandes, PulseWeightWritesFourBytesWithTheirWaitsAndReadsBack)
+// The pulse weight (1, at 112) and the flow time base (86400, at 125) as a parameter
+// write sends them: one byte per exchange, least significant first, each with its wait;
+// read back as the same reals on the caller's link.
+TEST_F(Commandes, RealCellsWriteByteByByteWithTheirWaitsAndReadBack)
 {
     usb.UsbOpen(etat.UsbID);
-    cmd.EcritPoidsImpulsion(1.0f);
-    EXPECT_EQ(ecritures(), (std::vector<std::string>{
-                               Ligne('W', {30, 0, 112, 0x00, E, E, E, E}),
-                               Ligne('W', {30, 0, 113, 0x00, E, E, E, E}),
-                               Ligne('W', {30, 0, 114, 0x80, E, E, E, E}),
-                               Ligne('W', {30, 0, 115, 0x3F, E, E, E, E}),
-                           }));
-    EXPECT_EQ(ui.attentes, (std::vector<int>{50, 50, 50, 50}));
-    const auto eeprom = simulateur.state(kId).eeprom;
-    EXPECT_EQ(Octets(eeprom.begin() + 112, eeprom.begin() + 116), (Octets{0, 0, 0x80, 0x3F}));
-
-    EXPECT_EQ(cmd.LitPoidsImpulsion(), 1.0f);
-    cmd.EcritTempsDebit(86400.0f);
-    EXPECT_EQ(cmd.LitTempsDebit(), 86400.0f);
+    const struct {
+        uint16_t adresse;
+        Octets octets;
+        float valeur;
+    } cellules[] = {{112, {0x00, 0x00, 0x80, 0x3F}, 1.0f}, {125, {0x00, 0xC0, 0xA8, 0x47}, 86400.0f}};
+    for (const auto& c : cellules) {
+        simulateur.clearExchangeLog(kId);
+        ui.attentes.clear();
+        for (uint16_t i = 0; i < 4; ++i)
+            cmd.EcritEEpromInterne(static_cast<uint16_t>(c.adresse + i), c.octets[i]);
+        std::vector<std::string> attendu;
+        for (uint8_t i = 0; i < 4; ++i)
+            attendu.push_back(
+                Ligne('W', {30, 0, static_cast<uint8_t>(c.adresse + i), c.octets[i], E, E, E, E}));
+        EXPECT_EQ(ecritures(), attendu);
+        EXPECT_EQ(ui.attentes, (std::vector<int>{50, 50, 50, 50}));
+        const auto eeprom = simulateur.state(kId).eeprom;
+        EXPECT_EQ(Octets(eeprom.begin() + c.adresse, eeprom.begin() + c.adresse + 4), c.octets);
+        const auto lu = cmd.LitEEpromInterne(c.adresse, false);
+        ASSERT_TRUE(lu.has_value());
+        EXPECT_EQ(liaison::ReelLE(*lu, 0), c.valeur);
+    }
     EXPECT_GT(usb.HandleLecture(), 0); // the caller's opening is kept
 }
 
-TEST_F(Commandes, FloatReadersGiveZeroWhenTheLinkFailed)
+TEST_F(Commandes, EepromCellsGiveNothingOnceTheLinkFailed)
 {
     faute(sim::FaultKind::NoReply, liaison::CmdLitEEprom);
     usb.UsbOpen(etat.UsbID);
-    EXPECT_EQ(cmd.LitPoidsImpulsion(), 0.0f);
-    EXPECT_EQ(cmd.LitTempsDebit(), 0.0f);
+    EXPECT_FALSE(cmd.LitEEpromInterne(112, false).has_value());
+    EXPECT_FALSE(cmd.LitEEpromInterne(125, false).has_value());
     EXPECT_EQ(ui.messages.size(), 1u); // once
 }
 

@@ -19,20 +19,17 @@ liaison::Selections Echelle(double mini, double maxi, int32_t facteur = 10000)
 liaison::EtatAppareil UnPoint(double reference, double mesure)
 {
     liaison::EtatAppareil e;
-    e.valeur_etalonnage_bas = reference;
-    e.mesure_etalonnage_bas = mesure;
+    e.etalonnage.valeur_etalonnage_bas = reference;
+    e.etalonnage.mesure_etalonnage_bas = mesure;
     return e;
 }
 
-liaison::EtatAppareil DeuxPoints(double pente, double offset)
+// Both points, reference then measured; the slope and offset follow from them.
+liaison::EtatAppareil DeuxPoints(double reference1, double mesure1, double reference2, double mesure2)
 {
-    liaison::EtatAppareil e;
-    e.valeur_etalonnage_bas = 100;
-    e.mesure_etalonnage_bas = 90;
-    e.valeur_etalonnage_haut = 900;
-    e.mesure_etalonnage_haut = 880;
-    e.pente_etalonnage = pente;
-    e.offset_etalonnage = offset;
+    liaison::EtatAppareil e = UnPoint(reference1, mesure1);
+    e.etalonnage.valeur_etalonnage_haut = reference2;
+    e.etalonnage.mesure_etalonnage_haut = mesure2;
     return e;
 }
 
@@ -54,8 +51,14 @@ TEST(Pressure, PointsToPressure)
         {"zero", {}, base, 0, false, false, 0},
         {"one-point calibration", UnPoint(520, 512), base, 512, true, false, 5.2},
         {"calibration ignored without correction", UnPoint(520, 512), base, 512, false, false, 5.12},
-        {"two-point calibration", DeuxPoints(1.01, -2), base, 200, true, false, 2},
-        {"slope 0 gives the offset", DeuxPoints(0, 300), base, 700, true, false, 3},
+        // Slope 808 / 800 = 1.01, offset 99 - 1.01 x 100 = -2.
+        {"two-point calibration", DeuxPoints(99, 100, 907, 900), base, 200, true, false, 2},
+        // Equal references: the slope 0 is taken as 1, the offset 400 - 100.
+        {"slope 0 is taken as 1", DeuxPoints(400, 100, 400, 900), base, 700, true, false, 10},
+        // Point 2 measured where point 1 was gives no line: point 1's difference.
+        {"point 2 measured as point 1", DeuxPoints(100, 110, 500, 110), base, 512, true, false, 5.02},
+        // A point 2 with a value 0 is no point 2 for the conversion.
+        {"point 2 reference 0", DeuxPoints(100, 110, 0, 500), base, 512, true, false, 5.02},
         {"unit factor 14.5", {}, Echelle(0, 10.24, 145000), 512, false, false, 74.24},
         {"scale not from zero", {}, Echelle(-1.024, 9.216), 512, false, false, 4.096},
         // 1 x 625 / 10000 = 0.0625 exactly: halves go away from zero, not to even.
@@ -96,7 +99,7 @@ TEST(Pressure, PressureToPoints)
 
 TEST(Pressure, NoDivisionByAZeroFactorOrAnEmptyScale)
 {
-    const liaison::EtatAppareil etat = DeuxPoints(1.01, -2);
+    const liaison::EtatAppareil etat = DeuxPoints(99, 100, 907, 900);
     for (const auto& sel : {Echelle(0, 10.24, 0), Echelle(5, 5)}) {
         EXPECT_EQ(liaison::Donne_Pression(etat, sel, 512, true, true), 0);
         double v = 3.5;

@@ -145,7 +145,7 @@ protected:
     ui::ScriptedUi ui;
     liaison::EtatAppareil etat;
     AccesCompte acces;
-    liaison::Multiusb usb{etat, acces};
+    liaison::Multiusb usb{etat, ui::MessageSimple, acces};
 };
 
 } // namespace linktest

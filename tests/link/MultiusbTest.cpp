@@ -1,6 +1,7 @@
 // The link against the simulator, through the real Ostrel library.
 #include "LinkHarness.h"
 
+#include "link/Session.h"
 #include "link/TrameCommande.h"
 
 namespace linktest {
@@ -96,12 +97,11 @@ TEST_F(Multiusb, ReadWhileTimedOutTouchesNothing)
 TEST_F(Multiusb, ShortReplyTakesTheFailedReadPath)
 {
     faute(sim::FaultKind::ShortReply, liaison::CmdLitIdentite, 3);
-    usb.UsbOpen(etat.UsbID);
-    const uint64_t manquees = usb.ReponsesManquees();
+    const liaison::Session session(usb);
     EXPECT_EQ(echange(liaison::CmdLitIdentite, 9, true), Octets(9, 0));
     EXPECT_TRUE(etat.TimeOut);
     EXPECT_EQ(usb.HandleLecture(), 0);
-    EXPECT_EQ(usb.ReponsesManquees(), manquees + 1);
+    EXPECT_FALSE(session.ToutRepondu());
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].texte, "absent");
 }

@@ -10,6 +10,7 @@
 #include "tests/support/ProgramFolder.h"
 
 #include <QStringList>
+#include <QThread>
 
 namespace testing_mainwindow {
 namespace {
@@ -106,7 +107,7 @@ TEST_F(ParametresEtalonneTest, ReadShowsEveryParameterAndWritesTheReport)
     EXPECT_EQ(f->ListeTemps->currentIndex(), 2);
     EXPECT_EQ(f->ValeurCorrection[0]->text(), QStringLiteral("7"));
     EXPECT_EQ(f->ValeurCorrection[1]->text(), QStringLiteral("7.0000"));
-    EXPECT_DOUBLE_EQ(f->Etat.pente_etalonnage, 800.0 / 770.0);
+    EXPECT_DOUBLE_EQ(f->Etat.etalonnage.pente_etalonnage(), 800.0 / 770.0);
     EXPECT_EQ(f->Etat.CapaciteMemoire, 540606);
     EXPECT_FALSE(f->ResumeAcquisition->text().isEmpty());
 
@@ -147,6 +148,54 @@ TEST_F(ParametresTest, UnpluggedLoggerShowsOneMessageAndNoClockCorrection)
     EXPECT_EQ(f->ValeurCorrection[0]->text(), QStringLiteral("0"));
     EXPECT_EQ(f->ValeurCorrection[1]->text(), QStringLiteral("8.0000"));
     EXPECT_TRUE(f->Lire->isEnabled());
+}
+
+// No answer to the calibration request: no calibration at all, no message, and the read
+// goes on to the end.
+TEST_F(ParametresTest, UnansweredCalibrationRequestClearsTheCalibration)
+{
+    f->Etat.etalonnage = {100, 110, 900, 880};
+    simulateur.addFault(
+        kId,
+        sim::FaultRule{.kind = sim::FaultKind::NoReply, .command = liaison::CmdLitEtalonnage, .times = 1});
+    f->Lire_Parametres();
+    EXPECT_EQ(f->Etat.etalonnage, liaison::Etalonnage{});
+    EXPECT_EQ(MessagesLien(), 0);
+    EXPECT_FALSE(f->Etat.TimeOut);
+    EXPECT_TRUE(
+        f->TexteParametres.split(QStringLiteral("\r\n")).contains(QStringLiteral("Etalonnage : 0.0000")))
+        << f->TexteParametres.toStdString();
+    EXPECT_EQ(f->UniteImpulsion->text(), QStringLiteral("psi     "));
+}
+
+// A logger that stops answering at the EEPROM settings: the link's one message, the
+// steps before shown, the weight at 0 and no unit, the 12 h / 24 h choice and the time
+// base left as they were; the memory pointers are asked for all the same.
+TEST_F(ParametresTest, EepromSettingsThatCannotBeReadShowNothingOfTheLogger)
+{
+    f->CoefImpulsion->setText(QStringLiteral("9"));
+    f->UniteImpulsion->setText(QStringLiteral("x"));
+    f->ListeTemps->setCurrentIndex(3);
+    f->AMPM[1]->setChecked(true);
+    simulateur.addFault(kId,
+                        sim::FaultRule{.kind = sim::FaultKind::NoReply, .command = liaison::CmdLitEEprom});
+    simulateur.clearExchangeLog(kId);
+    f->Lire_Parametres();
+    EXPECT_EQ(MessagesLien(), 1);
+    EXPECT_TRUE(f->Etat.TimeOut);
+    EXPECT_EQ(f->Commentaire->text(), QStringLiteral("ABCDEFGHIJ    "));
+    EXPECT_EQ(f->CoefImpulsion->text(), QStringLiteral("0"));
+    EXPECT_EQ(f->UniteImpulsion->text(), QString());
+    EXPECT_EQ(f->ListeTemps->currentIndex(), 3);
+    EXPECT_TRUE(f->AMPM[1]->isChecked());
+    // The pointer request waits for no reply once the link has failed: the driver logs it
+    // on its own thread, so give it that moment.
+    const std::string pointeurs = "15 00 00 00 00 00 00 00";
+    for (int i = 0; i < 200 && Ecrits().back() != pointeurs; ++i)
+        QThread::msleep(10);
+    EXPECT_EQ(Ecrits().back(), pointeurs);
+    EXPECT_EQ(f->Usb.HandleLecture(), 0);
+    simulateur.clearFaults(kId);
 }
 
 // One configuration of the panel, as a technician sets it.

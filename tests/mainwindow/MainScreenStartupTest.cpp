@@ -93,7 +93,7 @@ TEST_F(MainScreenTest, LoadSetsTheRecordingDefaultsAndMenuMarks)
     ui.heure = QDateTime(QDate(2024, 2, 29), QTime(13, 45, 10));
     Demarre();
     EXPECT_EQ(f->Etat.UsbID, 0);
-    EXPECT_EQ(f->Etat.correction_etalonnage, 0);
+    EXPECT_EQ(f->Etat.etalonnage.correction_etalonnage(), 0);
     EXPECT_EQ(f->DTPicker1->date(), QDate(2024, 2, 29));
     EXPECT_EQ(f->DTPicker2->time(), QTime(13, 45, 10));
     EXPECT_TRUE(f->ProgressBar2->isHidden());

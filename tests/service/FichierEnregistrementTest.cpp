@@ -124,8 +124,8 @@ TEST_F(FichierEnregistrementTest, HeadersThatDoNotFitAreACreationFailure)
 TEST_F(FichierEnregistrementTest, CalibrationIsApplied)
 {
     ConversionMesures c = Conversion(false);
-    c.etat.valeur_etalonnage_bas = 100;
-    c.etat.mesure_etalonnage_bas = 102;
+    c.etat.etalonnage.valeur_etalonnage_bas = 100;
+    c.etat.etalonnage.mesure_etalonnage_bas = 102;
     FichiersEnregistrement f(c);
     ASSERT_EQ(f.Cree(dossier.path(), QStringLiteral("base"), QStringLiteral("bar")), QString());
     f.Ecrit(Pression(t, 0, 528));

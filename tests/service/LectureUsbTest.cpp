@@ -40,12 +40,14 @@ protected:
         c.selections.EchelleMaxi = 10.24;
         FichiersEnregistrement fichiers(c);
         EXPECT_EQ(fichiers.Cree(dossier.path(), QStringLiteral("r"), QStringLiteral("bar")), QString());
-        usb.UsbOpen(etat.UsbID);
-        LienLectureUsb lien(usb, etat, QStringLiteral("absent"));
-        LectureMesures lecture(
-            lien, suivi, [&](const LigneMesure& l) { return fichiers.Ecrit(l); }, 5);
-        const FinLecture fin = lecture.Execute();
-        usb.UsbClose();
+        FinLecture fin;
+        {
+            LienLectureUsb lien(usb, etat, QStringLiteral("absent"));
+            LectureMesures lecture(
+                lien, suivi, [&](const LigneMesure& l) { return fichiers.Ecrit(l); }, 5);
+            fin = lecture.Execute();
+        }
+        EXPECT_EQ(usb.HandleLecture(), 0); // closed with the read-out's link
         if (fin == FinLecture::Abandon)
             fichiers.Abandonne();
         else

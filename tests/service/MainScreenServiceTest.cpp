@@ -2,7 +2,7 @@
 // reset counter, firmware update through the programming tool's stand-in, serial number
 // and clock correction, service tests, the calibration and report menus.
 #include "foundation/Gestion_Date.h"
-#include "service/dialogs/Etalonnage.h"
+#include "service/dialogs/FenetreEtalonnage.h"
 #include "service/dialogs/frmProduction.h"
 #include "simulator/InProcessSimulator.h"
 #include "tests/mainwindow/MainScreenHarness.h"

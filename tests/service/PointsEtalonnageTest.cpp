@@ -1,24 +1,10 @@
-// One- or two-point loggers, point captions, the calibration scale byte; service-test texts.
+// Point captions, the calibration scale byte; service-test texts.
 #include "service/PointsEtalonnage.h"
 #include "service/TestsService.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-TEST(CalibrationPoints, OnePointUpToFirmware2089)
-{
-    const struct {
-        std::array<uint8_t, 9> identite;
-        bool unPoint;
-    } cas[] = {
-        {{9, 1, 20, 0, 89}, true}, {{9, 1, 20, 0, 90}, false}, {{9, 1, 2, 0, 112}, false},
-        {{9, 1, 20, 0, 5}, true},  {{0, 1, 20, 0, 89}, false}, // no echo: two points
-    };
-    for (const auto& c : cas)
-        EXPECT_EQ(service::UnSeulPoint(c.identite), c.unPoint)
-            << int{c.identite[2]} << '-' << int{c.identite[4]};
-}
 
 TEST(CalibrationPoints, CaptionsCarryTheirNumberOnceWithTwoPoints)
 {

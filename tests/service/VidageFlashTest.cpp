@@ -19,8 +19,8 @@ ConversionMesures Conversion()
     ConversionMesures c;
     c.selections.FacteurUnite = 10000;
     c.selections.EchelleMaxi = 10.24;
-    c.etat.valeur_etalonnage_bas = 100; // never applied by these tools
-    c.pressionAbsolue = true;           // nor this
+    c.etat.etalonnage.valeur_etalonnage_bas = 100; // never applied by these tools
+    c.pressionAbsolue = true;                      // nor this
     c.separateur = QStringLiteral(",");
     return c;
 }

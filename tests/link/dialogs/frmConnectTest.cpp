@@ -86,8 +86,8 @@ protected:
     sim::InProcessSimulator simulateur;
     ui::ScriptedUi scripte;
     liaison::EtatAppareil etat;
-    liaison::Multiusb usb{etat};
-    liaison::CommandesTavro commandes{usb, etat, [](const QString& cle) { return cle; }};
+    liaison::Multiusb usb{etat, ui::MessageSimple};
+    liaison::CommandesTavro commandes{usb, etat, [](const QString& cle) { return cle; }, ui::HorlogeUi()};
     QLabel Version;
 };
 

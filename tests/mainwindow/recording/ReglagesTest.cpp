@@ -1,5 +1,6 @@
 // The recording parameter block without a window: frames and EEPROM bytes of a write,
-// and a write then a read through the logger model giving every setting back.
+// the replies of a read, and a write then a read through the logger model giving every
+// setting back.
 #include "mainwindow/recording/Reglages.h"
 
 #include "link/TrameCommande.h"
@@ -12,6 +13,7 @@
 
 namespace {
 
+using enregistrement::LectureParametres;
 using enregistrement::OctetEEprom;
 using enregistrement::Reglages;
 using liaison::ModeSeuil;
@@ -87,24 +89,51 @@ TEST(ParameterBlock, EepromBytesInTheOrderWritten)
 
 TEST(ParameterBlock, ReplyWithoutItsEchoChangesNothingCommentsNeedNone)
 {
-    Reglages r = Exemple();
-    const Reglages avant = r;
+    LectureParametres l;
+    l.reglages = Exemple();
+    const Reglages avant = l.reglages;
     const Octets mode = {0, 0x00, 0, 0, 0, 0, 0, 0};
-    EXPECT_FALSE(enregistrement::LitReponse(r, liaison::CmdLitMode, mode));
-    EXPECT_EQ(r, avant);
+    EXPECT_FALSE(enregistrement::LitReponse(l, liaison::CmdLitMode, mode));
+    EXPECT_EQ(l.reglages, avant);
+    // Answered all the same: the read went past it.
+    EXPECT_TRUE(l.Repondue(liaison::CmdLitMode));
+    EXPECT_FALSE(l.Prise(liaison::CmdLitMode));
     const Octets commentaire = {0, 'a', 'b', 'c', 'd', 'e', 'f', 'g'};
-    EXPECT_TRUE(enregistrement::LitReponse(r, liaison::CmdLitCommentaire2, commentaire));
-    EXPECT_EQ(r.commentaire, QByteArray("ABCDEFGabcdefg"));
+    EXPECT_TRUE(enregistrement::LitReponse(l, liaison::CmdLitCommentaire2, commentaire));
+    EXPECT_EQ(l.reglages.commentaire, QByteArray("ABCDEFGabcdefg"));
 }
 
 TEST(ParameterBlock, ModeByteThreeReadsAsABand)
 {
-    Reglages r;
+    LectureParametres l;
     const Octets mode = {4, 0x03, 0, 0, 0, 0, 0x18, 0};
-    ASSERT_TRUE(enregistrement::LitReponse(r, liaison::CmdLitMode, mode));
-    EXPECT_EQ(r.mode.seuil, ModeSeuil::Bande);
-    EXPECT_EQ(r.echelle, 1);
-    EXPECT_EQ(r.unite, 8);
+    ASSERT_TRUE(enregistrement::LitReponse(l, liaison::CmdLitMode, mode));
+    EXPECT_EQ(l.reglages.mode.seuil, ModeSeuil::Bande);
+    EXPECT_EQ(l.reglages.echelle, 1);
+    EXPECT_EQ(l.reglages.unite, 8);
+}
+
+// The comment shows what came of it: part 1 alone when the read stopped after it.
+TEST(ParameterBlock, CommentAsFarAsItsPartsCame)
+{
+    LectureParametres l;
+    EXPECT_EQ(enregistrement::CommentaireLu(l), QByteArray());
+    const Octets partie1 = {0, 'A', 'B', 'C', 'D', 'E', 'F', 'G'},
+                 partie2 = {0, 'H', 'I', 'J', ' ', ' ', ' ', ' '};
+    enregistrement::LitReponse(l, liaison::CmdLitCommentaire1, partie1);
+    EXPECT_EQ(enregistrement::CommentaireLu(l), QByteArray("ABCDEFG"));
+    enregistrement::LitReponse(l, liaison::CmdLitCommentaire2, partie2);
+    EXPECT_EQ(enregistrement::CommentaireLu(l), QByteArray("ABCDEFGHIJ    "));
+}
+
+// A reply a read does not take this way is left alone, whatever its code.
+TEST(ParameterBlock, OtherRepliesAreNotTaken)
+{
+    LectureParametres l;
+    for (const liaison::Commande c : {liaison::CmdLitEtalonnage, liaison::CmdForceContexte}) {
+        EXPECT_FALSE(enregistrement::LitReponse(l, c, Octets{c, 0, 0, 0, 0, 0, 0, 0})) << int{c};
+        EXPECT_FALSE(l.Repondue(c)) << int{c};
+    }
 }
 
 // A write through the logger model, then the reads the parameter read sends.
@@ -114,21 +143,20 @@ Reglages EcritPuisLit(sim::Logger& logger, const Reglages& ecrits)
         EXPECT_TRUE(logger.handle(t).has_value());
     for (const OctetEEprom& o : enregistrement::OctetsEEprom(ecrits))
         EXPECT_TRUE(logger.handle(liaison::TrameEcritEEprom(o.adresse, o.valeur)).has_value());
-    Reglages lus;
-    lus.chargeRapide = ecrits.chargeRapide; // written, never read back
-    for (const liaison::Commande c :
-         {liaison::CmdLitPeriode, liaison::CmdLitDepart, liaison::CmdLitMode, liaison::CmdLitHorloge,
-          liaison::CmdLitCommentaire1, liaison::CmdLitCommentaire2}) {
+    LectureParametres lus;
+    lus.reglages.chargeRapide = ecrits.chargeRapide; // written, never read back
+    for (const liaison::Commande c : enregistrement::kCommandesReglages) {
         const auto reponse = logger.handle(liaison::TrameEntete(c));
         EXPECT_TRUE(reponse && enregistrement::LitReponse(lus, c, *reponse)) << int{c};
     }
-    for (const uint16_t adresse : {uint16_t{116}, uint16_t{112}, uint16_t{117}, uint16_t{125}}) {
+    for (const uint16_t adresse : enregistrement::kCellulesLues) {
         const auto reponse = logger.handle(liaison::TrameLitEEprom(adresse));
         std::array<uint8_t, 8> octets{};
         std::copy_n(reponse->begin(), 8, octets.begin());
         enregistrement::LitEEprom(lus, adresse, octets);
     }
-    return lus;
+    EXPECT_TRUE(lus.horloge24hLue);
+    return lus.reglages;
 }
 
 TEST(ParameterBlock, WriteThenReadGivesEverySettingBack)

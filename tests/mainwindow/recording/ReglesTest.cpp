@@ -1,8 +1,7 @@
 // The rules of the settings panel without a window: periods between the lists and the
-// logger, the end of memory, threshold corrections in either decimal separator,
-// calibration values and the summary captions.
+// logger, the end of memory, threshold corrections in either decimal separator and the
+// summary captions.
 #include "foundation/Gestion_Date.h"
-#include "mainwindow/recording/Etalonnage.h"
 #include "mainwindow/recording/Periodes.h"
 #include "mainwindow/recording/Resume.h"
 #include "mainwindow/recording/Seuils.h"
@@ -148,38 +147,6 @@ TEST(Thresholds, RawPointsAndTextBothWays)
     EXPECT_EQ(enregistrement::PointsSeuil(bar, QStringLiteral("4,096"), true), 512);
     EXPECT_EQ(enregistrement::PointsSeuil(bar, QStringLiteral("abc"), false), 0);
     EXPECT_EQ(enregistrement::PointsSeuil(bar, QStringLiteral("20"), false), 1024);
-}
-
-TEST(Calibration, OneAndTwoPointArithmetic)
-{
-    const ScopedEnv point("TAVRO_DECIMAL_SEPARATOR", QByteArray("."));
-    liaison::EtatAppareil e;
-    EXPECT_EQ(enregistrement::PremierPoint(e, {512, 500, 0}), QStringLiteral("12.0000"));
-    EXPECT_EQ(e.correction_etalonnage, 12);
-    EXPECT_EQ(e.pente_etalonnage, 0);
-
-    enregistrement::PremierPoint(e, {100, 110, 0});
-    EXPECT_EQ(enregistrement::DeuxiemePoint(e, {900, 880, 0}), QStringLiteral("1.0390 X + -14.2857"));
-    EXPECT_DOUBLE_EQ(e.pente_etalonnage, 800.0 / 770.0);
-    EXPECT_DOUBLE_EQ(e.offset_etalonnage, 100 - 800.0 / 770.0 * 110);
-    EXPECT_EQ(e.correction_etalonnage, 0);
-
-    // An empty second point, or one measured where the first was: point 1 alone.
-    for (const liaison::ReponseEtalonnage deuxieme : {liaison::ReponseEtalonnage{0, 0, 0}, {500, 110, 0}}) {
-        enregistrement::PremierPoint(e, {100, 110, 0});
-        EXPECT_EQ(enregistrement::DeuxiemePoint(e, deuxieme), QStringLiteral("-10.0000"));
-        EXPECT_EQ(e.pente_etalonnage, 0);
-        EXPECT_EQ(e.offset_etalonnage, 0);
-        EXPECT_EQ(e.valeur_etalonnage_haut, 0);
-        EXPECT_EQ(e.correction_etalonnage, -10);
-    }
-    // Equal references give a slope of 0, which is taken as 1.
-    enregistrement::PremierPoint(e, {500, 100, 0});
-    EXPECT_EQ(enregistrement::DeuxiemePoint(e, {500, 900, 0}), QStringLiteral("1.0000 X + 400.0000"));
-
-    EXPECT_EQ(enregistrement::AucunEtalonnage(e), QStringLiteral("0.0000"));
-    EXPECT_EQ(e.valeur_etalonnage_bas, 0);
-    EXPECT_EQ(e.mesure_etalonnage_haut, 0);
 }
 
 // French fragments are their own keys; English ones come from a table.

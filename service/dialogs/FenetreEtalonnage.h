@@ -2,11 +2,13 @@
 // The calibration dialog: reads the logger's calibration date, calibrated scale and its
 // one or two points, and sends a new point: the reference pressure typed, then the
 // calibration date and scale, after which the logger measures the point on its sensor.
+// The points it reads become the connected device's calibration (link/Etalonnage.h).
 // Shown modally without owner; loaded afresh at each display (the constructor runs
 // Form_Load, reading included).
 #include "link/CommandesTavro.h"
 #include "link/EtatAppareil.h"
 #include "link/Multiusb.h"
+#include "link/Session.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -61,10 +63,11 @@ public:
 
 private:
     QString T(const QString& cle) const;
-    // Clears TimeOut, opens the link and reads the identity (the absent message when it
-    // does not answer; the link is then closed): no value without a reply, else whether
-    // the logger keeps one point only.
-    std::optional<bool> OuvreEtIdentifie();
+    // Reads the identity on the caller's session (the absent message when it does not
+    // answer): no value without a reply, else whether the logger keeps one point only.
+    std::optional<bool> Identifie();
+    // Ends calibration mode on a session of its own, then reads the calibration again.
+    void Termine(liaison::Session::Debut debut);
     // The conversion over the scale and unit the dialog shows; no value when either names
     // no entry of the lists.
     std::optional<liaison::Selections> Conversion() const;
@@ -72,7 +75,7 @@ private:
     bool LitPoint(uint8_t parametre, int element, const std::optional<liaison::Selections>& conversion,
                   double& valeur, double& mesure);
     void EtatRepos();
-    // Writes a frame and reads its 8-byte reply, the absent message shown when none comes.
+    // Writes a frame and reads its command's reply, the absent message shown when none comes.
     void Envoie(const liaison::TrameCommande& trame);
     void UniteAffichee(int unite);
 

@@ -1,4 +1,4 @@
-#include "service/dialogs/Etalonnage.h"
+#include "service/dialogs/FenetreEtalonnage.h"
 
 #include "foundation/Gestion_Date.h"
 #include "foundation/Message.h"
@@ -29,9 +29,6 @@ W* Controle(QWidget* parent, const char* nom, const char* texte, int x, int y, i
     w->setGeometry(ui::twipsToPixels(x), ui::twipsToPixels(y), ui::twipsToPixels(l), ui::twipsToPixels(h));
     return w;
 }
-
-constexpr int kLongueurIdentite = 9;
-constexpr int kLongueurReponse = 8;
 
 } // namespace
 
@@ -135,16 +132,12 @@ void Etalonnage::EtatRepos()
     ValeurPressionReelle[1]->setEnabled(false);
 }
 
-std::optional<bool> Etalonnage::OuvreEtIdentifie()
+std::optional<bool> Etalonnage::Identifie()
 {
-    etat_.TimeOut = false;
-    usb_.UsbOpen(etat_.UsbID);
     TamponEntete b{};
-    if (!commandes_.Envoi_Entete(liaison::CmdLitIdentite, b, kLongueurIdentite, true)) {
-        usb_.UsbClose();
+    if (!commandes_.Envoi_Entete(liaison::CmdLitIdentite, b, true))
         return std::nullopt;
-    }
-    return UnSeulPoint(liaison::ReponseDe(b));
+    return liaison::UnSeulPoint(liaison::ReponseDe(b));
 }
 
 std::optional<liaison::Selections> Etalonnage::Conversion() const
@@ -162,33 +155,32 @@ bool Etalonnage::LitPoint(uint8_t parametre, int element,
                           const std::optional<liaison::Selections>& conversion, double& valeur,
                           double& mesure)
 {
-    TamponEntete b{};
-    if (!commandes_.Envoi_Entete(liaison::CmdLitEtalonnage, b, kLongueurReponse, false, parametre))
+    // The dialog takes the point whatever its echo.
+    const std::optional<liaison::PointEtalonnageLu> lu = commandes_.LitPointEtalonnage(parametre);
+    if (!lu)
         return false;
-    const liaison::ReponseEtalonnage p = liaison::DecodeEtalonnage(liaison::ReponseDe(b));
-    valeur = p.reference;
-    mesure = p.mesure;
+    valeur = lu->point.reference;
+    mesure = lu->point.mesure;
     // Without a scale and unit to show it in, a point has no pressure to show.
     const auto pression = [&conversion, this](double points) {
         return conversion
                    ? usernumber::fixed(liaison::Donne_Pression(etat_, *conversion, points, false, false), 1)
                    : QStringLiteral("---");
     };
-    ValeurPressionLue[element]->setText(pression(p.mesure));
-    ValeurPressionReelle[element]->setText(pression(p.reference));
+    ValeurPressionLue[element]->setText(pression(lu->point.mesure));
+    ValeurPressionReelle[element]->setText(pression(lu->point.reference));
     return true;
 }
 
 void Etalonnage::LireEtalonnage_Click()
 {
-    const std::optional<bool> unPoint = OuvreEtIdentifie();
+    const liaison::Session session(usb_);
+    const std::optional<bool> unPoint = Identifie();
     if (!unPoint)
         return;
     TamponEntete b{};
-    if (!commandes_.Envoi_Entete(liaison::CmdLitDateEtalonnage, b, kLongueurReponse, false)) {
-        usb_.UsbClose();
+    if (!commandes_.Envoi_Entete(liaison::CmdLitDateEtalonnage, b, false))
         return;
-    }
     const liaison::ReponseDateEtalonnage d = liaison::DecodeDateEtalonnage(liaison::ReponseDe(b));
     if (d.date != 0) {
         ValeurDateEtalonnage->setText(Gestion_Date::SecondesEnDate(d.date));
@@ -197,20 +189,20 @@ void Etalonnage::LireEtalonnage_Click()
     }
     UniteAffichee(liaison::UniteDe(d.echelle));
     const std::optional<liaison::Selections> conversion = Conversion();
-    const bool lu =
-        *unPoint ? LitPoint(0, 0, conversion, etat_.valeur_etalonnage_bas, etat_.mesure_etalonnage_bas)
-                 : LitPoint(1, 0, conversion, etat_.valeur_etalonnage_bas, etat_.mesure_etalonnage_bas) &&
-                       LitPoint(2, 1, conversion, etat_.valeur_etalonnage_haut, etat_.mesure_etalonnage_haut);
-    if (!lu) {
-        usb_.UsbClose();
+    // The main window's calibration takes each point as it comes; the conversions work
+    // out the slope and offset from them.
+    liaison::Etalonnage& e = etat_.etalonnage;
+    const bool lu = *unPoint
+                        ? LitPoint(0, 0, conversion, e.valeur_etalonnage_bas, e.mesure_etalonnage_bas)
+                        : LitPoint(1, 0, conversion, e.valeur_etalonnage_bas, e.mesure_etalonnage_bas) &&
+                              LitPoint(2, 1, conversion, e.valeur_etalonnage_haut, e.mesure_etalonnage_haut);
+    if (!lu)
         return;
-    }
     if (*unPoint) {
-        etat_.valeur_etalonnage_haut = 0;
-        etat_.mesure_etalonnage_haut = 0;
+        e.valeur_etalonnage_haut = 0;
+        e.mesure_etalonnage_haut = 0;
     }
-    AffichePoints(etat_.valeur_etalonnage_haut != 0 || etat_.mesure_etalonnage_haut != 0 ? 1 : 0);
-    usb_.UsbClose();
+    AffichePoints(e.valeur_etalonnage_haut != 0 || e.mesure_etalonnage_haut != 0 ? 1 : 0);
 }
 
 void Etalonnage::AffichePoints(int16_t n)
@@ -232,7 +224,7 @@ void Etalonnage::AffichePoints(int16_t n)
 void Etalonnage::Envoie(const liaison::TrameCommande& trame)
 {
     usb_.UsbWrite(trame);
-    usb_.UsbRead(kLongueurReponse, T(QStringLiteral("Tavro Absent")), true);
+    usb_.UsbRead(liaison::LongueurReponse(trame), T(QStringLiteral("Tavro Absent")), true);
 }
 
 void Etalonnage::EntrerEtalonnage_Click()
@@ -256,19 +248,18 @@ void Etalonnage::EntrerEtalonnage_Click()
                         ui::Icone::Exclamation, etat_.NomTavro);
         return;
     }
-    const std::optional<bool> unPoint = OuvreEtIdentifie();
+    liaison::Session session(usb_);
+    const std::optional<bool> unPoint = Identifie();
     if (!unPoint)
         return;
     const bool deuxieme = !*unPoint && PointEnCours != 0;
     double pression = *usernumber::parse(ValeurPressionReelle[deuxieme ? 1 : 0]->text());
     const double reference = liaison::Donne_Points(*conversion, pression, false);
-    usb_.UsbOpen(etat_.UsbID);
+    session.Reouvre(); // the point goes out on an opening of its own
     Envoie(liaison::TrameEcritPointEtalonnage(rounding::toWhole<uint16_t>(reference).value_or(0),
                                               deuxieme ? 2 : 1));
-    if (etat_.TimeOut) {
-        usb_.UsbClose();
+    if (etat_.TimeOut)
         return;
-    }
     // A PC clock past 2038 has no logger time: the date then reads as never calibrated.
     const int32_t maintenant = Gestion_Date::DateEnSecondes(ui::Ui().Maintenant(), std::nullopt).value_or(0);
     Envoie(liaison::TrameEcritDateEtalonnage(static_cast<uint32_t>(maintenant), *echelle));
@@ -279,7 +270,7 @@ void Etalonnage::EntrerEtalonnage_Click()
     EntrerEtalonnage->setEnabled(false);
     SortirEtalonnage->setEnabled(true);
     Sortir->setEnabled(true);
-    usb_.UsbClose();
+    session.Ferme();
     if (!dateRecue)
         return;
     ui::Ui().MsgBox(
@@ -290,29 +281,34 @@ void Etalonnage::EntrerEtalonnage_Click()
                     ui::Boutons::OK, ui::Icone::Information);
 }
 
+void Etalonnage::Termine(liaison::Session::Debut debut)
+{
+    {
+        const liaison::Session session(usb_, debut);
+        TamponEntete b{};
+        commandes_.Envoi_Entete(liaison::CmdSortieEtalonnage, b, false);
+    }
+    LireEtalonnage_Click();
+}
+
 void Etalonnage::SortirEtalonnage_Click()
 {
-    const auto termine = [this] {
-        usb_.UsbOpen(etat_.UsbID);
-        TamponEntete b{};
-        commandes_.Envoi_Entete(liaison::CmdSortieEtalonnage, b, kLongueurReponse, false);
-        usb_.UsbClose();
-        LireEtalonnage_Click();
-    };
     if (PointEnCours != 0) {
-        etat_.TimeOut = false;
-        termine();
+        Termine(liaison::Session::Debut::Nouvelle);
         PointEnCours = 0;
         EtatRepos();
         return;
     }
-    const std::optional<bool> unPoint = OuvreEtIdentifie();
+    std::optional<bool> unPoint;
+    {
+        const liaison::Session session(usb_);
+        unPoint = Identifie();
+    }
     if (!unPoint)
         return;
     if (!*unPoint &&
         ui::Ui().MsgBox(T(QStringLiteral("Voulez vous étalonner un 2 ème point  ? ")), ui::Boutons::OuiNon,
                         ui::Icone::Question, etat_.NomTavro) == ui::Reponse::Oui) {
-        usb_.UsbClose();
         PointEnCours = 1;
         AffichePoints(1);
         SortirEtalonnage->setEnabled(false);
@@ -321,7 +317,7 @@ void Etalonnage::SortirEtalonnage_Click()
         ValeurPressionReelle[1]->setEnabled(true);
         return;
     }
-    termine();
+    Termine(liaison::Session::Debut::Suite);
     SortirEtalonnage->setEnabled(false);
     EntrerEtalonnage->setEnabled(true);
     Sortir->setEnabled(true);

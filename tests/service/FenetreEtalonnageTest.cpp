@@ -1,6 +1,7 @@
 // The calibration dialog against the in-process simulator, with scripted message boxes.
-#include "service/dialogs/Etalonnage.h"
+#include "service/dialogs/FenetreEtalonnage.h"
 
+#include "link/ConversionPression.h"
 #include "platform/ui/ScriptedUi.h"
 #include "simulator/InProcessSimulator.h"
 #include "tests/support/ExchangeLog.h"
@@ -88,9 +89,9 @@ protected:
     ui::ScriptedUi ui;
     liaison::EtatAppareil etat;
     liaison::Selections selections;
-    liaison::Multiusb usb{etat};
-    liaison::CommandesTavro commandes{usb, etat,
-                                      [this](const QString& cle) { return QStringLiteral("T:") + cle; }};
+    liaison::Multiusb usb{etat, ui::MessageSimple};
+    liaison::CommandesTavro commandes{
+        usb, etat, [](const QString& cle) { return QStringLiteral("T:") + cle; }, ui::HorlogeUi()};
 };
 
 constexpr std::array<bool, 4> kRepos{true, false, true, false};
@@ -107,9 +108,9 @@ TEST_F(EtalonnageTest, OnePointLoggerThroughEveryState)
     EXPECT_EQ(d->ValeurPressionLue[0]->text(), QStringLiteral("10.2"));
     EXPECT_TRUE(d->ValeurPressionLue[1]->isHidden());
     EXPECT_EQ(d->Labeltextepressionlue[0]->text(), QStringLiteral("Pression lue"));
-    EXPECT_EQ(etat.valeur_etalonnage_bas, 500);
-    EXPECT_EQ(etat.mesure_etalonnage_bas, 510);
-    EXPECT_EQ(etat.valeur_etalonnage_haut, 0);
+    EXPECT_EQ(etat.etalonnage.valeur_etalonnage_bas, 500);
+    EXPECT_EQ(etat.etalonnage.mesure_etalonnage_bas, 510);
+    EXPECT_EQ(etat.etalonnage.valeur_etalonnage_haut, 0);
     EXPECT_EQ(Boutons(*d), kRepos);
 
     d->ValeurPressionReelle[0]->setText(QStringLiteral("2.5"));
@@ -133,7 +134,7 @@ TEST_F(EtalonnageTest, OnePointLoggerThroughEveryState)
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(simulateur.state(kUnPoint).calibrationMode, 0);
     EXPECT_EQ(d->ValeurPressionLue[0]->text(), QStringLiteral("2.5")); // 250 + 4 points of error
-    EXPECT_EQ(etat.mesure_etalonnage_bas, 254);
+    EXPECT_EQ(etat.etalonnage.mesure_etalonnage_bas, 254);
     EXPECT_EQ(d->Labelpressionlue[0]->text(), QStringLiteral("bar"));
     EXPECT_EQ(Boutons(*d), kRepos);
 }
@@ -182,7 +183,7 @@ TEST_F(EtalonnageTest, TwoPointLoggerThroughEveryState)
     EXPECT_EQ(d->Labeltextepressionlue[0]->text(), QStringLiteral("Pression lue  1 "));
     EXPECT_EQ(d->Labeltextepressionlue[1]->text(), QStringLiteral("Pression lue  2 "));
     EXPECT_EQ(d->ValeurPressionReelle[1]->text(), QStringLiteral("9.0"));
-    EXPECT_EQ(etat.mesure_etalonnage_haut, 896);
+    EXPECT_EQ(etat.etalonnage.mesure_etalonnage_haut, 896);
 
     d->ValeurPressionReelle[0]->setText(QStringLiteral("1"));
     d->EntrerEtalonnage_Click();
@@ -206,13 +207,23 @@ TEST_F(EtalonnageTest, TwoPointLoggerThroughEveryState)
     EXPECT_EQ(simulateur.state(kDeuxPoints).calibrationMode, 0);
     EXPECT_EQ(d->PointEnCours, 0);
     EXPECT_EQ(Boutons(*d), kRepos);
-    EXPECT_EQ(etat.valeur_etalonnage_bas, 100);
-    EXPECT_EQ(etat.mesure_etalonnage_bas, 97);
-    EXPECT_EQ(etat.valeur_etalonnage_haut, 800);
-    EXPECT_EQ(etat.mesure_etalonnage_haut, 797);
+    EXPECT_EQ(etat.etalonnage.valeur_etalonnage_bas, 100);
+    EXPECT_EQ(etat.etalonnage.mesure_etalonnage_bas, 97);
+    EXPECT_EQ(etat.etalonnage.valeur_etalonnage_haut, 800);
+    EXPECT_EQ(etat.etalonnage.mesure_etalonnage_haut, 797);
 
     d->AffichePoints(1); // numbers never pile up
     EXPECT_EQ(d->Labeltextepressionreelle[1]->text(), QStringLiteral("Pression réelle  2 "));
+}
+
+// The points the dialog reads are the main window's calibration at once: a reading
+// converts through their line, whatever an earlier logger's calibration was.
+TEST_F(EtalonnageTest, ConversionsFollowThePointsRead)
+{
+    etat.etalonnage = {500, 400, 0, 0};
+    const auto d = Ouvre(kDeuxPoints); // points 100 / 102 and 900 / 896
+    EXPECT_DOUBLE_EQ(liaison::Donne_Pression(etat, selections, 102, true, false), 1.0);
+    EXPECT_DOUBLE_EQ(liaison::Donne_Pression(etat, selections, 896, true, false), 9.0);
 }
 
 TEST_F(EtalonnageTest, SecondPointDeclinedEndsAsForOnePoint)
