@@ -2,6 +2,7 @@
 
 #include "foundation/ConfigFile.h"
 #include "foundation/Message.h"
+#include "mainwindow/ConnexionOccupee.h"
 #include "mainwindow/dialogs/Pictures.h"
 #include "platform/ui/ActivationWatcher.h"
 #include "platform/ui/Twips.h"
@@ -82,8 +83,8 @@ void MainScreen::ConnecteControles()
     connect(ListeUnites, &QComboBox::currentIndexChanged, this, [this] { SuitSelections(); });
     connect(Sortir, &QPushButton::clicked, this, [this] { Sortir_Click(); });
     ConnecteLecture();
-    connect(Lire, &QPushButton::clicked, this, [this] { Lire_Click(); });
-    connect(Ecrire, &QPushButton::clicked, this, [this] { Ecrire_Click(); });
+    ConnecteOccupe(Occupation, Lire, this, [this] { Lire_Click(); });
+    ConnecteOccupe(Occupation, Ecrire, this, [this] { Ecrire_Click(); });
     connect(VoirLesValeurs, &QPushButton::clicked, this, [this] { VoirLesValeurs_Click(); });
     ConnectePanneau();
     ConnecteService();

@@ -9,6 +9,7 @@
 // the button again, restores the pointer and closes the link (the write's Session).
 #include "mainwindow/MainScreen.h"
 
+#include "foundation/General.h"
 #include "foundation/Gestion_Date.h"
 #include "foundation/UserNumber.h"
 #include "foundation/Windows1252.h"
@@ -92,9 +93,6 @@ std::optional<enregistrement::Reglages> MainScreen::ReglagesDuPanneau()
 
 void MainScreen::Ecrire_Click()
 {
-    const auto hold = Occupation.tryAcquire();
-    if (!hold)
-        return;
     Session session(Usb);
     Ecrire->setEnabled(false);
     const auto fin = qScopeGuard([this] { Ecrire->setEnabled(true); });
@@ -104,7 +102,7 @@ void MainScreen::Ecrire_Click()
 
     TamponEntete tampon{};
     const Reponse r = ReponseDe(tampon);
-    if (Etat.TypeTavro == 19 || Etat.TypeTavro == 20) {
+    if (General::AvecCarteSD(Etat.TypeTavro)) {
         if (!Commandes.Envoi_Entete(CmdLitHorloge, tampon, true))
             return;
         const bool carte = DecodeHorloge(r).carteSD;

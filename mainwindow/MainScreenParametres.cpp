@@ -125,9 +125,6 @@ void MainScreen::AjouteLigneParametre(const QString& cle, const QString& valeur)
 
 void MainScreen::Lire_Click()
 {
-    const auto hold = Occupation.tryAcquire();
-    if (!hold)
-        return;
     Lire->setEnabled(false);
     if (Etat.Connected) {
         bool lu = false;

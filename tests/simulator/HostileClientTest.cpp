@@ -89,7 +89,11 @@ TEST_F(HostileClientTest, ConnectionsPerDeviceAreCapped)
     int opened = 0, refused = 0;
     for (int i = 0; i < 70; ++i) {
         many.push_back(std::make_unique<Client>(simulator.deviceDir(), kDevice));
-        many.back()->send(Op::Open, 0);
+        // A connection beyond the cap may be closed before its Open goes out, so the send
+        // itself may fail; the reply tells.
+        const driver::Header open{Op::Open, 0};
+        const auto* octets = reinterpret_cast<const uint8_t*>(&open);
+        many.back()->sendRaw(sim::Bytes(octets, octets + sizeof open));
         const auto reply = many.back()->receive(1000);
         (reply && reply->op == Op::OpenReply && reply->arg == 0 ? opened : refused)++;
     }
