@@ -397,8 +397,14 @@ TEST_F(LectureTest, ActivationLeavesTheReadOutRunning)
     EXPECT_EQ(dialogues.traces.size(), 1u);
 }
 
-TEST_F(LectureTest, SecondClickSaysTheRecordingIsIncomplete)
+// A second click ends the read-out before the end of the data: the message says the
+// recording is incomplete, also with a technician's config.xml from before these messages,
+// whose French text then stands in, never a blank that would hide the warning.
+class SecondClic : public LectureTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SecondClic, SaysTheRecordingIsIncomplete)
 {
+    nouveauxTextes = GetParam();
     Demarre([](sim::LoggerConfig& c) {
         for (uint32_t s = 0; s < 50; ++s)
             c.records.push_back(sim::encodeRecord(0, t + s, static_cast<uint16_t>(s)));
@@ -411,21 +417,9 @@ TEST_F(LectureTest, SecondClickSaysTheRecordingIsIncomplete)
     EXPECT_EQ(ui.messages[0].icone, ui::Icone::Exclamation);
 }
 
-// A technician's config.xml from before these messages: their French text stands in, never
-// a blank that would hide the warning.
-TEST_F(LectureTest, IncompleteRecordingIsToldWithAnOlderConfig)
-{
-    nouveauxTextes = false;
-    Demarre([](sim::LoggerConfig& c) {
-        for (uint32_t s = 0; s < 50; ++s)
-            c.records.push_back(sim::encodeRecord(0, t + s, static_cast<uint16_t>(s)));
-    });
-    ui.declencheA = ui.cessions + 5;
-    ui.action = [this] { f->LireValeurs->click(); };
-    f->LireValeurs->click();
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].texte, FinLecture(kBase + ".txt", 5));
-}
+INSTANTIATE_TEST_SUITE_P(Config, SecondClic, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& i) {
+    return std::string(i.param ? "Shipped" : "Older");
+});
 
 TEST_F(LectureTest, SixEmptyReadsAbortAndSayTheRecordingIsIncomplete)
 {
