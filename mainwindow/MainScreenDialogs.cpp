@@ -19,8 +19,9 @@ class Vrais : public MainScreenDialogs {
 public:
     void frmConnect(MainScreen& f) override
     {
-        liaison::frmConnect liste(f.Etat, f.Commandes, *f.Version, f.ListeLangues->currentText());
+        liaison::frmConnect liste(f.Etat, f.Commandes, f.Version->text(), f.ListeLangues->currentText());
         liste.exec();
+        f.Version->setText(liste.Version());
     }
 
     void FormSelection(MainScreen& f) override

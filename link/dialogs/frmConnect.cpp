@@ -9,7 +9,6 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -21,10 +20,10 @@ namespace {
 constexpr int kItemData = Qt::UserRole;
 } // namespace
 
-frmConnect::frmConnect(EtatAppareil& etat, CommandesTavro& commandes, QLabel& Version, const QString& langue,
-                       BibliothequeOstrel& ostrel)
+frmConnect::frmConnect(EtatAppareil& etat, CommandesTavro& commandes, const QString& version,
+                       const QString& langue, BibliothequeOstrel& ostrel)
     : QDialog(nullptr), ListeQuenta(new QListWidget(this)), ViewAll(new QCheckBox("View All", this)),
-      ExitEtalonnage(new QPushButton("Cancel", this)), etat_(etat), commandes_(commandes), Version_(Version),
+      ExitEtalonnage(new QPushButton("Cancel", this)), etat_(etat), commandes_(commandes), version_(version),
       langue_(langue), ostrel_(ostrel), avantSonde_(Sauvegarde())
 {
     setObjectName("frmConnect");
@@ -95,9 +94,9 @@ void frmConnect::RemplitListeAppareils(bool tous)
         if (a.identifiant == usbIdSauve)
             ListeQuenta->setCurrentItem(item);
     }
-    // The Version label keeps the last device's version text, as the probe leaves it.
+    // The Version caption keeps the last device's version text, as the probe leaves it.
     if (!appareils.empty())
-        Version_.setText(appareils.back().version);
+        version_ = appareils.back().version;
     ui::Ui().ChangePointeur(pointeur);
 }
 
@@ -128,7 +127,7 @@ void frmConnect::ListeQuenta_Click()
         ui::Ui().MsgBox(T("Tavro Absent"));
         return;
     }
-    Version_.setText(version);
+    version_ = version;
     etat_.TypeTavro = type.toInt();
     etat_.NomTavro = General::NomTypeAppareil(etat_.TypeTavro, programfolder::isK508Edition());
     etat_.Connected = true;
@@ -184,7 +183,7 @@ bool frmConnect::eventFilter(QObject* watched, QEvent* event)
 
 frmConnect::EtatSonde frmConnect::Sauvegarde() const
 {
-    return {etat_.UsbID, etat_.TypeTavro, etat_.VersionAppareil, Version_.text()};
+    return {etat_.UsbID, etat_.TypeTavro, etat_.VersionAppareil, version_};
 }
 
 void frmConnect::Restaure(const EtatSonde& e)
@@ -192,7 +191,7 @@ void frmConnect::Restaure(const EtatSonde& e)
     etat_.UsbID = e.UsbID;
     etat_.TypeTavro = e.TypeTavro;
     etat_.VersionAppareil = e.VersionAppareil;
-    Version_.setText(e.Version);
+    version_ = e.Version;
 }
 
 } // namespace liaison

@@ -20,7 +20,6 @@
 #include <QString>
 
 class QCheckBox;
-class QLabel;
 class QListWidget;
 class QPushButton;
 
@@ -28,9 +27,14 @@ namespace liaison {
 
 class frmConnect : public QDialog {
 public:
-    // Version: the main window's Version label; langue: the text of its language list.
-    frmConnect(EtatAppareil& etat, CommandesTavro& commandes, QLabel& Version, const QString& langue,
+    // version: the Version caption shown before; langue: the text of the language list.
+    frmConnect(EtatAppareil& etat, CommandesTavro& commandes, const QString& version, const QString& langue,
                BibliothequeOstrel& ostrel = Ostrel());
+
+    // The Version caption the list leaves, for the window that shows it: the last device's
+    // version text after a probe, the connected device's after a click, the one it was
+    // given when it is left without a connection.
+    const QString& Version() const { return version_; }
 
     QListWidget* ListeQuenta;
     QCheckBox* ViewAll;
@@ -62,7 +66,7 @@ private:
 
     EtatAppareil& etat_;
     CommandesTavro& commandes_;
-    QLabel& Version_;
+    QString version_;
     QString langue_;
     BibliothequeOstrel& ostrel_;
     EtatSonde avantSonde_;

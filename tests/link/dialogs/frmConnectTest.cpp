@@ -7,7 +7,6 @@
 #include "tests/support/ProgramFolder.h"
 
 #include <QCheckBox>
-#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -54,8 +53,6 @@ sim::FaultRule Regle(sim::FaultKind genre, std::optional<uint8_t> commande = std
 
 class FrmConnectTest : public ::testing::Test {
 protected:
-    FrmConnectTest() { Version.setText("--"); }
-
     // A device of the family that is not a logger answers command 9 without its echo.
     void AjouteAutre() { simulateur.addLogger(Appareil(kAutre, 5, 1, 2, 0)); }
     void AjouteMuet()
@@ -71,7 +68,7 @@ protected:
 
     std::unique_ptr<liaison::frmConnect> Ouvre()
     {
-        return std::make_unique<liaison::frmConnect>(etat, commandes, Version, "Français");
+        return std::make_unique<liaison::frmConnect>(etat, commandes, "--", "Français");
     }
 
     QStringList Lignes(const liaison::frmConnect& f) const
@@ -88,7 +85,6 @@ protected:
     liaison::EtatAppareil etat;
     liaison::Multiusb usb{etat, ui::MessageSimple};
     liaison::CommandesTavro commandes{usb, etat, [](const QString& cle) { return cle; }, ui::HorlogeUi()};
-    QLabel Version;
 };
 
 const QString kLigne1 = "Tavro = 1 20-98-->111";
@@ -123,7 +119,7 @@ TEST_F(FrmConnectTest, ClickingALineConnectsToItsDevice)
     EXPECT_EQ(etat.UsbID, static_cast<int32_t>(kLogger1));
     EXPECT_EQ(etat.TypeTavro, 1);
     EXPECT_EQ(etat.NomTavro, "Tavro");
-    EXPECT_EQ(Version.text(), "Tavro = 1 20-98");
+    EXPECT_EQ(f->Version(), "Tavro = 1 20-98");
     EXPECT_DOUBLE_EQ(etat.VersionAppareil, 2.098);
 }
 
@@ -258,7 +254,7 @@ TEST_P(FrmConnectLeaving, PutsBackTheStateOfBeforeTheProbe)
     EXPECT_TRUE(etat.TimeOut);
     EXPECT_FALSE(etat.Connected);
     EXPECT_TRUE(etat.NomTavro.isEmpty());
-    EXPECT_EQ(Version.text(), "--");
+    EXPECT_EQ(f->Version(), "--");
 }
 
 INSTANTIATE_TEST_SUITE_P(CancelEscapeCloseBox, FrmConnectLeaving, ::testing::Values(0, 1, 2));
@@ -281,7 +277,7 @@ TEST_P(FrmConnectSilentClick, ADeviceThatStopsAnsweringBeforeItsClickConnectsNot
     etat.NomTavro = "Tavro 33";
     auto f = Ouvre();
     f->show();
-    const QString versionAvant = Version.text();
+    const QString versionAvant = f->Version();
     ASSERT_EQ(etat.TypeTavro, 20);
     ASSERT_DOUBLE_EQ(etat.VersionAppareil, 2.112);
     simulateur.addFault(kLogger1, MuetAPartirDe(GetParam()));
@@ -294,7 +290,7 @@ TEST_P(FrmConnectSilentClick, ADeviceThatStopsAnsweringBeforeItsClickConnectsNot
     EXPECT_EQ(etat.UsbID, static_cast<int32_t>(kLogger2));
     EXPECT_EQ(etat.TypeTavro, 20);
     EXPECT_EQ(etat.NomTavro, "Tavro 33");
-    EXPECT_EQ(Version.text(), versionAvant);
+    EXPECT_EQ(f->Version(), versionAvant);
     EXPECT_DOUBLE_EQ(etat.VersionAppareil, 2.112);
     EXPECT_TRUE(f->isVisible());
 
