@@ -54,7 +54,7 @@ void MainScreen::CreeMenus()
     for (QAction* a :
          {MnuMode->menuAction(), MnuSplash, MnuModeAide, mnuModeAvance, mnuChargeRapide, mnuEtalonnage,
           mnurapport, MnuFlowTest, nmuBootLoad, mnuconnect, mnuAide->menuAction(), mnuApropos})
-        Registre.add(a->objectName(), a, ControlKind::Menu);
+        Registre.add(a->objectName(), a, ui::ControlKind::Menu);
 
     // A checkable entry inverts its own check mark before triggered() reaches the command.
     connect(MnuSplash, &QAction::triggered, this, [this] { MnuSplash_Click(); });
