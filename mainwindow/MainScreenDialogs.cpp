@@ -19,7 +19,7 @@ class Vrais : public MainScreenDialogs {
 public:
     void frmConnect(MainScreen& f) override
     {
-        liaison::frmConnect liste(f.Etat, f.Commandes, *f.Version, f.ListeLangues->currentText());
+        liaison::frmConnect liste(f.Etat, f.Commandes, *f.Version, f.Selections.Langue);
         liste.exec();
     }
 
@@ -48,7 +48,7 @@ public:
     chart::Trace& FenetreTrace(MainScreen& f, QWidget* proprietaire)
     {
         if (!trace_) {
-            trace_ = new chart::Trace(chart::ContexteTrace{f.ListeLangues->currentText(),
+            trace_ = new chart::Trace(chart::ContexteTrace{f.Selections.Langue,
                                                            static_cast<int16_t>(f.Etat.TypeTavro),
                                                            f.Etat.NomTavro, f.AideValide},
                                       proprietaire);

@@ -94,7 +94,7 @@ void MainScreen::MnuModeAide_Click()
 {
     AideValide = !AideValide;
     MnuModeAide->setChecked(AideValide);
-    ChangeAides(ListeLangues->currentText(), AideValide);
+    ChangeAides(Selections.Langue, AideValide);
 }
 
 void MainScreen::mnuChargeRapide_Click()
