@@ -22,6 +22,7 @@ void MainScreenControls::CreeControles(QWidget* zone)
     zone->setFixedSize(ui::twipsToPixels(kLargeurZoneTwips), ui::twipsToPixels(kHauteurZoneTwips));
     ui::setDesignFont(zone);
     // Design order; frames come before the controls they hold.
+    // clang-format off
     const ui::ControlSpec design[] = {
         // Left column, top.
         {Image1, "Image1", nullptr, {120, 240, 1815, 1815}, ""},
@@ -62,12 +63,8 @@ void MainScreenControls::CreeControles(QWidget* zone)
         // Left column, bottom.
         {Infos, "Infos", nullptr, {120, 6705, 4455, 255}, "Infos", ui::kHidden},
         {ProgressBar2, "ProgressBar2", nullptr, {0, 6960, 4455, 135}, "", ui::kHidden},
-        {LabelNbMesures,
-         "LabelNbMesures",
-         nullptr,
-         {120, 7140, 3480, 255},
-         "Nombre de mesures avant déclenchement",
-         ui::kHidden},
+        {LabelNbMesures, "LabelNbMesures", nullptr, {120, 7140, 3480, 255},
+         "Nombre de mesures avant déclenchement", ui::kHidden},
         {NbMesures, "NbMesures", nullptr, {3720, 7110, 615, 285}, "0", ui::kHidden},
         // Middle column.
         {Check_advanced, "Check_advanced", nullptr, {4716, 228, 3000, 255}, "Advanced Options"},
@@ -76,10 +73,7 @@ void MainScreenControls::CreeControles(QWidget* zone)
         {ListeEchelles, "ListeEchelles", "Frame5", {2415, 210, 1920, 315}, ""},
         {Label3, "Label3", "Frame5", {120, 570, 2280, 255}, "Unités"},
         {ListeUnites, "ListeUnites", "Frame5", {2415, 540, 1920, 315}, ""},
-        {LabelPeriodeEchantillonnage,
-         "LabelPeriodeEchantillonnage",
-         "Frame5",
-         {120, 900, 2280, 255},
+        {LabelPeriodeEchantillonnage, "LabelPeriodeEchantillonnage", "Frame5", {120, 900, 2280, 255},
          "Période Echantillonnage"},
         {ListePeriodeEchantillonage, "ListePeriodeEchantillonage", "Frame5", {2415, 870, 1185, 315}, ""},
         {DureeSaisie, "DureeSaisie", "Frame5", {3660, 885, 675, 285}, "0", ui::kHidden},
@@ -90,10 +84,7 @@ void MainScreenControls::CreeControles(QWidget* zone)
         {DTPicker2, "DTPicker2", "Frame5", {2415, 1530, 1230, 315}, ""},
         {AMPM[1], "AMPM", "Frame5", {3660, 1560, 675, 255}, "24h"},
         {Label8, "Label8", "Frame5", {120, 1890, 2280, 255}, "Durée de l'enregistrement"},
-        {DureeEnregistrement,
-         "DureeEnregistrement",
-         "Frame5",
-         {2415, 1890, 1920, 255},
+        {DureeEnregistrement, "DureeEnregistrement", "Frame5", {2415, 1890, 1920, 255},
          "DureeEnregistrement"},
         {Label5, "Label5", "Frame5", {120, 2160, 2280, 255}, "Date de fin d'enregistrement"},
         {DerniereMesure, "DerniereMesure", "Frame5", {2415, 2160, 1920, 255}, "DerniereMesure"},
@@ -120,12 +111,8 @@ void MainScreenControls::CreeControles(QWidget* zone)
         {Commentaire, "Commentaire", "Frame4", {120, 510, 4215, 285}, ""},
         // The pulse settings of the loggers that count pulses, below the frames every logger
         // shows, so that they cover none of them.
-        {FrameFlowParameter,
-         "FrameFlowParameter",
-         nullptr,
-         {4680, 7380, 4455, 888},
-         "Flow Parameters",
-         ui::kHidden},
+        {FrameFlowParameter, "FrameFlowParameter", nullptr, {4680, 7380, 4455, 888},
+         "Flow Parameters", ui::kHidden},
         {CoefImpulsion, "CoefImpulsion", "FrameFlowParameter", {120, 360, 1200, 285}, "100"},
         {UniteImpulsion, "UniteImpulsion", "FrameFlowParameter", {1440, 360, 1200, 285}, "Gallon"},
         {ListeTemps, "ListeTemps", "FrameFlowParameter", {2760, 345, 1575, 315}, ""},
@@ -153,12 +140,8 @@ void MainScreenControls::CreeControles(QWidget* zone)
         {TestDebitOFF, "TestDebitOFF", nullptr, {12330, 3255, 1170, 465}, "Test Debit OFF", ui::kHidden},
         {LireEeprom, "LireEeprom", nullptr, {9240, 2805, 2415, 255}, "Lire contexte", ui::kHidden},
         {Command2, "Command2", nullptr, {9240, 3135, 2415, 255}, "Lire les resets", ui::kHidden},
-        {LabelNombredereset,
-         "LabelNombredereset",
-         nullptr,
-         {9240, 3480, 1620, 255},
-         "Nombre de reset",
-         ui::kHidden},
+        {LabelNombredereset, "LabelNombredereset", nullptr, {9240, 3480, 1620, 255},
+         "Nombre de reset", ui::kHidden},
         {NbReset, "NbReset", nullptr, {10920, 3450, 1200, 285}, "", ui::kHidden},
         {Label13, "Label13", nullptr, {9240, 3810, 1620, 255}, "Date de dernier reset", ui::kHidden},
         {DateDernierReset, "DateDernierReset", nullptr, {10920, 3780, 2400, 285}, "", ui::kHidden},
@@ -168,12 +151,8 @@ void MainScreenControls::CreeControles(QWidget* zone)
         {offset, "offset", nullptr, {10200, 4530, 900, 285}, "0", ui::kHidden},
         {resultat, "resultat", nullptr, {11160, 4530, 2280, 285}, "", ui::kHidden},
         {ResultatMesure, "ResultatMesure", nullptr, {9240, 4890, 4200, 285}, "", ui::kHidden},
-        {LireValeursPage,
-         "LireValeursPage",
-         nullptr,
-         {9240, 5250, 2415, 255},
-         "Lire les valeurs par page",
-         ui::kHidden},
+        {LireValeursPage, "LireValeursPage", nullptr, {9240, 5250, 2415, 255},
+         "Lire les valeurs par page", ui::kHidden},
         {Label11, "Label11", nullptr, {9240, 5580, 1320, 255}, "Page de début", ui::kHidden},
         {PageDebut, "PageDebut", nullptr, {10620, 5550, 700, 285}, "", ui::kHidden},
         {Label12, "Label12", nullptr, {11400, 5580, 1140, 255}, "Page de fin", ui::kHidden},
@@ -184,20 +163,13 @@ void MainScreenControls::CreeControles(QWidget* zone)
         {ResultatTest, "ResultatTest", "FrameTest", {75, 555, 1560, 255}, "Mesure Test (points)"},
         {Mesuretest, "Mesuretest", "FrameTest", {2625, 525, 1305, 285}, ""},
         {Test, "Test", "FrameTest", {1305, 1020, 2055, 150}, "Résultats du test"},
-        {LireValeurDetectionCapteur,
-         "LireValeurDetectionCapteur",
-         nullptr,
-         {9315, 7005, 2445, 255},
-         "Lire Valeur Detection Capteur",
-         ui::kHidden},
-        {ValeurDetectionCapteur,
-         "ValeurDetectionCapteur",
-         nullptr,
-         {12060, 7005, 1410, 285},
-         "",
-         ui::kHidden},
+        {LireValeurDetectionCapteur, "LireValeurDetectionCapteur", nullptr, {9315, 7005, 2445, 255},
+         "Lire Valeur Detection Capteur", ui::kHidden},
+        {ValeurDetectionCapteur, "ValeurDetectionCapteur", nullptr, {12060, 7005, 1410, 285},
+         "", ui::kHidden},
         {labelecart, "labelecart", nullptr, {9240, 7440, 1000, 255}, "--", ui::kHidden},
     };
+    // clang-format on
     ui::buildControls(zone, design, Registre);
 
     // Design properties the table does not carry.

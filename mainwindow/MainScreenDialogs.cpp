@@ -48,10 +48,9 @@ public:
     chart::Trace& FenetreTrace(MainScreen& f, QWidget* proprietaire)
     {
         if (!trace_) {
-            trace_ = new chart::Trace(chart::ContexteTrace{f.Selections.Langue,
-                                                           static_cast<int16_t>(f.Etat.TypeTavro),
-                                                           f.Etat.NomTavro, f.AideValide},
-                                      proprietaire);
+            trace_ = new chart::Trace(
+                chart::ContexteTrace{f.Selections.Langue, f.Etat.TypeTavro, f.Etat.NomTavro, f.AideValide},
+                proprietaire);
             trace_->setAttribute(Qt::WA_DeleteOnClose);
         }
         return *trace_;

@@ -45,7 +45,8 @@ void buildControls(QWidget* area, std::span<const ControlSpec> design, CaptionRe
         if (s.rect != kByLayout)
             w->setGeometry(pixelsOf(s.rect));
         setDesignText(w, s.kind, QString::fromUtf8(s.text));
-        w->setVisible(s.visible);
+        if (!s.visible)
+            w->hide();
         built.insert(name, w);
         registry.add(s.key ? QString::fromUtf8(s.key) : name, w, s.kind);
     }
