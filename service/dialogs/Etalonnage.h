@@ -4,9 +4,11 @@
 // calibration date and scale, after which the logger measures the point on its sensor.
 // Shown modally without owner; loaded afresh at each display (the constructor runs
 // Form_Load, reading included).
+#include "foundation/Message.h"
 #include "link/CommandesTavro.h"
 #include "link/EtatAppareil.h"
 #include "link/Multiusb.h"
+#include "platform/ui/CaptionRegistry.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -60,7 +62,6 @@ public:
     void Sortir_Click();
 
 private:
-    QString T(const QString& cle) const;
     // Clears TimeOut, opens the link and reads the identity (the absent message when it
     // does not answer; the link is then closed): no value without a reply, else whether
     // the logger keeps one point only.
@@ -80,6 +81,9 @@ private:
     liaison::Multiusb& usb_;
     liaison::CommandesTavro& commandes_;
     const liaison::Selections& selections_;
+    // T(key): the key's text in the main window's language for the connected device type.
+    const ui::Translator T{Message::Traducteur(selections_.Langue, etat_.TypeTavro)};
+    ui::CaptionRegistry registre_;
     ListesEchelle listes_;
     // The entries of the scale and unit that the pressures are shown, typed and sent in:
     // the logger's calibrated ones as read, the main window's where the logger gives none,
