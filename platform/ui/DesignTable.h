@@ -109,7 +109,8 @@ private:
 QRect pixelsOf(const TwipsRect& rect);
 
 // Builds the controls of design on area, in table order: each named, placed, given its
-// design text and shown or hidden as the table says, and added to registry.
+// design text, hidden where the table hides it (the others show with their window), and
+// added to registry.
 void buildControls(QWidget* area, std::span<const ControlSpec> design, CaptionRegistry& registry);
 
 } // namespace ui
