@@ -13,6 +13,7 @@
 #include "foundation/XML.h"
 #include "foundation/widgets/RemplitListe.h"
 #include "platform/ui/DesignFont.h"
+#include "platform/ui/DesignTable.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/UiServices.h"
 
@@ -44,64 +45,18 @@ namespace {
 constexpr int kLargeurTwips = 11880;
 constexpr int kHauteurTwips = 8175;
 
-void Place(QWidget* w, int x, int y, int largeur, int hauteur)
-{
-    w->setGeometry(ui::twipsToPixels(x), ui::twipsToPixels(y), ui::twipsToPixels(largeur),
-                   ui::twipsToPixels(hauteur));
-}
-
-template <typename W, typename... A> W* Cree(QWidget* parent, const char* nom, A&&... a)
-{
-    auto* w = new W(std::forward<A>(a)..., parent);
-    w->setObjectName(QString::fromLatin1(nom));
-    return w;
-}
-
 // The window-frame colour of the system's colour scheme: black. No palette role of the
 // toolkit carries it, and the light texts of the read-out boxes need it dark.
 const QColor kCouleurCadreFenetre(0, 0, 0);
 
 // A read-out box: centred green text on the window-frame colour.
-QLineEdit* ZoneVerte(QWidget* parent, const char* nom)
+void ZoneVerte(QLineEdit* z)
 {
-    auto* z = Cree<QLineEdit>(parent, nom);
     z->setAlignment(Qt::AlignCenter);
     QPalette p = z->palette();
     p.setColor(QPalette::Base, kCouleurCadreFenetre);
     z->setPalette(p);
     Trace::CouleurTexte(z, QColor(0, 255, 0));
-    return z;
-}
-
-// The caption of a control, for those that have one.
-QString Legende(QWidget* w, bool* a)
-{
-    *a = true;
-    if (auto* l = qobject_cast<QLabel*>(w); l && l->pixmap().isNull())
-        return l->text();
-    if (auto* b = qobject_cast<QAbstractButton*>(w))
-        return b->text();
-    if (auto* g = qobject_cast<QGroupBox*>(w))
-        return g->title();
-    *a = false;
-    return {};
-}
-
-void ChangeLegende(QWidget* w, const QString& texte)
-{
-    if (auto* l = qobject_cast<QLabel*>(w))
-        l->setText(texte);
-    else if (auto* b = qobject_cast<QAbstractButton*>(w))
-        b->setText(texte);
-    else if (auto* g = qobject_cast<QGroupBox*>(w))
-        g->setTitle(texte);
-}
-
-// Buttons, boxes, lists and check boxes take a help tip; labels, pictures and frames don't.
-bool PrendBulle(QWidget* w)
-{
-    return qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w) ||
-           qobject_cast<QPlainTextEdit*>(w);
 }
 
 // config.xml's 16-bit list index: no value for a text that is no number; a missing
@@ -143,191 +98,77 @@ Trace::~Trace() = default;
 
 void Trace::CreeControles()
 {
-    auto nomme = [this](const char* cle, QWidget* w) { controles_.push_back({QString::fromLatin1(cle), w}); };
+    // Design order, which is the Tab order: the top row, the analysis frame and the flow
+    // frame inside it, the chart and its comment box, then the unused controls of the
+    // left column.
+    // clang-format off
+    const ui::ControlSpec design[] = {
+        {Image1, "Image1", nullptr, {132, 120, 1185, 1185}, ""},
+        {CommandOpen, "CommandOpen", nullptr, {1440, 120, 1575, 375}, "Open Graphics"},
+        {Export, "Export", nullptr, {3120, 120, 1575, 375}, "csv Export", ui::kHidden},
+        {EnregistrerSelection, "EnregistrerSelection", nullptr, {4800, 120, 2100, 375},
+         "Enregistrer sélection", ui::kHidden},
+        {Detruire, "Detruire", nullptr, {7005, 120, 1200, 375}, "Détruire", ui::kHidden},
+        {Imprimer, "Imprimer", nullptr, {8310, 120, 1200, 375}, "Imprimer", ui::kHidden},
+        {Sortir, "Sortir", nullptr, {10500, 120, 1284, 375}, "Quitter"},
+        {Check_advanced, "Check_advanced", nullptr, {1440, 600, 2100, 255}, "Advanced Options"},
+        {LabelTemps, "LabelTemps", nullptr, {3660, 600, 900, 255}, "Temps", ui::kHidden},
+        {date, "date", nullptr, {4560, 570, 2700, 300}, "", ui::kHidden},
+        {LabelPression, "LabelPression", nullptr, {7380, 600, 1400, 255}, "Pression", ui::kHidden},
+        {pression, "pression", nullptr, {8800, 570, 1500, 300}, "", ui::kHidden},
+        {Frame_advanced, "Frame_advanced", nullptr, {1440, 960, 10344, 1620}, "", ui::kHidden},
+        {LabelCurseur, "LabelCurseur", "Frame_advanced", {120, 120, 800, 255}, "Curseur", ui::kHidden},
+        {Curseur, "Curseur", "Frame_advanced", {960, 90, 2400, 315}, "", ui::kHidden},
+        {PicturePalette, "PicturePalette", "Frame_advanced", {3480, 120, 240, 240}, "", ui::kHidden},
+        {Couleurs, "Couleurs", "Frame_advanced", {3780, 90, 2200, 315}, "", ui::kHidden},
+        {MinMaxMoy, "MinMaxMoy", "Frame_advanced", {120, 540, 1100, 255}, "Min/Max", ui::kHidden},
+        {LabelMin, "LabelMin", "Frame_advanced", {1260, 540, 500, 255}, "Min", ui::kHidden},
+        {Min, "Min", "Frame_advanced", {1800, 510, 1000, 300}, "", ui::kHidden},
+        {LabelMoyenne, "LabelMoyenne", "Frame_advanced", {2900, 540, 500, 255}, "Moy.", ui::kHidden},
+        {Moy, "Moy", "Frame_advanced", {3440, 510, 1000, 300}, "", ui::kHidden},
+        {LabelMax, "LabelMax", "Frame_advanced", {4540, 540, 500, 255}, "Max", ui::kHidden},
+        {Max, "Max", "Frame_advanced", {5080, 510, 1000, 300}, "", ui::kHidden},
+        {LabelLissage, "LabelLissage", "Frame_advanced", {120, 960, 800, 255}, "Lissage", ui::kHidden},
+        {Lissage, "Lissage", "Frame_advanced", {960, 960, 2400, 255}, "", ui::kHidden},
+        {Marques, "Marques", "Frame_advanced", {3480, 960, 1100, 255}, "Marques", ui::kHidden},
+        {Pages, "Pages", "Frame_advanced", {4680, 960, 1000, 255}, "Pages", ui::kHidden},
+        {ChartPageNavigator, "ChartPageNavigator", "Frame_advanced", {120, 1260, 3000, 300}, ""},
+        {FrameDebit, "FrameDebit", "Frame_advanced", {6200, 30, 4020, 1560}, "Débit"},
+        {LabelCoefImpulsion, "LabelCoefImpulsion", "FrameDebit", {120, 300, 2000, 255},
+         "Coefficient de l'impulsion"},
+        {CoefImpulsion, "CoefImpulsion", "FrameDebit", {2200, 270, 1700, 300}, "1"},
+        {LabelUniteImpulsion, "LabelUniteImpulsion", "FrameDebit", {120, 630, 2000, 255},
+         "Unité de l'impulsion"},
+        {UniteImpulsion, "UniteImpulsion", "FrameDebit", {2200, 600, 1700, 300}, "Imp."},
+        // The second element of the label array LabelUniteImpulsion.
+        {LabelUniteTemps, "LabelUniteTemps", "FrameDebit", {120, 960, 2000, 255},
+         "Unité de temps", true, "LabelUniteImpulsion"},
+        {ListeTemps, "ListeTemps", "FrameDebit", {2200, 930, 1700, 315}, ""},
+        {Command_Refresh, "Command_Refresh", "FrameDebit", {2200, 1260, 1700, 270}, "Refresh"},
+        {ProgressBar, "ProgressBar", nullptr, {1440, 2640, 10344, 180}, ""},
+        {TChart1, "TChart1", nullptr, {132, 2880, 11652, 3996}, ""},
+        {LabelCommentaires, "LabelCommentaires", nullptr, {132, 7485, 1300, 255},
+         "Commentaires", ui::kHidden},
+        {Commentaires, "Commentaires", nullptr, {1500, 7485, 10284, 600}, "", ui::kHidden},
+        {LabelNomFichier, "LabelNomFichier", nullptr, {132, 1440, 1185, 255}, "Nom fichier", ui::kHidden},
+        {Enregistrer, "Enregistrer", nullptr, {132, 1800, 1185, 375}, "Enregistrer", ui::kHidden},
+        {Command1, "Command1", nullptr, {132, 2220, 1185, 375}, "Command1", ui::kHidden},
+        {NomEvenement, "NomEvenement", nullptr, {132, 2220, 1185, 300}, "", ui::kHidden},
+    };
+    // clang-format on
+    ui::buildControls(this, design, registre_);
 
-    Image1 = Cree<QLabel>(this, "Image1");
+    // Design properties the table does not carry.
     Image1->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(64, 64));
-    Image1->setScaledContents(true);
-    Place(Image1, 132, 120, 1185, 1185);
-    CommandOpen = Cree<QPushButton>(this, "CommandOpen", "Open Graphics");
-    Place(CommandOpen, 1440, 120, 1575, 375);
-    Export = Cree<QPushButton>(this, "Export", "csv Export");
-    Place(Export, 3120, 120, 1575, 375);
-    EnregistrerSelection = Cree<QPushButton>(this, "EnregistrerSelection", "Enregistrer sélection");
-    Place(EnregistrerSelection, 4800, 120, 2100, 375);
-    Detruire = Cree<QPushButton>(this, "Detruire", "Détruire");
-    Place(Detruire, 7005, 120, 1200, 375);
-    Imprimer = Cree<QPushButton>(this, "Imprimer", "Imprimer");
-    Place(Imprimer, 8310, 120, 1200, 375);
-    Sortir = Cree<QPushButton>(this, "Sortir", "Quitter");
-    Place(Sortir, 10500, 120, 1284, 375);
-    Check_advanced = Cree<QCheckBox>(this, "Check_advanced", "Advanced Options");
-    Place(Check_advanced, 1440, 600, 2100, 255);
-    LabelTemps = Cree<QLabel>(this, "LabelTemps", "Temps");
-    Place(LabelTemps, 3660, 600, 900, 255);
-    date = ZoneVerte(this, "date");
-    Place(date, 4560, 570, 2700, 300);
-    LabelPression = Cree<QLabel>(this, "LabelPression", "Pression");
-    Place(LabelPression, 7380, 600, 1400, 255);
-    pression = ZoneVerte(this, "pression");
-    Place(pression, 8800, 570, 1500, 300);
-
-    Frame_advanced = Cree<QFrame>(this, "Frame_advanced");
-    Frame_advanced->setFrameShape(QFrame::StyledPanel);
-    Place(Frame_advanced, 1440, 960, 10344, 1620);
-    QWidget* f = Frame_advanced;
-    LabelCurseur = Cree<QLabel>(f, "LabelCurseur", "Curseur");
-    Place(LabelCurseur, 120, 120, 800, 255);
-    Curseur = Cree<QComboBox>(f, "Curseur");
-    Place(Curseur, 960, 90, 2400, 315);
-    PicturePalette = Cree<QLabel>(f, "PicturePalette");
     PicturePalette->setPixmap(style()->standardIcon(QStyle::SP_DesktopIcon).pixmap(16, 16));
-    Place(PicturePalette, 3480, 120, 240, 240);
-    Couleurs = Cree<QComboBox>(f, "Couleurs");
-    Place(Couleurs, 3780, 90, 2200, 315);
-    MinMaxMoy = Cree<QCheckBox>(f, "MinMaxMoy", "Min/Max");
-    Place(MinMaxMoy, 120, 540, 1100, 255);
-    LabelMin = Cree<QLabel>(f, "LabelMin", "Min");
-    Place(LabelMin, 1260, 540, 500, 255);
-    Min = ZoneVerte(f, "Min");
-    Place(Min, 1800, 510, 1000, 300);
-    LabelMoyenne = Cree<QLabel>(f, "LabelMoyenne", "Moy.");
-    Place(LabelMoyenne, 2900, 540, 500, 255);
-    Moy = ZoneVerte(f, "Moy");
-    Place(Moy, 3440, 510, 1000, 300);
-    LabelMax = Cree<QLabel>(f, "LabelMax", "Max");
-    Place(LabelMax, 4540, 540, 500, 255);
-    Max = ZoneVerte(f, "Max");
-    Place(Max, 5080, 510, 1000, 300);
-    LabelLissage = Cree<QLabel>(f, "LabelLissage", "Lissage");
-    Place(LabelLissage, 120, 960, 800, 255);
-    Lissage = Cree<QScrollBar>(f, "Lissage", Qt::Horizontal);
+    Frame_advanced->setFrameShape(QFrame::StyledPanel);
+    for (QLineEdit* z : {date, pression, Min, Moy, Max})
+        ZoneVerte(z);
+    Lissage->setOrientation(Qt::Horizontal);
     Lissage->setRange(1, 100);
     Lissage->setValue(1);
-    Place(Lissage, 960, 960, 2400, 255);
-    Marques = Cree<QCheckBox>(f, "Marques", "Marques");
-    Place(Marques, 3480, 960, 1100, 255);
-    Pages = Cree<QCheckBox>(f, "Pages", "Pages");
     Pages->setChecked(true);
-    Place(Pages, 4680, 960, 1000, 255);
-    ChartPageNavigator = Cree<NavigateurPages>(f, "ChartPageNavigator");
-    Place(ChartPageNavigator, 120, 1260, 3000, 300);
-
-    FrameDebit = Cree<QGroupBox>(f, "FrameDebit", "Débit");
-    Place(FrameDebit, 6200, 30, 4020, 1560);
-    QWidget* d = FrameDebit;
-    LabelCoefImpulsion = Cree<QLabel>(d, "LabelCoefImpulsion", "Coefficient de l'impulsion");
-    Place(LabelCoefImpulsion, 120, 300, 2000, 255);
-    CoefImpulsion = Cree<QLineEdit>(d, "CoefImpulsion", "1");
-    Place(CoefImpulsion, 2200, 270, 1700, 300);
-    LabelUniteImpulsion = Cree<QLabel>(d, "LabelUniteImpulsion", "Unité de l'impulsion");
-    Place(LabelUniteImpulsion, 120, 630, 2000, 255);
-    UniteImpulsion = Cree<QLineEdit>(d, "UniteImpulsion", "Imp.");
-    Place(UniteImpulsion, 2200, 600, 1700, 300);
-    LabelUniteTemps = Cree<QLabel>(d, "LabelUniteTemps", "Unité de temps");
-    Place(LabelUniteTemps, 120, 960, 2000, 255);
-    ListeTemps = Cree<QComboBox>(d, "ListeTemps");
-    Place(ListeTemps, 2200, 930, 1700, 315);
-    Command_Refresh = Cree<QPushButton>(d, "Command_Refresh", "Refresh");
-    Place(Command_Refresh, 2200, 1260, 1700, 270);
-
-    ProgressBar = Cree<QProgressBar>(this, "ProgressBar");
     ProgressBar->setTextVisible(false);
-    Place(ProgressBar, 1440, 2640, 10344, 180);
-    TChart1 = Cree<QCustomPlot>(this, "TChart1");
-    Place(TChart1, 132, 2880, 11652, 3996);
-    LabelCommentaires = Cree<QLabel>(this, "LabelCommentaires", "Commentaires");
-    Place(LabelCommentaires, 132, 7485, 1300, 255);
-    Commentaires = Cree<QPlainTextEdit>(this, "Commentaires");
-    Place(Commentaires, 1500, 7485, 10284, 600);
-    LabelNomFichier = Cree<QLabel>(this, "LabelNomFichier", "Nom fichier");
-    Place(LabelNomFichier, 132, 1440, 1185, 255);
-    Enregistrer = Cree<QPushButton>(this, "Enregistrer", "Enregistrer");
-    Place(Enregistrer, 132, 1800, 1185, 375);
-    Command1 = Cree<QPushButton>(this, "Command1", "Command1");
-    Place(Command1, 132, 2220, 1185, 375);
-    NomEvenement = Cree<QLineEdit>(this, "NomEvenement");
-    Place(NomEvenement, 132, 2220, 1185, 300);
-
-    for (QWidget* w : std::initializer_list<QWidget*>{Export,
-                                                      EnregistrerSelection,
-                                                      Detruire,
-                                                      Imprimer,
-                                                      Frame_advanced,
-                                                      Min,
-                                                      Moy,
-                                                      Max,
-                                                      LabelMin,
-                                                      LabelMoyenne,
-                                                      LabelMax,
-                                                      MinMaxMoy,
-                                                      Couleurs,
-                                                      PicturePalette,
-                                                      Curseur,
-                                                      LabelCurseur,
-                                                      Lissage,
-                                                      LabelLissage,
-                                                      Marques,
-                                                      Pages,
-                                                      LabelTemps,
-                                                      date,
-                                                      LabelPression,
-                                                      pression,
-                                                      LabelCommentaires,
-                                                      Commentaires,
-                                                      LabelNomFichier,
-                                                      Enregistrer,
-                                                      Command1,
-                                                      NomEvenement})
-        w->hide();
-
-    // The window's control order, which the captions and help tips follow.
-    const std::pair<const char*, QWidget*> ordre[] = {{"Image1", Image1},
-                                                      {"CommandOpen", CommandOpen},
-                                                      {"Export", Export},
-                                                      {"EnregistrerSelection", EnregistrerSelection},
-                                                      {"Detruire", Detruire},
-                                                      {"Imprimer", Imprimer},
-                                                      {"Sortir", Sortir},
-                                                      {"Check_advanced", Check_advanced},
-                                                      {"Frame_advanced", Frame_advanced},
-                                                      {"Min", Min},
-                                                      {"Moy", Moy},
-                                                      {"Max", Max},
-                                                      {"LabelMin", LabelMin},
-                                                      {"LabelMoyenne", LabelMoyenne},
-                                                      {"LabelMax", LabelMax},
-                                                      {"MinMaxMoy", MinMaxMoy},
-                                                      {"Couleurs", Couleurs},
-                                                      {"PicturePalette", PicturePalette},
-                                                      {"Curseur", Curseur},
-                                                      {"LabelCurseur", LabelCurseur},
-                                                      {"Lissage", Lissage},
-                                                      {"LabelLissage", LabelLissage},
-                                                      {"Marques", Marques},
-                                                      {"Pages", Pages},
-                                                      {"FrameDebit", FrameDebit},
-                                                      {"LabelCoefImpulsion", LabelCoefImpulsion},
-                                                      {"CoefImpulsion", CoefImpulsion},
-                                                      {"LabelUniteImpulsion", LabelUniteImpulsion},
-                                                      {"UniteImpulsion", UniteImpulsion},
-                                                      {"LabelUniteImpulsion", LabelUniteTemps},
-                                                      {"ListeTemps", ListeTemps},
-                                                      {"Command_Refresh", Command_Refresh},
-                                                      {"LabelTemps", LabelTemps},
-                                                      {"date", date},
-                                                      {"LabelPression", LabelPression},
-                                                      {"pression", pression},
-                                                      {"TChart1", TChart1},
-                                                      {"ProgressBar", ProgressBar},
-                                                      {"LabelCommentaires", LabelCommentaires},
-                                                      {"Commentaires", Commentaires},
-                                                      {"LabelNomFichier", LabelNomFichier},
-                                                      {"Enregistrer", Enregistrer},
-                                                      {"Command1", Command1},
-                                                      {"NomEvenement", NomEvenement}};
-    for (const auto& [cle, w] : ordre)
-        nomme(cle, w);
 
     graphe_ = std::make_unique<TraceGraphe>(*TChart1, modele_);
 
@@ -345,11 +186,6 @@ void Trace::CreeControles()
     ConnecteOutils();
 }
 
-QString Trace::T(const QString& cle, const QString& defaut) const
-{
-    return Message::TexteTraduit(contexte_.langue, cle, contexte_.typeTavro, defaut);
-}
-
 void Trace::Form_Load()
 {
     FichierCourant.clear();
@@ -360,12 +196,7 @@ void Trace::Form_Load()
     TChart1->hide();
     ProgressBar->hide();
 
-    for (const Controle& c : controles_) {
-        bool aLegende = false;
-        const QString legende = Legende(c.widget, &aLegende);
-        if (aLegende)
-            ChangeLegende(c.widget, T(c.cle, legende));
-    }
+    registre_.TraduitTitres(T);
     ChangeAides(contexte_.langue, contexte_.aideValide);
     LitReglagesDebit();
     ChargementEnCours = false;
@@ -382,12 +213,7 @@ void Trace::LitReglagesDebit()
 
 void Trace::ChangeAides(const QString& langue, bool aide)
 {
-    for (const Controle& c : controles_) {
-        if (!aide)
-            c.widget->setToolTip(QString());
-        else if (PrendBulle(c.widget))
-            c.widget->setToolTip(Message::TexteTraduit(langue, "AIDE_" + c.cle, contexte_.typeTavro, c.cle));
-    }
+    registre_.ChangeBulles(aide, Message::Traducteur(langue, contexte_.typeTavro));
 }
 
 void Trace::resizeEvent(QResizeEvent* event)

@@ -16,6 +16,8 @@
 #include "chart/ModeleGraphe.h"
 #include "chart/NavigateurPages.h"
 #include "chart/TraceGraphe.h"
+#include "foundation/Message.h"
+#include "platform/ui/CaptionRegistry.h"
 
 #include <QDialog>
 #include <QString>
@@ -36,13 +38,16 @@ class QPrinter;
 class QProgressBar;
 class QPushButton;
 class QScrollBar;
+namespace ui {
+class Image;
+}
 
 namespace chart {
 
 // What the window needs of the rest of the program.
 struct ContexteTrace {
     QString langue;          // the main window's language
-    int16_t typeTavro = 0;   // connected device type, for the product word of the texts
+    int32_t typeTavro = 0;   // connected device type, for the product word of the texts
     QString nomTavro;        // product name
     bool aideValide = false; // help mode: tool tips on
 };
@@ -115,9 +120,6 @@ public:
     // The text colour of a read-out box.
     static void CouleurTexte(QLineEdit* zone, const QColor& couleur);
 
-    // T(key): the key's text in the window's language for the connected device type.
-    QString T(const QString& cle, const QString& defaut = QString()) const;
-
     const ModeleGraphe& Modele() const { return modele_; }
     ModeleGraphe& Modele() { return modele_; }
     TraceGraphe& Graphe() { return *graphe_; }
@@ -133,7 +135,7 @@ public:
     int16_t IndexFichier = 0;
 
     // Controls.
-    QLabel* Image1;
+    ui::Image* Image1;
     QPushButton* CommandOpen;
     QPushButton* Export;
     QPushButton* EnregistrerSelection;
@@ -150,7 +152,7 @@ public:
     QLabel* LabelMax;
     QCheckBox* MinMaxMoy;
     QComboBox* Couleurs;
-    QLabel* PicturePalette;
+    ui::Image* PicturePalette;
     QComboBox* Curseur;
     QLabel* LabelCurseur;
     QScrollBar* Lissage;
@@ -186,10 +188,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    struct Controle {
-        QString cle;
-        QWidget* widget;
-    };
     void CreeControles();
     // The flow settings from config.xml into their boxes (their handlers store them back).
     void LitReglagesDebit();
@@ -217,9 +215,12 @@ private:
     void AllerPage(int page);
 
     ContexteTrace contexte_;
+    // T(key): the key's text in the window's language for the connected device type.
+    const ui::Translator T{Message::Traducteur(contexte_.langue, contexte_.typeTavro)};
     ModeleGraphe modele_;
     std::unique_ptr<TraceGraphe> graphe_;
-    std::vector<Controle> controles_;
+    // Every control, in design order, for the captions and help tips.
+    ui::CaptionRegistry registre_;
     bool fermetureDemandee_ = false;
     int64_t derniereCession_ = 0;
 };

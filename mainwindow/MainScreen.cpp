@@ -1,7 +1,6 @@
 #include "mainwindow/MainScreen.h"
 
 #include "foundation/ConfigFile.h"
-#include "foundation/Message.h"
 #include "mainwindow/ConnexionOccupee.h"
 #include "mainwindow/dialogs/Pictures.h"
 #include "platform/ui/ActivationWatcher.h"
@@ -63,16 +62,6 @@ QString MainScreen::TexteOuCle(const QString& cle) const
 {
     const QString texte = T(cle);
     return texte.isEmpty() ? cle : texte;
-}
-
-QString MainScreen::T(const QString& cle, const QString& defaut) const
-{
-    return TexteEn(ListeLangues->currentText(), cle, defaut);
-}
-
-QString MainScreen::TexteEn(const QString& langue, const QString& cle, const QString& defaut) const
-{
-    return Message::TexteTraduit(langue, cle, static_cast<int16_t>(Etat.TypeTavro), defaut);
 }
 
 void MainScreen::ConnecteControles()

@@ -14,6 +14,7 @@
 // under a hold, taken by its control's connection (ConnexionOccupee.h), and is refused
 // while another operation holds it. The procedures they call (Lire_Parametres,
 // Lecture_Pointeurs, VidePagesFlash, SauveContexte, Test_Debit) take none.
+#include "foundation/Message.h"
 #include "link/CommandesTavro.h"
 #include "link/EtatAppareil.h"
 #include "link/Multiusb.h"
@@ -137,10 +138,6 @@ public:
     void Seuil2_Change();
     void NbMesures_Change();
 
-    // T(key): the key's text in the current language for the connected device type.
-    QString T(const QString& cle, const QString& defaut = QString()) const;
-    // The same in the given language.
-    QString TexteEn(const QString& langue, const QString& cle, const QString& defaut = QString()) const;
     // T(key) for a message a technician's older config.xml may lack: the key, which is the
     // French text, stands in while the file has no text for it.
     QString TexteOuCle(const QString& cle) const;
@@ -148,6 +145,8 @@ public:
     // Connected-device state and the list selections that the other windows read.
     liaison::EtatAppareil Etat;
     liaison::Selections Selections;
+    // T(key): the key's text in the language of Selections for the connected device type.
+    const ui::Translator T{Message::Traducteur(Selections.Langue, Etat.TypeTavro)};
     liaison::Multiusb Usb;
     liaison::CommandesTavro Commandes;
     // Held by the operation that owns the link; Quit while it is held cancels it and the

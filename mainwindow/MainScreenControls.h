@@ -1,9 +1,9 @@
 #pragma once
 // The controls of the main window, under the names the rest of the program uses for
-// them. They are built from one design table (MainScreenControls.cpp) that gives each
-// control its kind, frame, position in twips and design text; building also records
-// them, in design order, in the caption registry that the language change walks.
-#include "mainwindow/CaptionRegistry.h"
+// them. They are built from the window's design table (MainScreenControls.cpp,
+// platform/ui/DesignTable.h); building also records them, in design order, in the
+// caption registry that the language change walks.
+#include "platform/ui/DesignTable.h"
 #include "platform/ui/UiServices.h"
 
 #include <QCheckBox>
@@ -20,15 +20,9 @@
 
 namespace mainwindow {
 
-// A picture stretched over its rectangle; it carries no caption.
-class Image : public QLabel {
-public:
-    explicit Image(QWidget* parent);
-};
-
 struct MainScreenControls {
     // Left column.
-    Image* Image1 = nullptr;
+    ui::Image* Image1 = nullptr;
     QComboBox* ListeLangues = nullptr;
     QPushButton* Lire = nullptr;
     QPushButton* Ecrire = nullptr;
@@ -162,7 +156,7 @@ struct MainScreenControls {
     ui::FiltreFichiers FichierSD;
 
     // Every control with a caption or a tool tip, in design order.
-    CaptionRegistry Registre;
+    ui::CaptionRegistry Registre;
 
     // Builds every control on zone, whose size is the design client area.
     void CreeControles(QWidget* zone);

@@ -19,7 +19,7 @@ class Vrais : public MainScreenDialogs {
 public:
     void frmConnect(MainScreen& f) override
     {
-        liaison::frmConnect liste(f.Etat, f.Commandes, f.Version->text(), f.ListeLangues->currentText());
+        liaison::frmConnect liste(f.Etat, f.Commandes, f.Version->text(), f.Selections.Langue);
         liste.exec();
         f.Version->setText(liste.Version());
     }
@@ -49,10 +49,9 @@ public:
     chart::Trace& FenetreTrace(MainScreen& f, QWidget* proprietaire)
     {
         if (!trace_) {
-            trace_ = new chart::Trace(chart::ContexteTrace{f.ListeLangues->currentText(),
-                                                           static_cast<int16_t>(f.Etat.TypeTavro),
-                                                           f.Etat.NomTavro, f.AideValide},
-                                      proprietaire);
+            trace_ = new chart::Trace(
+                chart::ContexteTrace{f.Selections.Langue, f.Etat.TypeTavro, f.Etat.NomTavro, f.AideValide},
+                proprietaire);
             trace_->setAttribute(Qt::WA_DeleteOnClose);
         }
         return *trace_;

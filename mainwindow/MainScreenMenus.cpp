@@ -55,7 +55,7 @@ void MainScreen::CreeMenus()
     for (QAction* a :
          {MnuMode->menuAction(), MnuSplash, MnuModeAide, mnuModeAvance, mnuChargeRapide, mnuEtalonnage,
           mnurapport, MnuFlowTest, nmuBootLoad, mnuconnect, mnuAide->menuAction(), mnuApropos})
-        Registre.add(a->objectName(), a, ControlKind::Menu);
+        Registre.add(a->objectName(), a, ui::ControlKind::Menu);
 
     // A checkable entry inverts its own check mark before triggered() reaches the command.
     connect(MnuSplash, &QAction::triggered, this, [this] { MnuSplash_Click(); });
@@ -95,7 +95,7 @@ void MainScreen::MnuModeAide_Click()
 {
     AideValide = !AideValide;
     MnuModeAide->setChecked(AideValide);
-    ChangeAides(ListeLangues->currentText(), AideValide);
+    ChangeAides(Selections.Langue, AideValide);
 }
 
 void MainScreen::mnuChargeRapide_Click()

@@ -184,8 +184,8 @@ void MainScreen::ListeEchelles_Click()
 
 void MainScreen::ChargeLimitesEchelle()
 {
-    if (const auto limites = XML::LitLimitesEchelle(ListeLangues->currentText(),
-                                                    static_cast<int16_t>(ListeEchelles->currentIndex()))) {
+    if (const auto limites =
+            XML::LitLimitesEchelle(Selections.Langue, static_cast<int16_t>(ListeEchelles->currentIndex()))) {
         Selections.EchelleMini = limites->bas;
         Selections.EchelleMaxi = limites->haut;
     }

@@ -183,11 +183,9 @@ void MainScreen::nmuBootLoad_Click()
     // A cancel asked during the wait lets the tool and the serial number's return run to
     // their end: cut short, either would leave the logger half-programmed or unnumbered.
     const QString outil = programfolder::file(QString::fromLatin1(service::kOutilProgrammation));
-    const service::IssueOutil issue =
-        service::LanceOutil(outil,
-                            service::ArgumentsOutil(ListeLangues->currentText(), Etat.UsbID, chemin,
-                                                    Etat.TypeTavro, version.texte),
-                            [] { ui::Ui().Cede(); });
+    const service::IssueOutil issue = service::LanceOutil(
+        outil, service::ArgumentsOutil(Selections.Langue, Etat.UsbID, chemin, Etat.TypeTavro, version.texte),
+        [] { ui::Ui().Cede(); });
     if (issue.genre == service::IssueOutil::Genre::NonLance)
         return refuse(outil + QStringLiteral(" : ") +
                       T(QStringLiteral("Le programme de mise à jour n'a pas pu être lancé")) +
@@ -327,7 +325,7 @@ service::ReleveEcran MainScreen::Releve() const
 void MainScreen::mnurapport_Click()
 {
     if (!frmProduction_) {
-        frmProduction_ = std::make_shared<service::frmProduction>(Etat, ListeLangues->currentText());
+        frmProduction_ = std::make_shared<service::frmProduction>(Etat, Selections.Langue);
         frmProduction_->setWindowIcon(windowIcon());
     }
     frmProduction_->Releve = Releve();

@@ -46,7 +46,7 @@ void MainScreen::Form_Load()
     MnuSplash->setChecked(XML::LitSplash());
     AideValide = false;
     MnuModeAide->setChecked(AideValide);
-    ChangeAides(ListeLangues->currentText(), AideValide);
+    ChangeAides(Selections.Langue, AideValide);
 
     ModeAvance = false;
     mnuModeAvance->setChecked(ModeAvance);
@@ -74,7 +74,7 @@ void MainScreen::Form_Load()
 
     AMPM[0]->setText(QStringLiteral("12h"));
     AMPM[1]->setText(QStringLiteral("24h"));
-    XML::RemplitListe(ListeLangues->currentText(), QStringLiteral("ListeTemps"), *ListeTemps);
+    XML::RemplitListe(Selections.Langue, QStringLiteral("ListeTemps"), *ListeTemps);
     ListeTemps->setCurrentIndex(1);
 }
 

@@ -31,9 +31,7 @@ bool MainScreen::Regarnit(const QString& langue, const QString& nomListe, QCombo
 
 void MainScreen::ChangeTextes(const QString& langue, bool init)
 {
-    const auto T = [&](const QString& cle, const QString& defaut = QString()) {
-        return TexteEn(langue, cle, defaut);
-    };
+    const ui::Translator T = Message::Traducteur(langue, Etat.TypeTavro);
 
     if (init) {
         XML::RemplitListeLangues(*ListeLangues, langue);
@@ -98,15 +96,14 @@ void MainScreen::ChangeTextes(const QString& langue, bool init)
 
 void MainScreen::ChangeAides(const QString& langue, bool aide)
 {
-    Registre.ChangeBulles(
-        aide, [&](const QString& cle, const QString& defaut) { return TexteEn(langue, cle, defaut); });
+    Registre.ChangeBulles(aide, Message::Traducteur(langue, Etat.TypeTavro));
 }
 
 void MainScreen::ListeLangues_Click()
 {
-    ChargeTraductionsQt(ListeLangues->currentText());
-    ChangeTextes(ListeLangues->currentText(), false);
-    XML::EcritConfig(QStringLiteral("Langue"), ListeLangues->currentText());
+    ChargeTraductionsQt(Selections.Langue);
+    ChangeTextes(Selections.Langue, false);
+    XML::EcritConfig(QStringLiteral("Langue"), Selections.Langue);
     Donne_Resume();
 }
 

@@ -1,8 +1,8 @@
 #include "link/dialogs/frmConnect.h"
 
 #include "foundation/General.h"
-#include "foundation/Message.h"
 #include "foundation/ProgramFolder.h"
+#include "platform/ui/DesignTable.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/UiServices.h"
 
@@ -22,15 +22,18 @@ constexpr int kItemData = Qt::UserRole;
 
 frmConnect::frmConnect(EtatAppareil& etat, CommandesTavro& commandes, const QString& version,
                        const QString& langue, BibliothequeOstrel& ostrel)
-    : QDialog(nullptr), ListeQuenta(new QListWidget(this)), ViewAll(new QCheckBox("View All", this)),
-      ExitEtalonnage(new QPushButton("Cancel", this)), etat_(etat), commandes_(commandes), version_(version),
-      langue_(langue), ostrel_(ostrel), avantSonde_(Sauvegarde())
+    : QDialog(nullptr), etat_(etat), commandes_(commandes), version_(version), langue_(langue), ostrel_(ostrel),
+      avantSonde_(Sauvegarde())
 {
     setObjectName("frmConnect");
     setWindowTitle("Quenta list");
-    ListeQuenta->setObjectName("ListeQuenta");
-    ViewAll->setObjectName("ViewAll");
-    ExitEtalonnage->setObjectName("ExitEtalonnage");
+    // The layouts below place the controls. The two captions are their own keys.
+    const ui::ControlSpec design[] = {
+        {ListeQuenta, "ListeQuenta", nullptr, ui::kByLayout, ""},
+        {ViewAll, "ViewAll", nullptr, ui::kByLayout, "View All", true, "View All"},
+        {ExitEtalonnage, "ExitEtalonnage", nullptr, ui::kByLayout, "Cancel", true, "Cancel"},
+    };
+    ui::buildControls(this, design, registre_);
     ExitEtalonnage->setAutoDefault(false);
 
     auto* bas = new QHBoxLayout;
@@ -58,16 +61,10 @@ frmConnect::frmConnect(EtatAppareil& etat, CommandesTavro& commandes, const QStr
     Form_Load();
 }
 
-QString frmConnect::T(const QString& cle, const QString& defaut) const
-{
-    return Message::TexteTraduit(langue_, cle, static_cast<int16_t>(etat_.TypeTavro), defaut);
-}
-
 void frmConnect::Form_Load()
 {
     RemplissageEnCours = true;
-    ViewAll->setText(T(ViewAll->text(), "View All"));
-    ExitEtalonnage->setText(T(ExitEtalonnage->text(), "Cancel"));
+    registre_.TraduitTitres(T);
     {
         const QSignalBlocker bloque(ViewAll);
         ViewAll->setChecked(false);

@@ -11,10 +11,12 @@
 // parameters only when it is clear. A clicked device that does not answer its identity reads connects
 // nothing: the absent message shows, the state stays as it was (TimeOut aside, which
 // tells the link failed) and the list stays open.
+#include "foundation/Message.h"
 #include "link/CommandesTavro.h"
 #include "link/EtatAppareil.h"
 #include "link/SondeAppareils.h"
 #include "link/ostrel/BibliothequeOstrel.h"
+#include "platform/ui/CaptionRegistry.h"
 
 #include <QDialog>
 #include <QString>
@@ -36,9 +38,10 @@ public:
     // given when it is left without a connection.
     const QString& Version() const { return version_; }
 
-    QListWidget* ListeQuenta;
-    QCheckBox* ViewAll;
-    QPushButton* ExitEtalonnage;
+
+    QListWidget* ListeQuenta = nullptr;
+    QCheckBox* ViewAll = nullptr;
+    QPushButton* ExitEtalonnage = nullptr;
 
     bool RemplissageEnCours = false; // clicks on the list are ignored while it refills
 
@@ -62,12 +65,14 @@ private:
     // TimeOut is not part of it: it stays as the last read left it.
     EtatSonde Sauvegarde() const;
     void Restaure(const EtatSonde& e);
-    QString T(const QString& cle, const QString& defaut = QString()) const;
 
     EtatAppareil& etat_;
     CommandesTavro& commandes_;
     QString version_;
     QString langue_;
+    // T(key): the key's text in the list's language for the device type of the moment.
+    const ui::Translator T{Message::Traducteur(langue_, etat_.TypeTavro)};
+    ui::CaptionRegistry registre_;
     BibliothequeOstrel& ostrel_;
     EtatSonde avantSonde_;
     int ligneAvantClic_ = -1;

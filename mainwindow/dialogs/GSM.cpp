@@ -1,10 +1,10 @@
 #include "mainwindow/dialogs/GSM.h"
 
-#include "foundation/Message.h"
 #include "foundation/UserNumber.h"
 #include "foundation/XML.h"
 #include "foundation/widgets/RemplitListe.h"
 #include "mainwindow/dialogs/Pictures.h"
+#include "platform/ui/DesignTable.h"
 #include "platform/ui/UiServices.h"
 
 #include <QCheckBox>
@@ -16,52 +16,36 @@
 
 namespace mainwindow {
 
-namespace {
-
-QLabel* LabelCache(const QString& nom, const QString& legende, QWidget* parent)
-{
-    auto* l = new QLabel(legende, parent);
-    l->setObjectName(nom);
-    l->hide();
-    return l;
-}
-
-QLineEdit* Zone(const QString& nom, const QString& texte, QWidget* parent)
-{
-    auto* z = new QLineEdit(texte, parent);
-    z->setObjectName(nom);
-    return z;
-}
-
-} // namespace
-
 GSM::GSM(const liaison::EtatAppareil& etat, const QString& langue, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      PIN(Zone("PIN", XML::LitConfig("GSM_PIN").value_or(QString()), this)),
-      LabelPIN(LabelCache("LabelPIN", "PIN", this)),
-      NumeroCentreAppel(Zone("NumeroCentreAppel", "0033600000000000", this)),
-      LabelCentre(LabelCache("LabelCentre", "N° du centre d'appel", this)),
-      NumeroAppel1(Zone("NumeroAppel1", "", this)),
-      LabelNumero1(LabelCache("LabelNumero1", "Numero Appel 1", this)),
-      NumeroAppel2(Zone("NumeroAppel2", "", this)),
-      LabelNumero2(LabelCache("LabelNumero2", "Numero Appel 2", this)),
-      Presence(new QCheckBox("Signalisation Présence toute les ", this)),
-      Valeurheures(Zone("Valeurheures", "1", this)), LabelHeures(LabelCache("LabelHeures", "heures", this)),
-      LabelImpulsion(new QLabel("Valeur de l'impulsion", this)),
-      ValeurImpulsion(Zone("ValeurImpulsion", "", this)), ListeUnitesImpulsion(new QComboBox(this)),
-      Valider(new QPushButton("Valider", this)), Sortir(new QPushButton("Quitter", this)),
-      Image1(new QLabel(this)), etat_(etat), langue_(langue)
+      etat_(etat), langue_(langue)
 {
     setObjectName("GSM");
     setWindowTitle("Paramètres GSM");
+    // The grid below places every control.
+    const ui::ControlSpec design[] = {
+        {PIN, "PIN", nullptr, ui::kByLayout, ""},
+        {LabelPIN, "LabelPIN", nullptr, ui::kByLayout, "PIN", ui::kHidden},
+        {NumeroCentreAppel, "NumeroCentreAppel", nullptr, ui::kByLayout, "0033600000000000"},
+        {LabelCentre, "LabelCentre", nullptr, ui::kByLayout, "N° du centre d'appel", ui::kHidden},
+        {NumeroAppel1, "NumeroAppel1", nullptr, ui::kByLayout, ""},
+        {LabelNumero1, "LabelNumero1", nullptr, ui::kByLayout, "Numero Appel 1", ui::kHidden},
+        {NumeroAppel2, "NumeroAppel2", nullptr, ui::kByLayout, ""},
+        {LabelNumero2, "LabelNumero2", nullptr, ui::kByLayout, "Numero Appel 2", ui::kHidden},
+        {Presence, "Presence", nullptr, ui::kByLayout, "Signalisation Présence toute les "},
+        {Valeurheures, "Valeurheures", nullptr, ui::kByLayout, "1"},
+        {LabelHeures, "LabelHeures", nullptr, ui::kByLayout, "heures", ui::kHidden},
+        {LabelImpulsion, "LabelImpulsion", nullptr, ui::kByLayout, "Valeur de l'impulsion"},
+        {ValeurImpulsion, "ValeurImpulsion", nullptr, ui::kByLayout, ""},
+        {ListeUnitesImpulsion, "ListeUnitesImpulsion", nullptr, ui::kByLayout, ""},
+        {Valider, "Valider", nullptr, ui::kByLayout, "Valider"},
+        {Sortir, "Sortir", nullptr, ui::kByLayout, "Quitter"},
+        {Image1, "Image1", nullptr, ui::kByLayout, ""},
+    };
+    ui::buildControls(this, design, registre_);
+    PIN->setText(XML::LitConfig("GSM_PIN").value_or(QString()));
     PIN->setEchoMode(QLineEdit::Password);
-    Presence->setObjectName("Presence");
-    LabelImpulsion->setObjectName("LabelImpulsion");
-    ListeUnitesImpulsion->setObjectName("ListeUnitesImpulsion");
-    Valider->setObjectName("Valider");
-    Sortir->setObjectName("Sortir");
-    Image1->setObjectName("Image1");
     MontreImageProduit(*Image1);
 
     auto* g = new QGridLayout(this);
@@ -90,21 +74,13 @@ GSM::GSM(const liaison::EtatAppareil& etat, const QString& langue, QWidget* pare
     Form_Load();
 }
 
-QString GSM::T(const QString& cle, const QString& defaut) const
-{
-    return Message::TexteTraduit(langue_, cle, static_cast<int16_t>(etat_.TypeTavro), defaut);
-}
-
 void GSM::Form_Load()
 {
     ValeurImpulsion->setText(XML::LitConfigTexte("valeur_impulsion"));
     XML::RemplitListe(langue_, "ListeUnitesImpulsion", *ListeUnitesImpulsion);
     ListeUnitesImpulsion->setCurrentIndex(XML::LitConfigTexte("unite_impulsion").toInt());
 
-    for (QLabel* l : {LabelPIN, LabelCentre, LabelNumero1, LabelNumero2, LabelHeures, LabelImpulsion})
-        l->setText(T(l->objectName(), l->text()));
-    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{Presence, Valider, Sortir})
-        b->setText(T(b->objectName(), b->text()));
+    registre_.TraduitTitres(T);
 }
 
 void GSM::Presence_Click()
@@ -120,8 +96,8 @@ void GSM::Valider_Click()
 {
     // With no unit selected there is no item data to store: nothing is stored.
     if (!usernumber::parse(ValeurImpulsion->text()) || ListeUnitesImpulsion->currentIndex() < 0) {
-        ui::Ui().MsgBox(T("La valeur de l'impulsion est incorrecte", QString()), ui::Boutons::OK,
-                        ui::Icone::Exclamation, etat_.NomTavro);
+        ui::Ui().MsgBox(T("La valeur de l'impulsion est incorrecte"), ui::Boutons::OK, ui::Icone::Exclamation,
+                        etat_.NomTavro);
         return;
     }
     XML::EcritConfig("valeur_impulsion", ValeurImpulsion->text());

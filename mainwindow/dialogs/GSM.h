@@ -5,7 +5,9 @@
 //
 // The default PIN is the setting GSM_PIN of config.xml, not a value built into the
 // program, and the PIN box masks what it holds.
+#include "foundation/Message.h"
 #include "link/EtatAppareil.h"
+#include "platform/ui/CaptionRegistry.h"
 
 #include <QDialog>
 #include <QString>
@@ -15,6 +17,9 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+namespace ui {
+class Image;
+}
 
 namespace mainwindow {
 
@@ -23,36 +28,37 @@ public:
     // langue: the text of the main window's language list.
     GSM(const liaison::EtatAppareil& etat, const QString& langue, QWidget* parent = nullptr);
 
-    QLineEdit* PIN;
-    QLabel* LabelPIN;
-    QLineEdit* NumeroCentreAppel;
-    QLabel* LabelCentre;
-    QLineEdit* NumeroAppel1;
-    QLabel* LabelNumero1;
-    QLineEdit* NumeroAppel2;
-    QLabel* LabelNumero2;
-    QCheckBox* Presence;
-    QLineEdit* Valeurheures;
-    QLabel* LabelHeures;
+    QLineEdit* PIN = nullptr;
+    QLabel* LabelPIN = nullptr;
+    QLineEdit* NumeroCentreAppel = nullptr;
+    QLabel* LabelCentre = nullptr;
+    QLineEdit* NumeroAppel1 = nullptr;
+    QLabel* LabelNumero1 = nullptr;
+    QLineEdit* NumeroAppel2 = nullptr;
+    QLabel* LabelNumero2 = nullptr;
+    QCheckBox* Presence = nullptr;
+    QLineEdit* Valeurheures = nullptr;
+    QLabel* LabelHeures = nullptr;
     // The pulse value (config valeur_impulsion) and its unit (config unite_impulsion:
     // stored as the unit's item data, read back as its position in the list, which the
     // config.xml list ListeUnitesImpulsion fills).
-    QLabel* LabelImpulsion;
-    QLineEdit* ValeurImpulsion;
-    QComboBox* ListeUnitesImpulsion;
-    QPushButton* Valider;
-    QPushButton* Sortir; // no action
-    QLabel* Image1;
+    QLabel* LabelImpulsion = nullptr;
+    QLineEdit* ValeurImpulsion = nullptr;
+    QComboBox* ListeUnitesImpulsion = nullptr;
+    QPushButton* Valider = nullptr;
+    QPushButton* Sortir = nullptr; // no action
+    ui::Image* Image1 = nullptr;
 
     void Form_Load();
     void Presence_Click();
     void Valider_Click();
 
 private:
-    QString T(const QString& cle, const QString& defaut) const;
-
     const liaison::EtatAppareil& etat_;
     QString langue_;
+    // T(key): the key's text in the dialog's language for the connected device type.
+    const ui::Translator T{Message::Traducteur(langue_, etat_.TypeTavro)};
+    ui::CaptionRegistry registre_;
 };
 
 } // namespace mainwindow

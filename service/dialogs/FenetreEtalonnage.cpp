@@ -1,12 +1,12 @@
 #include "service/dialogs/FenetreEtalonnage.h"
 
 #include "foundation/Gestion_Date.h"
-#include "foundation/Message.h"
 #include "foundation/Rounding.h"
 #include "foundation/UserNumber.h"
 #include "foundation/XML.h"
 #include "link/ConversionPression.h"
 #include "platform/ui/DesignFont.h"
+#include "platform/ui/DesignTable.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/UiServices.h"
 #include "service/PointsEtalonnage.h"
@@ -21,14 +21,6 @@ namespace {
 
 using liaison::TamponEntete;
 
-template <class W>
-W* Controle(QWidget* parent, const char* nom, const char* texte, int x, int y, int l, int h)
-{
-    auto* w = new W(QString::fromUtf8(texte), parent);
-    w->setObjectName(QString::fromLatin1(nom));
-    w->setGeometry(ui::twipsToPixels(x), ui::twipsToPixels(y), ui::twipsToPixels(l), ui::twipsToPixels(h));
-    return w;
-}
 
 } // namespace
 
@@ -44,36 +36,37 @@ Etalonnage::Etalonnage(liaison::EtatAppareil& etat, liaison::Multiusb& usb,
     ui::setDesignFont(this);
     setFixedSize(ui::twipsToPixels(6975), ui::twipsToPixels(2430));
 
-    LabelDateEtalonnage =
-        Controle<QLabel>(this, "LabelDateEtalonnage", "Date d'étalonnage", 105, 135, 1935, 255);
-    ValeurDateEtalonnage = Controle<QLabel>(this, "ValeurDateEtalonnage", "---", 2115, 135, 2205, 255);
-    LabelCapteurEtalonnage =
-        Controle<QLabel>(this, "LabelCapteurEtalonnage", "Capteur étalonné", 105, 540, 1965, 255);
-    ValeurCapteurEtalonnage = Controle<QLabel>(this, "ValeurCapteurEtalonnage", "---", 2115, 540, 1380, 255);
-    // Point 1, then point 2, 705 twips lower (the measured value of point 2 sits 30 twips right).
-    for (int i = 0; i < 2; ++i) {
-        const int dy = i * 705, dx = i * 30;
-        Labeltextepressionreelle[i] =
-            Controle<QLabel>(this, "Labeltextepressionreelle", "Pression réelle", 105, 930 + dy, 1740, 255);
-        ValeurPressionReelle[i] =
-            Controle<QLineEdit>(this, "ValeurPressionReelle", "0", 2115, 915 + dy, 795, 285);
-        Labelpressionreelle[i] =
-            Controle<QLabel>(this, "Labelpressionreelle", "Pression", 2970, 930 + dy, 915, 255);
-        Labeltextepressionlue[i] =
-            Controle<QLabel>(this, "Labeltextepressionlue", i ? "Pression lue 2" : "Pression lue", 105,
-                             1275 + dy, i ? 1590 : 1740, 255);
-        ValeurPressionLue[i] =
-            Controle<QLabel>(this, "ValeurPressionLue", "0", 2115 + dx, 1275 + dy, 540, 255);
-        Labelpressionlue[i] =
-            Controle<QLabel>(this, "Labelpressionlue", "Pression", 2970 + i * 15, 1275 + dy, 915, 255);
-    }
-    LireEtalonnage =
-        Controle<QPushButton>(this, "LireEtalonnage", "Lire les valeurs d'étalonnage", 3945, 210, 2805, 285);
-    EntrerEtalonnage =
-        Controle<QPushButton>(this, "EntrerEtalonnage", "Passer en mode étalonnage", 3960, 645, 2805, 285);
-    SortirEtalonnage =
-        Controle<QPushButton>(this, "SortirEtalonnage", "Sortir du mode étalonnage", 3945, 1095, 2805, 285);
-    Sortir = Controle<QPushButton>(this, "Sortir", "Sortir", 3945, 1530, 2805, 285);
+    // clang-format off
+    const ui::ControlSpec design[] = {
+        {LabelDateEtalonnage, "LabelDateEtalonnage", nullptr, {105, 135, 1935, 255}, "Date d'étalonnage"},
+        {ValeurDateEtalonnage, "ValeurDateEtalonnage", nullptr, {2115, 135, 2205, 255}, "---"},
+        {LabelCapteurEtalonnage, "LabelCapteurEtalonnage", nullptr, {105, 540, 1965, 255},
+         "Capteur étalonné"},
+        {ValeurCapteurEtalonnage, "ValeurCapteurEtalonnage", nullptr, {2115, 540, 1380, 255}, "---"},
+        // Point 1.
+        {Labeltextepressionreelle[0], "Labeltextepressionreelle", nullptr, {105, 930, 1740, 255},
+         "Pression réelle"},
+        {ValeurPressionReelle[0], "ValeurPressionReelle", nullptr, {2115, 915, 795, 285}, "0"},
+        {Labelpressionreelle[0], "Labelpressionreelle", nullptr, {2970, 930, 915, 255}, "Pression"},
+        {Labeltextepressionlue[0], "Labeltextepressionlue", nullptr, {105, 1275, 1740, 255}, "Pression lue"},
+        {ValeurPressionLue[0], "ValeurPressionLue", nullptr, {2115, 1275, 540, 255}, "0"},
+        {Labelpressionlue[0], "Labelpressionlue", nullptr, {2970, 1275, 915, 255}, "Pression"},
+        // Point 2.
+        {Labeltextepressionreelle[1], "Labeltextepressionreelle", nullptr, {105, 1635, 1740, 255},
+         "Pression réelle"},
+        {ValeurPressionReelle[1], "ValeurPressionReelle", nullptr, {2115, 1620, 795, 285}, "0"},
+        {Labelpressionreelle[1], "Labelpressionreelle", nullptr, {2970, 1635, 915, 255}, "Pression"},
+        {Labeltextepressionlue[1], "Labeltextepressionlue", nullptr, {105, 1980, 1590, 255},
+         "Pression lue 2"},
+        {ValeurPressionLue[1], "ValeurPressionLue", nullptr, {2145, 1980, 540, 255}, "0"},
+        {Labelpressionlue[1], "Labelpressionlue", nullptr, {2985, 1980, 915, 255}, "Pression"},
+        {LireEtalonnage, "LireEtalonnage", nullptr, {3945, 210, 2805, 285}, "Lire les valeurs d'étalonnage"},
+        {EntrerEtalonnage, "EntrerEtalonnage", nullptr, {3960, 645, 2805, 285}, "Passer en mode étalonnage"},
+        {SortirEtalonnage, "SortirEtalonnage", nullptr, {3945, 1095, 2805, 285}, "Sortir du mode étalonnage"},
+        {Sortir, "Sortir", nullptr, {3945, 1530, 2805, 285}, "Sortir"},
+    };
+    // clang-format on
+    ui::buildControls(this, design, registre_);
     // Sortir is the default button; Escape (the cancel button) closes the dialog as it does.
     Sortir->setDefault(true);
     setTabOrder(EntrerEtalonnage, SortirEtalonnage);
@@ -86,22 +79,10 @@ Etalonnage::Etalonnage(liaison::EtatAppareil& etat, liaison::Multiusb& usb,
     Form_Load();
 }
 
-QString Etalonnage::T(const QString& cle) const
-{
-    return Message::TexteTraduit(selections_.Langue, cle, static_cast<int16_t>(etat_.TypeTavro), QString());
-}
-
 void Etalonnage::Form_Load()
 {
     setWindowTitle(T(QStringLiteral("mnuEtalonnage")));
-    for (QLabel* l : findChildren<QLabel*>()) {
-        l->setText(Message::TexteTraduit(selections_.Langue, l->objectName(),
-                                         static_cast<int16_t>(etat_.TypeTavro), l->text()));
-    }
-    for (QPushButton* b : findChildren<QPushButton*>()) {
-        b->setText(Message::TexteTraduit(selections_.Langue, b->objectName(),
-                                         static_cast<int16_t>(etat_.TypeTavro), b->text()));
-    }
+    registre_.TraduitTitres(T);
     PointEnCours = 0;
     AffichePoints(0);
     echelle_ = listes_.echelle;

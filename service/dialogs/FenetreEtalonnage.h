@@ -5,10 +5,12 @@
 // The points it reads become the connected device's calibration (link/Etalonnage.h).
 // Shown modally without owner; loaded afresh at each display (the constructor runs
 // Form_Load, reading included).
+#include "foundation/Message.h"
 #include "link/CommandesTavro.h"
 #include "link/EtatAppareil.h"
 #include "link/Multiusb.h"
 #include "link/Session.h"
+#include "platform/ui/CaptionRegistry.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -62,7 +64,6 @@ public:
     void Sortir_Click();
 
 private:
-    QString T(const QString& cle) const;
     // Reads the identity on the caller's session (the absent message when it does not
     // answer): no value without a reply, else whether the logger keeps one point only.
     std::optional<bool> Identifie();
@@ -83,6 +84,9 @@ private:
     liaison::Multiusb& usb_;
     liaison::CommandesTavro& commandes_;
     const liaison::Selections& selections_;
+    // T(key): the key's text in the main window's language for the connected device type.
+    const ui::Translator T{Message::Traducteur(selections_.Langue, etat_.TypeTavro)};
+    ui::CaptionRegistry registre_;
     ListesEchelle listes_;
     // The entries of the scale and unit that the pressures are shown, typed and sent in:
     // the logger's calibrated ones as read, the main window's where the logger gives none,

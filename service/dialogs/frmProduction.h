@@ -4,7 +4,9 @@
 // program folder (or to a file chosen in a save dialog when no number was typed), then
 // hides the dialog, which keeps its texts for the next report. Shown modally without
 // owner; exchanges nothing with the logger.
+#include "foundation/Message.h"
 #include "link/EtatAppareil.h"
+#include "platform/ui/CaptionRegistry.h"
 #include "platform/ui/UiServices.h"
 #include "service/RapportProduction.h"
 
@@ -22,10 +24,10 @@ public:
     // langue: the main window's language when the dialog loads.
     frmProduction(const liaison::EtatAppareil& etat, const QString& langue);
 
-    QLabel* LabelNumeroCommande;
-    QLineEdit* Commande;
-    QPlainTextEdit* Commentaires;
-    QPushButton* PrintReport;
+    QLabel* LabelNumeroCommande = nullptr;
+    QLineEdit* Commande = nullptr;
+    QPlainTextEdit* Commentaires = nullptr;
+    QPushButton* PrintReport = nullptr;
     ui::FiltreFichiers CommonDialog1;
 
     // What the record copies; the main window sets it before each display.
@@ -36,10 +38,11 @@ public:
     void PrintReport_Click();
 
 private:
-    QString T(const QString& cle) const;
-
     const liaison::EtatAppareil& etat_;
     QString langue_;
+    // T(key): the key's text in the dialog's language for the connected device type.
+    const ui::Translator T{Message::Traducteur(langue_, etat_.TypeTavro)};
+    ui::CaptionRegistry registre_;
 };
 
 } // namespace service

@@ -16,6 +16,9 @@ const QByteArray config = R"(<?xml version="1.0" encoding="UTF-8"?>
       <Message><Cle>Tavro Absent</Cle><Texte>Tavro Absent</Texte></Message>
       <Message><Cle>Deux</Cle><Texte>Tavro ou tavro, Tavro</Texte></Message>
     </Langue>
+    <Langue NOM="English">
+      <Message><Cle>Tavro Absent</Cle><Texte>No Tavro</Texte></Message>
+    </Langue>
   </MESSAGES>
 </Configuration>
 )";
@@ -48,6 +51,22 @@ TEST(TexteTraduit, ProductWordFollowsTheDeviceTypeAndTheEdition)
             QString::fromUtf8(c.text))
             << c.type;
     }
+}
+
+// A window's translator follows the language and the device type it was given as they
+// change: the device list's probe changes the type while the list is open.
+TEST(Traducteur, ReadsTheLanguageAndTheDeviceTypeAtEachLookup)
+{
+    const TemporaryProgramFolder folder{QStringLiteral("tavro-XXXXXX")};
+    folder.writeConfig(config);
+    QString langue = QStringLiteral("Français");
+    int32_t type = 0;
+    const auto T = Message::Traducteur(langue, type);
+    EXPECT_EQ(T(QStringLiteral("Tavro Absent"), QString()), QStringLiteral("Tavro Absent"));
+    type = 19;
+    EXPECT_EQ(T(QStringLiteral("Tavro Absent"), QString()), QStringLiteral("Tavro 33 Absent"));
+    langue = QStringLiteral("English");
+    EXPECT_EQ(T(QStringLiteral("Tavro Absent"), QString()), QStringLiteral("No Tavro 33"));
 }
 
 } // namespace

@@ -14,8 +14,8 @@
 namespace testing_mainwindow {
 namespace {
 
-using mainwindow::CaptionRegistry;
-using mainwindow::ControlKind;
+using ui::CaptionRegistry;
+using ui::ControlKind;
 
 QByteArray ConfigLivree(const QString& langue)
 {

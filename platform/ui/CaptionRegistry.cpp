@@ -1,11 +1,11 @@
-#include "mainwindow/CaptionRegistry.h"
+#include "platform/ui/CaptionRegistry.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
 
-namespace mainwindow {
+namespace ui {
 
 void CaptionRegistry::add(const QString& key, QObject* object, ControlKind kind)
 {
@@ -67,7 +67,7 @@ void CaptionRegistry::SetCaption(const Entry& e, const QString& text)
         a->setText(text);
 }
 
-void CaptionRegistry::TraduitTitres(const Lookup& T, const QString& except) const
+void CaptionRegistry::TraduitTitres(const Translator& T, const QString& except) const
 {
     for (const Entry& e : entries_) {
         if (HasCaption(e.kind) && e.key != except)
@@ -75,7 +75,7 @@ void CaptionRegistry::TraduitTitres(const Lookup& T, const QString& except) cons
     }
 }
 
-void CaptionRegistry::ChangeBulles(bool aide, const Lookup& T) const
+void CaptionRegistry::ChangeBulles(bool aide, const Translator& T) const
 {
     for (const Entry& e : entries_) {
         auto* w = qobject_cast<QWidget*>(e.object);
@@ -88,4 +88,4 @@ void CaptionRegistry::ChangeBulles(bool aide, const Lookup& T) const
     }
 }
 
-} // namespace mainwindow
+} // namespace ui

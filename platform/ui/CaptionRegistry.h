@@ -1,13 +1,15 @@
 #pragma once
-// The window's controls as the language change and the help mode see them: a key (the
-// control's name, without the index of an array element), the object, and its kind,
-// which decides whether it has a caption and whether it takes a help tip.
+// A window's controls as the language change and the help mode see them: a key (the
+// control's name, without the index of an array element, unless the design gives
+// another), the object, and its kind, which decides whether it has a caption and
+// whether it takes a help tip.
+#include "platform/ui/Translator.h"
+
 #include <QObject>
 #include <QString>
-#include <functional>
 #include <vector>
 
-namespace mainwindow {
+namespace ui {
 
 enum class ControlKind {
     Label,
@@ -15,11 +17,15 @@ enum class ControlKind {
     Button,
     TextBox,
     ComboBox,
+    ListBox,
     Option,
     CheckBox,
     Frame,
     DatePicker,
     Gauge,
+    ScrollBar,
+    // A plain area: a frame without a caption, a chart, a page navigator.
+    Panel,
     Menu
 };
 
@@ -30,17 +36,16 @@ public:
         QObject* object;
         ControlKind kind;
     };
-    // T(key, default): the translated text.
-    using Lookup = std::function<QString(const QString& key, const QString& defaut)>;
 
     void add(const QString& key, QObject* object, ControlKind kind);
     const std::vector<Entry>& entries() const { return entries_; }
 
-    // Every control that has a caption takes T(key, its current caption); the control
-    // named except keeps its own. Controls without a caption cause no lookup.
-    void TraduitTitres(const Lookup& T, const QString& except) const;
+    // In registry order, every control that has a caption takes T(key, its current
+    // caption); the control keyed except keeps its own. Controls without a caption cause
+    // no lookup.
+    void TraduitTitres(const Translator& T, const QString& except = QString()) const;
     // aide: the input controls take T("AIDE_" & key, key); otherwise every tool tip is cleared.
-    void ChangeBulles(bool aide, const Lookup& T) const;
+    void ChangeBulles(bool aide, const Translator& T) const;
 
     static bool HasCaption(ControlKind kind);
     static bool TakesTip(ControlKind kind);
@@ -51,4 +56,4 @@ private:
     std::vector<Entry> entries_;
 };
 
-} // namespace mainwindow
+} // namespace ui
