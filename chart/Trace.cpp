@@ -563,4 +563,17 @@ bool Trace::EnregistrerCommentaires(const QString& repertoire)
     return ecrit;
 }
 
+void Trace::ouvre(const QString& fichier)
+{
+    CommonDialog1.FileName = fichier;
+    chart_Init();
+}
+
+bool Trace::ecritCommentaires(const QString& fichier, const QString& texte)
+{
+    CommonDialog1.FileName = fichier;
+    Commentaires->setPlainText(texte);
+    return EnregistrerCommentaires(fichier);
+}
+
 } // namespace chart

@@ -73,6 +73,13 @@ public:
     // Writes the comment file of the recording named repertoire; false, after a message,
     // when there is no name or the file cannot be written.
     bool EnregistrerCommentaires(const QString& repertoire);
+
+    // What the other windows ask of the chart window, in place of setting its members:
+    // open the recording fichier (a name in the program folder) ...
+    void ouvre(const QString& fichier);
+    // ... and give the recording fichier the comment texte, shown and written to its
+    // comment file; false as for EnregistrerCommentaires.
+    bool ecritCommentaires(const QString& fichier, const QString& texte);
     QString TraiteSeparateur(const QString& Valeur) const;
 
     // Handlers.

@@ -61,20 +61,15 @@ public:
 
     void CommentairesTrace(MainScreen& f, const QString& fichier, const QString& texte) override
     {
-        chart::Trace& trace = FenetreTrace(f, nullptr);
-        trace.CommonDialog1.FileName = fichier;
-        trace.Commentaires->setPlainText(texte);
-        trace.EnregistrerCommentaires(fichier);
+        FenetreTrace(f, nullptr).ecritCommentaires(fichier, texte);
     }
 
     void MontreTrace(MainScreen& f, const QString& fichier) override
     {
         chart::Trace& trace = FenetreTrace(f, nullptr);
         trace.show();
-        if (fichier.isEmpty())
-            return;
-        trace.CommonDialog1.FileName = fichier;
-        trace.chart_Init();
+        if (!fichier.isEmpty())
+            trace.ouvre(fichier);
     }
 
 private:

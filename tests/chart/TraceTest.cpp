@@ -295,22 +295,18 @@ TEST_F(TraceTest, ARecordingOpenedAgainShowsItsOwnComment)
     const QString chemin = Ecrit(nom, Enregistrement(8));
     const QString autre = Ecrit("autre.txt", Enregistrement(8));
     {
-        // The read-out's hand-over: the box filled, its file written, the recording loaded.
+        // The read-out's hand-over: the comment given and written, the recording opened.
         Trace t(contexte_);
-        t.CommonDialog1.FileName = nom;
-        t.Commentaires->setPlainText("Compteur 12\r\nPériode 1 s");
-        ASSERT_TRUE(t.EnregistrerCommentaires(nom));
-        t.chart_Init();
+        ASSERT_TRUE(t.ecritCommentaires(nom, "Compteur 12\r\nPériode 1 s"));
+        t.ouvre(nom);
         EXPECT_EQ(t.Commentaires->toPlainText(), "Compteur 12\nPériode 1 s");
     }
     Trace t(contexte_);
-    t.CommonDialog1.FileName = nom;
-    t.chart_Init();
+    t.ouvre(nom);
     EXPECT_EQ(t.Commentaires->toPlainText(), "Compteur 12\nPériode 1 s");
 
     // A recording without a comment file has no comment, and gets no file.
-    t.CommonDialog1.FileName = "autre.txt";
-    t.chart_Init();
+    t.ouvre("autre.txt");
     EXPECT_EQ(t.Commentaires->toPlainText(), "");
     EXPECT_FALSE(QFile::exists(QDir(dossier_.path()).filePath("autre.cmt")));
 
