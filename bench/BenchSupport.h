@@ -2,8 +2,8 @@
 // What the benchmark programs share: the exchange rate through Ostrel and the link, and a
 // console report that keeps each run's counters for the ratios printed at the end, and
 // the run of the benchmarks a command line names.
-#include "link/EtatAppareil.h"
 #include "link/Multiusb.h"
+#include "link/protocol/EtatAppareil.h"
 #include "platform/ui/UiServices.h"
 #include "simulator/InProcessSimulator.h"
 

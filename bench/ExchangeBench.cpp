@@ -10,7 +10,7 @@
 #include "bench/BenchSupport.h"
 #include "foundation/Message.h"
 #include "link/CommandesTavro.h"
-#include "link/TrameCommande.h"
+#include "link/protocol/TrameCommande.h"
 
 #include <QFile>
 #include <QTemporaryDir>

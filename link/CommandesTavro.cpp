@@ -1,8 +1,8 @@
 #include "link/CommandesTavro.h"
 
-#include "link/Reponses.h"
-#include "link/TrameCommande.h"
-#include "link/Version.h"
+#include "link/protocol/Reponses.h"
+#include "link/protocol/TrameCommande.h"
+#include "link/protocol/Version.h"
 
 #include "foundation/General.h"
 #include "foundation/ProgramFolder.h"

@@ -4,14 +4,14 @@
 // the memory pointers and single flash records. Each builds its frames with
 // TrameCommande.h and reads its replies with Reponses.h over the one Multiusb; those
 // that open the link do so through a Session.
-#include "link/Etalonnage.h"
-#include "link/EtatAppareil.h"
 #include "link/Multiusb.h"
-#include "link/Octets.h"
-#include "link/Pointeurs.h"
-#include "link/Reponses.h"
 #include "link/Session.h"
-#include "link/TrameCommande.h"
+#include "link/protocol/Etalonnage.h"
+#include "link/protocol/EtatAppareil.h"
+#include "link/protocol/Octets.h"
+#include "link/protocol/Pointeurs.h"
+#include "link/protocol/Reponses.h"
+#include "link/protocol/TrameCommande.h"
 #include "platform/clock/Horloge.h"
 
 #include <QString>

@@ -6,7 +6,7 @@
 // The main window owns the one instance; an operation holds it through a Session
 // (Session.h).
 #include "link/AccesUsb.h"
-#include "link/EtatAppareil.h"
+#include "link/protocol/EtatAppareil.h"
 
 #include <QString>
 #include <cstdint>

@@ -2,8 +2,8 @@
 // The probe of the attached devices that the device list shows: each device's identity,
 // read through the logger commands on the device's own identifier.
 #include "link/CommandesTavro.h"
-#include "link/EtatAppareil.h"
 #include "link/ostrel/BibliothequeOstrel.h"
+#include "link/protocol/EtatAppareil.h"
 
 #include <QString>
 #include <cstdint>

@@ -16,8 +16,8 @@
 // Lecture_Pointeurs, VidePagesFlash, SauveContexte, Test_Debit) take none.
 #include "foundation/Message.h"
 #include "link/CommandesTavro.h"
-#include "link/EtatAppareil.h"
 #include "link/Multiusb.h"
+#include "link/protocol/EtatAppareil.h"
 #include "mainwindow/BusyGuard.h"
 #include "mainwindow/MainScreenControls.h"
 #include "mainwindow/MainScreenDialogs.h"

@@ -13,7 +13,7 @@
 #include "foundation/Gestion_Date.h"
 #include "foundation/UserNumber.h"
 #include "foundation/Windows1252.h"
-#include "link/Version.h"
+#include "link/protocol/Version.h"
 #include "mainwindow/recording/Periodes.h"
 #include "mainwindow/recording/Seuils.h"
 #include "platform/ui/UiServices.h"

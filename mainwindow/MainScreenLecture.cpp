@@ -4,7 +4,7 @@
 
 #include "foundation/DecimalSeparator.h"
 #include "foundation/ProgramFolder.h"
-#include "link/Version.h"
+#include "link/protocol/Version.h"
 #include "mainwindow/ConnexionOccupee.h"
 #include "service/LectureMesures.h"
 #include "service/LienLectureUsb.h"

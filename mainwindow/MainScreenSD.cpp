@@ -2,7 +2,7 @@
 #include "mainwindow/MainScreen.h"
 
 #include "foundation/ProgramFolder.h"
-#include "link/Version.h"
+#include "link/protocol/Version.h"
 #include "service/FichierEnregistrement.h"
 #include "service/ImportSD.h"
 

@@ -5,7 +5,7 @@
 #include "foundation/General.h"
 #include "foundation/XML.h"
 #include "foundation/widgets/RemplitListe.h"
-#include "link/Version.h"
+#include "link/protocol/Version.h"
 #include "platform/ui/UiServices.h"
 
 #include <cmath>

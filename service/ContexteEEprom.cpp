@@ -3,7 +3,7 @@
 #include "foundation/Gestion_Date.h"
 #include "foundation/UserNumber.h"
 #include "foundation/Windows1252.h"
-#include "link/Version.h"
+#include "link/protocol/Version.h"
 
 namespace service {
 

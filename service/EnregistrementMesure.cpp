@@ -1,6 +1,6 @@
 #include "service/EnregistrementMesure.h"
 
-#include "link/Octets.h"
+#include "link/protocol/Octets.h"
 
 #include <bit>
 

@@ -3,7 +3,7 @@
 #include "foundation/Gestion_Date.h"
 #include "foundation/NumberText.h"
 #include "foundation/Windows1252.h"
-#include "link/ConversionPression.h"
+#include "link/protocol/ConversionPression.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,7 +8,7 @@
 //   <seconds><ms, 3 digits>;<date text>:<ms, 3 digits>;<raw>;<pressure>;;0;       pressure
 //   <seconds><ms, 3 digits>;<date text>:<ms>;<raw>;<pressure>;;<rate> ;           pulse
 #include "foundation/AnsiTextFile.h"
-#include "link/EtatAppareil.h"
+#include "link/protocol/EtatAppareil.h"
 #include "service/Regroupement.h"
 
 #include <QByteArray>

@@ -13,7 +13,7 @@
 // wrong echo) followed by one that does means the logger has gone past a record that is
 // now lost: such records are counted, so that a recording with holes never passes for
 // complete. A line that cannot be written stops the read-out at once.
-#include "link/TrameCommande.h"
+#include "link/protocol/TrameCommande.h"
 #include "service/Regroupement.h"
 
 #include <array>

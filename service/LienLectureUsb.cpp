@@ -1,6 +1,6 @@
 #include "service/LienLectureUsb.h"
 
-#include "link/TrameCommande.h"
+#include "link/protocol/TrameCommande.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #pragma once
 // The read-out loop's link: open from its construction to its end, each exchange one
 // UsbWrite of the 2-byte request and one UsbRead of the 10-byte reply.
-#include "link/EtatAppareil.h"
 #include "link/Multiusb.h"
 #include "link/Session.h"
+#include "link/protocol/EtatAppareil.h"
 #include "service/LectureMesures.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "service/MiseAJour.h"
 
-#include "link/Version.h"
+#include "link/protocol/Version.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #include "service/PointsEtalonnage.h"
 
-#include "link/TrameCommande.h"
+#include "link/protocol/TrameCommande.h"
 
 namespace service {
 

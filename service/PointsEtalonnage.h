@@ -1,6 +1,6 @@
 #pragma once
 // The calibration dialog's rules that need no window: the point captions, the scale
-// byte of the calibration date frame. The calibration itself is link/Etalonnage.h.
+// byte of the calibration date frame. The calibration itself is link/protocol/Etalonnage.h.
 #include <QString>
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "service/TestsService.h"
 
-#include "link/Reponses.h"
+#include "link/protocol/Reponses.h"
 
 namespace service {
 

@@ -1,6 +1,6 @@
 #pragma once
 // What the service-test boxes show of the logger's replies.
-#include "link/Octets.h"
+#include "link/protocol/Octets.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "foundation/NumberText.h"
 #include "foundation/Windows1252.h"
-#include "link/ConversionPression.h"
+#include "link/protocol/ConversionPression.h"
 
 #include <QStringList>
 

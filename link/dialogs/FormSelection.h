@@ -3,7 +3,7 @@
 // logger was chosen in the device list. Sets only TypeTavro and NomTavro. Shown
 // modally without owner; the constructor runs Form_Load, which selects the first
 // option of the edition, so its product is in force even if the dialog is closed at once.
-#include "link/EtatAppareil.h"
+#include "link/protocol/EtatAppareil.h"
 
 #include <QDialog>
 #include <array>

@@ -13,9 +13,9 @@
 // tells the link failed) and the list stays open.
 #include "foundation/Message.h"
 #include "link/CommandesTavro.h"
-#include "link/EtatAppareil.h"
 #include "link/SondeAppareils.h"
 #include "link/ostrel/BibliothequeOstrel.h"
+#include "link/protocol/EtatAppareil.h"
 #include "platform/ui/CaptionRegistry.h"
 
 #include <QDialog>
@@ -37,7 +37,6 @@ public:
     // version text after a probe, the connected device's after a click, the one it was
     // given when it is left without a connection.
     const QString& Version() const { return version_; }
-
 
     QListWidget* ListeQuenta = nullptr;
     QCheckBox* ViewAll = nullptr;

@@ -6,7 +6,7 @@
 // The default PIN is the setting GSM_PIN of config.xml, not a value built into the
 // program, and the PIN box masks what it holds.
 #include "foundation/Message.h"
-#include "link/EtatAppareil.h"
+#include "link/protocol/EtatAppareil.h"
 #include "platform/ui/CaptionRegistry.h"
 
 #include <QDialog>

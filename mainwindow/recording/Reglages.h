@@ -3,10 +3,10 @@
 // reads back, as the logger holds it, and the frames and EEPROM cells that carry it;
 // a parameter read's replies, each decoded once into what the window shows.
 // The window only moves these structs to and from its controls.
-#include "link/Etalonnage.h"
-#include "link/Octets.h"
-#include "link/Reponses.h"
-#include "link/TrameCommande.h"
+#include "link/protocol/Etalonnage.h"
+#include "link/protocol/Octets.h"
+#include "link/protocol/Reponses.h"
+#include "link/protocol/TrameCommande.h"
 
 #include <QByteArray>
 #include <array>

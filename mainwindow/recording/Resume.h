@@ -2,7 +2,7 @@
 // The five summary captions of the recording configuration, built from translated
 // fragments and what the settings panel holds. The fragment keys are the French texts
 // themselves, blanks included.
-#include "link/TrameCommande.h"
+#include "link/protocol/TrameCommande.h"
 
 #include <QString>
 #include <functional>

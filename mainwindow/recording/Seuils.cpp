@@ -2,7 +2,7 @@
 
 #include "foundation/Rounding.h"
 #include "foundation/UserNumber.h"
-#include "link/ConversionPression.h"
+#include "link/protocol/ConversionPression.h"
 
 #include <algorithm>
 

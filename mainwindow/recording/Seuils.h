@@ -1,7 +1,7 @@
 #pragma once
 // The pressure thresholds: their text in the boxes, their raw points in the frames, and
 // the correction of a typed value.
-#include "link/EtatAppareil.h"
+#include "link/protocol/EtatAppareil.h"
 
 #include <QString>
 #include <cstdint>

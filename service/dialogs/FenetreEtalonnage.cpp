@@ -4,7 +4,7 @@
 #include "foundation/Rounding.h"
 #include "foundation/UserNumber.h"
 #include "foundation/XML.h"
-#include "link/ConversionPression.h"
+#include "link/protocol/ConversionPression.h"
 #include "platform/ui/DesignFont.h"
 #include "platform/ui/DesignTable.h"
 #include "platform/ui/Twips.h"
@@ -20,7 +20,6 @@ namespace service {
 namespace {
 
 using liaison::TamponEntete;
-
 
 } // namespace
 

@@ -2,14 +2,14 @@
 // The calibration dialog: reads the logger's calibration date, calibrated scale and its
 // one or two points, and sends a new point: the reference pressure typed, then the
 // calibration date and scale, after which the logger measures the point on its sensor.
-// The points it reads become the connected device's calibration (link/Etalonnage.h).
+// The points it reads become the connected device's calibration (link/protocol/Etalonnage.h).
 // Shown modally without owner; loaded afresh at each display (the constructor runs
 // Form_Load, reading included).
 #include "foundation/Message.h"
 #include "link/CommandesTavro.h"
-#include "link/EtatAppareil.h"
 #include "link/Multiusb.h"
 #include "link/Session.h"
+#include "link/protocol/EtatAppareil.h"
 #include "platform/ui/CaptionRegistry.h"
 
 #include <QDialog>

@@ -5,7 +5,7 @@
 // hides the dialog, which keeps its texts for the next report. Shown modally without
 // owner; exchanges nothing with the logger.
 #include "foundation/Message.h"
-#include "link/EtatAppareil.h"
+#include "link/protocol/EtatAppareil.h"
 #include "platform/ui/CaptionRegistry.h"
 #include "platform/ui/UiServices.h"
 #include "service/RapportProduction.h"

@@ -2,7 +2,7 @@
 #include "LinkHarness.h"
 
 #include "link/CommandesTavro.h"
-#include "link/TrameCommande.h"
+#include "link/protocol/TrameCommande.h"
 
 #include <QStringList>
 #include <ostream>

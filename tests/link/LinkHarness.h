@@ -2,8 +2,8 @@
 // End-to-end fixture: an in-process simulator, the real Ostrel library and the link,
 // scripted UI services, and a pass-through access that counts the device calls.
 #include "link/AccesUsb.h"
-#include "link/EtatAppareil.h"
 #include "link/Multiusb.h"
+#include "link/protocol/EtatAppareil.h"
 #include "platform/deviceio/DriverProtocol.h"
 #include "platform/ui/ScriptedUi.h"
 #include "simulator/InProcessSimulator.h"

@@ -3,7 +3,7 @@
 #include "LinkHarness.h"
 
 #include "link/Session.h"
-#include "link/TrameCommande.h"
+#include "link/protocol/TrameCommande.h"
 
 namespace linktest {
 namespace {

@@ -3,7 +3,7 @@
 #include "tests/mainwindow/MainScreenHarness.h"
 
 #include "foundation/Gestion_Date.h"
-#include "link/TrameCommande.h"
+#include "link/protocol/TrameCommande.h"
 #include "simulator/InProcessSimulator.h"
 #include "simulator/model/Logger.h"
 #include "tests/support/ExchangeLog.h"

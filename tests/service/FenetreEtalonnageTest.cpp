@@ -1,7 +1,7 @@
 // The calibration dialog against the in-process simulator, with scripted message boxes.
 #include "service/dialogs/FenetreEtalonnage.h"
 
-#include "link/ConversionPression.h"
+#include "link/protocol/ConversionPression.h"
 #include "platform/ui/ScriptedUi.h"
 #include "simulator/InProcessSimulator.h"
 #include "tests/support/ExchangeLog.h"

@@ -3,7 +3,7 @@
 // setting back.
 #include "mainwindow/recording/Reglages.h"
 
-#include "link/TrameCommande.h"
+#include "link/protocol/TrameCommande.h"
 #include "simulator/model/Logger.h"
 
 #include <gtest/gtest.h>

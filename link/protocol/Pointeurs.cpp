@@ -1,4 +1,4 @@
-#include "link/Pointeurs.h"
+#include "link/protocol/Pointeurs.h"
 
 #include "foundation/Rounding.h"
 

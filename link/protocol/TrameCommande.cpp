@@ -1,6 +1,6 @@
-#include "link/TrameCommande.h"
+#include "link/protocol/TrameCommande.h"
 
-#include "link/Octets.h"
+#include "link/protocol/Octets.h"
 
 #include "foundation/General.h"
 

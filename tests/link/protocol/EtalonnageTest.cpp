@@ -1,6 +1,6 @@
 // The sensor calibration without a logger: one or two points, what they make of the
 // correction, the slope and the offset and the report's text; the one-point rule.
-#include "link/Etalonnage.h"
+#include "link/protocol/Etalonnage.h"
 
 #include "tests/support/ScopedEnv.h"
 

@@ -1,5 +1,5 @@
 // The version rule, the thresholds in thousandths and the memory capacity.
-#include "link/Version.h"
+#include "link/protocol/Version.h"
 
 #include <gtest/gtest.h>
 

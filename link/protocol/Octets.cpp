@@ -1,4 +1,4 @@
-#include "link/Octets.h"
+#include "link/protocol/Octets.h"
 
 #include "foundation/Rounding.h"
 

@@ -3,7 +3,7 @@
 // whether the link has failed and how its sensor is calibrated. The main window owns
 // the one instance; the device list, the device-type selection, parameter reading,
 // the calibration dialog and the link write it, every window reads it.
-#include "link/Etalonnage.h"
+#include "link/protocol/Etalonnage.h"
 
 #include <QString>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // element k = rk (see Octets.h) and a reply at least as long as its command's; none
 // checks the echo byte: the senders that need it test Echo() first, and those that
 // use the fields whatever r0 was (pointer display, SD check) call the decoder alone.
-#include "link/Octets.h"
+#include "link/protocol/Octets.h"
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // Raw 10-bit sensor points to pressures in the chosen unit and back, over the sensor
 // scale selected at the time of the call. Results are rounded to three decimals as the
 // display format "###0.000" rounds them (halves away from zero).
-#include "link/EtatAppareil.h"
+#include "link/protocol/EtatAppareil.h"
 
 namespace liaison {
 

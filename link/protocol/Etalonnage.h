@@ -4,8 +4,8 @@
 // it keeps one. Correction, slope and offset follow from the points whenever asked, so
 // that whoever reads the points (the parameter read, the calibration dialog) never
 // leaves them behind.
-#include "link/Octets.h"
-#include "link/Reponses.h"
+#include "link/protocol/Octets.h"
+#include "link/protocol/Reponses.h"
 
 #include <QString>
 

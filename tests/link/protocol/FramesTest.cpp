@@ -1,7 +1,7 @@
 // Request frames, the mode and scale bytes, MSB/LSB and the reply decoders, as bytes.
-#include "link/Octets.h"
-#include "link/Reponses.h"
-#include "link/TrameCommande.h"
+#include "link/protocol/Octets.h"
+#include "link/protocol/Reponses.h"
+#include "link/protocol/TrameCommande.h"
 
 #include <gtest/gtest.h>
 

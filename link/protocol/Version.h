@@ -1,6 +1,6 @@
 #pragma once
 // The firmware version rule and the memory capacity, both from the identity reply.
-#include "link/Reponses.h"
+#include "link/protocol/Reponses.h"
 
 #include <QString>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "link/Etalonnage.h"
+#include "link/protocol/Etalonnage.h"
 
-#include "link/TrameCommande.h"
-#include "link/Version.h"
+#include "link/protocol/TrameCommande.h"
+#include "link/protocol/Version.h"
 
 #include "foundation/UserNumber.h"
 

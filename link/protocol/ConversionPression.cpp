@@ -1,4 +1,4 @@
-#include "link/ConversionPression.h"
+#include "link/protocol/ConversionPression.h"
 
 #include "foundation/Rounding.h"
 

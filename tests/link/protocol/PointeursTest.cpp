@@ -1,5 +1,5 @@
 // Memory fill from the two pointers.
-#include "link/Pointeurs.h"
+#include "link/protocol/Pointeurs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "link/Version.h"
+#include "link/protocol/Version.h"
 
-#include "link/EtatAppareil.h"
+#include "link/protocol/EtatAppareil.h"
 
 #include <cmath>
 

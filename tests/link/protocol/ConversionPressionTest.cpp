@@ -1,5 +1,5 @@
 // Raw points to pressures and back.
-#include "link/ConversionPression.h"
+#include "link/protocol/ConversionPression.h"
 
 #include <gtest/gtest.h>
 

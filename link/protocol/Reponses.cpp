@@ -1,4 +1,4 @@
-#include "link/Reponses.h"
+#include "link/protocol/Reponses.h"
 
 #include <algorithm>
 
