@@ -4,9 +4,9 @@
 // prints records per second and their ratio. Aim: at least 80 %, so that on a real USB link
 // the wire, not the program, sets the pace.
 #include "bench/BenchSupport.h"
-#include "service/FichierEnregistrement.h"
-#include "service/LectureMesures.h"
 #include "service/LienLectureUsb.h"
+#include "service/readout/FichierEnregistrement.h"
+#include "service/readout/LectureMesures.h"
 #include "simulator/model/RecordSource.h"
 
 #include <QTemporaryDir>

@@ -22,8 +22,8 @@
 #include "mainwindow/MainScreenControls.h"
 #include "mainwindow/MainScreenDialogs.h"
 #include "mainwindow/recording/Reglages.h"
-#include "service/FichierEnregistrement.h"
-#include "service/LectureMesures.h"
+#include "service/readout/FichierEnregistrement.h"
+#include "service/readout/LectureMesures.h"
 
 #include <QAction>
 #include <QHash>

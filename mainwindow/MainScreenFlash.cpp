@@ -3,7 +3,7 @@
 #include "mainwindow/MainScreen.h"
 
 #include "foundation/ProgramFolder.h"
-#include "service/VidageFlash.h"
+#include "service/readout/VidageFlash.h"
 
 #include <optional>
 #include <utility>

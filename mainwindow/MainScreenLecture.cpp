@@ -6,8 +6,8 @@
 #include "foundation/ProgramFolder.h"
 #include "link/protocol/Version.h"
 #include "mainwindow/ConnexionOccupee.h"
-#include "service/LectureMesures.h"
 #include "service/LienLectureUsb.h"
+#include "service/readout/LectureMesures.h"
 
 namespace mainwindow {
 

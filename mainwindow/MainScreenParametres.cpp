@@ -17,7 +17,7 @@
 #include "mainwindow/recording/Periodes.h"
 #include "mainwindow/recording/Seuils.h"
 #include "platform/ui/UiServices.h"
-#include "service/ContexteEEprom.h"
+#include "service/functions/ContexteEEprom.h"
 
 namespace mainwindow {
 

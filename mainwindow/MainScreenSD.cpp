@@ -3,8 +3,8 @@
 
 #include "foundation/ProgramFolder.h"
 #include "link/protocol/Version.h"
-#include "service/FichierEnregistrement.h"
-#include "service/ImportSD.h"
+#include "service/readout/FichierEnregistrement.h"
+#include "service/readout/ImportSD.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -9,14 +9,14 @@
 #include "foundation/UserNumber.h"
 #include "foundation/XML.h"
 #include "mainwindow/ConnexionOccupee.h"
-#include "service/ContexteEEprom.h"
-#include "service/MiseAJour.h"
-#include "service/NumeroSerieCorrection.h"
-#include "service/OutilProgrammation.h"
-#include "service/RapportProduction.h"
-#include "service/TestsService.h"
 #include "service/dialogs/FenetreEtalonnage.h"
 #include "service/dialogs/frmProduction.h"
+#include "service/functions/ContexteEEprom.h"
+#include "service/functions/MiseAJour.h"
+#include "service/functions/NumeroSerieCorrection.h"
+#include "service/functions/OutilProgrammation.h"
+#include "service/functions/RapportProduction.h"
+#include "service/functions/TestsService.h"
 
 namespace mainwindow {
 

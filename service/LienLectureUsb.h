@@ -4,7 +4,7 @@
 #include "link/Multiusb.h"
 #include "link/Session.h"
 #include "link/protocol/EtatAppareil.h"
-#include "service/LectureMesures.h"
+#include "service/readout/LectureMesures.h"
 
 #include <QString>
 

@@ -9,7 +9,7 @@
 #include "platform/ui/DesignTable.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/UiServices.h"
-#include "service/PointsEtalonnage.h"
+#include "service/functions/PointsEtalonnage.h"
 
 #include <QLabel>
 #include <QLineEdit>

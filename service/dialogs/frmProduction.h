@@ -8,7 +8,7 @@
 #include "link/protocol/EtatAppareil.h"
 #include "platform/ui/CaptionRegistry.h"
 #include "platform/ui/UiServices.h"
-#include "service/RapportProduction.h"
+#include "service/functions/RapportProduction.h"
 
 #include <QDialog>
 

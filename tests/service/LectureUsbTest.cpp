@@ -1,8 +1,8 @@
 // The read-out loop through the real Ostrel library and link against the in-process
 // simulator: the frames on the wire, the retries on empty reads, the files.
-#include "service/FichierEnregistrement.h"
-#include "service/LectureMesures.h"
 #include "service/LienLectureUsb.h"
+#include "service/readout/FichierEnregistrement.h"
+#include "service/readout/LectureMesures.h"
 
 #include "simulator/model/Record.h"
 #include "tests/link/LinkHarness.h"
