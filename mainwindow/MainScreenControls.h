@@ -1,21 +1,18 @@
 #pragma once
-// The controls of the main window, under the names the rest of the program uses for
-// them. They are built from the window's design table (MainScreenControls.cpp,
-// platform/ui/DesignTable.h); building also records them, in design order, in the
+// The controls of the main window but the settings column (PanneauReglages.h), under
+// the names the rest of the program uses for them. They are built from the window's design table
+// (MainScreenControls.cpp, platform/ui/DesignTable.h); building also records them, in design order, in the
 // caption registry that the language change walks.
 #include "platform/ui/DesignTable.h"
 #include "platform/ui/UiServices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QTimeEdit>
 #include <array>
 
 namespace mainwindow {
@@ -57,51 +54,6 @@ struct MainScreenControls {
     QProgressBar* ProgressBar2 = nullptr;
     QLabel* LabelNbMesures = nullptr;
     QLineEdit* NbMesures = nullptr;
-
-    // Middle column: the recording settings.
-    QCheckBox* Check_advanced = nullptr;
-    QGroupBox* Frame5 = nullptr;
-    QLabel* Label1 = nullptr;
-    QComboBox* ListeEchelles = nullptr;
-    QLabel* Label3 = nullptr;
-    QComboBox* ListeUnites = nullptr;
-    QLabel* LabelPeriodeEchantillonnage = nullptr;
-    QComboBox* ListePeriodeEchantillonage = nullptr;
-    QLineEdit* DureeSaisie = nullptr;
-    QLabel* Label7 = nullptr;
-    QDateEdit* DTPicker1 = nullptr;
-    QLabel* Label9 = nullptr;
-    QTimeEdit* DTPicker2 = nullptr;
-    std::array<QRadioButton*, 2> AMPM{};
-    QLabel* Label8 = nullptr;
-    QLabel* DureeEnregistrement = nullptr;
-    QLabel* Label5 = nullptr;
-    QLabel* DerniereMesure = nullptr;
-    QGroupBox* FrameFlowParameter = nullptr;
-    QLineEdit* CoefImpulsion = nullptr;
-    QLineEdit* UniteImpulsion = nullptr;
-    QComboBox* ListeTemps = nullptr;
-    QGroupBox* Frame2 = nullptr;
-    QRadioButton* BufferTournant = nullptr;
-    QRadioButton* BufferNonTournant = nullptr;
-    QGroupBox* Frame3 = nullptr;
-    QRadioButton* PasDeSeuil = nullptr;
-    QRadioButton* UnSeuil = nullptr;
-    QRadioButton* DeuxSeuils = nullptr;
-    QGroupBox* Frame1 = nullptr;
-    QCheckBox* PressionAbsolue = nullptr;
-    QLabel* LabelSeuil2 = nullptr;
-    QLineEdit* Seuil2 = nullptr;
-    QLabel* LabelSeuil1 = nullptr;
-    QLineEdit* Seuil1 = nullptr;
-    QLabel* Label10 = nullptr;
-    QComboBox* PeriodeTrigger = nullptr;
-    QCheckBox* OneShot = nullptr;
-    QRadioButton* AuDessus = nullptr;
-    QRadioButton* AuDessous = nullptr;
-    QGroupBox* Frame4 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLineEdit* Commentaire = nullptr;
 
     // Service strip, uncovered by the wide window.
     QLabel* Labelcorrection = nullptr;
@@ -158,12 +110,10 @@ struct MainScreenControls {
     // Every control with a caption or a tool tip, in design order.
     ui::CaptionRegistry Registre;
 
-    // Builds every control on zone, whose size is the design client area.
-    void CreeControles(QWidget* zone);
-
-private:
-    // The start date and time stay within logger time: the time's range follows the date.
-    void LimiteDemarrage();
+    // Builds the left column on zone, whose size becomes the design client area, and
+    // then the service strip: the settings column is built between them, in design order.
+    void CreeColonneGauche(QWidget* zone);
+    void CreeBandeService(QWidget* zone);
 };
 
 // The design client area, in twips.

@@ -17,12 +17,9 @@ void MainScreen::Lecture_Pointeurs()
     }
     if (!lu.remplissage)
         return;
-    if (lu.depuis211) {
-        Frame2->hide();
+    panneau_->montreModeMemoire(!lu.depuis211);
+    if (lu.depuis211)
         Capacite->setText(T(QStringLiteral("Records")));
-    } else if (Check_advanced->isChecked()) {
-        Frame2->show();
-    }
     ValeurCapacite->setText(lu.remplissage->valeurCapacite);
     ProgressBar1->setValue(lu.remplissage->enregistrements);
     ProgressBar2->setRange(0, lu.remplissage->enregistrements);

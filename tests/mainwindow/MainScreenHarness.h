@@ -71,6 +71,15 @@ struct DialoguesScriptes : mainwindow::MainScreenDialogs {
     QStringList traces;
 };
 
+// A control of the window's settings column, by object name (index: among the
+// controls that share it).
+template <class W> W* Reglage(const mainwindow::MainScreen& f, const char* nom, int index = 0)
+{
+    W* w = f.panneauReglages().controle<W>(QString::fromLatin1(nom), index);
+    EXPECT_NE(w, nullptr) << nom;
+    return w;
+}
+
 // What a click on a logger's line of the device list sets, without a device behind it.
 std::function<void(mainwindow::MainScreen&)> Choisit(int type, const QString& nom);
 
