@@ -182,7 +182,7 @@ void MainScreen::MontreParametres(const LectureParametres& l)
     if (!l.Repondue(CmdLitMode))
         return;
     if (l.Prise(CmdLitMode)) {
-        for (const auto& [cle, valeur] : panneau_->montreModeEtSeuils(l.reglages, Etat))
+        for (const auto& [cle, valeur] : panneau_->montreModeEtSeuils(l.reglages))
             AjouteLigneParametre(cle, valeur);
     }
 

@@ -277,7 +277,7 @@ void PanneauReglages::DureeSaisie_Change()
     CalculeDuree();
     // config.xml keeps the custom period in whole seconds.
     XML::EcritPeriode(0, rounding::toWhole<int32_t>(*c.secondes).value_or(1));
-    Resume();
+    SuitResume();
 }
 
 void PanneauReglages::AccordePeriodeSaisie()
@@ -293,7 +293,7 @@ void PanneauReglages::ListePeriodeEchantillonage_Click()
     CalculeDuree();
     RemplitPeriodeTrigger();
     Choisit(*PeriodeTrigger, PeriodeTrigger->count() - 1);
-    Resume();
+    SuitResume();
 }
 
 void PanneauReglages::RemplitPeriodeTrigger()
@@ -332,32 +332,32 @@ void PanneauReglages::ListeUnites_Click()
     Seuil1->setText(QStringLiteral("0"));
     Seuil2->setText(QStringLiteral("0"));
     LegendesSeuils();
-    Resume();
+    SuitResume();
 }
 
 void PanneauReglages::AuDessous_Click()
 {
-    Resume();
+    SuitResume();
 }
 
 void PanneauReglages::AuDessus_Click()
 {
-    Resume();
+    SuitResume();
 }
 
 void PanneauReglages::OneShot_Click()
 {
-    Resume();
+    SuitResume();
 }
 
 void PanneauReglages::PeriodeTrigger_Click()
 {
-    Resume();
+    SuitResume();
 }
 
 void PanneauReglages::BufferTournant_Click()
 {
-    Resume();
+    SuitResume();
     Label5->setVisible(!BufferTournant->isChecked());
     DerniereMesure->setVisible(!BufferTournant->isChecked());
 }
@@ -370,7 +370,7 @@ void PanneauReglages::BufferNonTournant_Click()
 void PanneauReglages::PasDeSeuil_Click()
 {
     Frame1->hide();
-    Resume();
+    SuitResume();
 }
 
 void PanneauReglages::UnSeuil_Click()
@@ -383,7 +383,7 @@ void PanneauReglages::UnSeuil_Click()
                          QStringLiteral(")"));
     AuDessous->setText(TexteAuDessous);
     AuDessus->setText(TexteAuDessus);
-    Resume();
+    SuitResume();
     FocusEtSelection(*Seuil1);
 }
 
@@ -400,7 +400,7 @@ void PanneauReglages::DeuxSeuils_Click()
     // With a band, "below" records inside it and "above" outside it.
     AuDessous->setText(TexteEnDedans);
     AuDessus->setText(TexteEnDehors);
-    Resume();
+    SuitResume();
     FocusEtSelection(*Seuil2);
 }
 
@@ -421,7 +421,7 @@ void PanneauReglages::SeuilChange(QLineEdit& boite, QLineEdit& autre, bool bas)
         autre.setText(boite.text());
         FocusEtSelection(boite);
     }
-    Resume();
+    SuitResume();
 }
 
 void PanneauReglages::Seuil1_Change()
@@ -621,8 +621,7 @@ void PanneauReglages::montreDepart(double secondes)
     CalculeDuree();
 }
 
-PanneauReglages::LignesRapport PanneauReglages::montreModeEtSeuils(const enregistrement::Reglages& r,
-                                                                   const liaison::EtatAppareil& etat)
+PanneauReglages::LignesRapport PanneauReglages::montreModeEtSeuils(const enregistrement::Reglages& r)
 {
     LignesRapport lignes;
     const auto ligne = [&lignes](const char* cle, const QString& valeur = QString()) {
@@ -639,8 +638,8 @@ PanneauReglages::LignesRapport PanneauReglages::montreModeEtSeuils(const enregis
     PressionAbsolue->setChecked(mode.absolu);
     if (mode.absolu)
         ligne("PressionAbsolue");
-    Seuil1->setText(enregistrement::TexteSeuil(etat, selections_, r.seuil1, mode.absolu));
-    Seuil2->setText(enregistrement::TexteSeuil(etat, selections_, r.seuil2, mode.absolu));
+    Seuil1->setText(enregistrement::TexteSeuil(etat_, selections_, r.seuil1, mode.absolu));
+    Seuil2->setText(enregistrement::TexteSeuil(etat_, selections_, r.seuil2, mode.absolu));
     (mode.dessus ? AuDessus : AuDessous)->setChecked(true);
 
     const QString plus = QStringLiteral(" > "), moins = QStringLiteral(" < ");

@@ -56,7 +56,7 @@ public:
     void apresChoixAppareil();
     // The lists of langue, each keeping its entry (codePays: the unit taken when the
     // unit list has none); then, after the registry's captions, the panel's own texts
-    // through texte.
+    // through texte, the translator of that language.
     void changeLangue(const QString& langue, int16_t codePays);
     void changeTextes(const ui::Translator& texte);
     // The controls the device type shows: the card loggers show the 12 h / 24 h choice
@@ -70,13 +70,16 @@ public:
     // The show steps of a parameter read.
     void montrePeriode(uint16_t periode);
     void montreDepart(double secondes);
-    LignesRapport montreModeEtSeuils(const enregistrement::Reglages& r, const liaison::EtatAppareil& etat);
+    // The scale, unit, thresholds and memory mode; the report lines they give.
+    LignesRapport montreModeEtSeuils(const enregistrement::Reglages& r);
     void montrePeriodeDeclenchement(int64_t periode);
     void montreCommentaire(const QString& texte);
     void montreEEprom(const enregistrement::Reglages& r, bool horloge24hLue);
 
     // What the summary shows of the panel (its detail is the window's).
     enregistrement::Panneau resume() const;
+    // The values that the report, the read-out, the calibration and the production
+    // report take from the panel.
     QString textePeriode() const;
     QString texteDeclenchement() const;
     QString texteEchelle() const;
@@ -131,7 +134,7 @@ private:
     // The threshold box change handler, for either box.
     void SeuilChange(QLineEdit& boite, QLineEdit& autre, bool bas);
     void LegendesSeuils();
-    void Resume() const { rappels_.resume(); }
+    void SuitResume() const { rappels_.resume(); }
 
     const liaison::EtatAppareil& etat_;
     liaison::Selections& selections_;
