@@ -29,7 +29,9 @@ MainScreen::MainScreen(MainScreenDialogs& dialogues, liaison::AccesUsb& usb)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     auto* zone = new QWidget(this);
-    CreeColonneGauche(zone);
+    CreeCommandes(zone);
+    cadre_ = new CadreAppareil(zone, Registre, T);
+    CreeResume(zone);
     panneau_ = new PanneauReglages(zone, Registre, Etat, Selections, T,
                                    {[this] { Donne_Resume(); }, [this] { SuitSelections(); }});
     CreeBandeService(zone);

@@ -19,6 +19,7 @@
 #include "link/EtatAppareil.h"
 #include "link/Multiusb.h"
 #include "mainwindow/BusyGuard.h"
+#include "mainwindow/CadreAppareil.h"
 #include "mainwindow/MainScreenControls.h"
 #include "mainwindow/MainScreenDialogs.h"
 #include "mainwindow/PanneauReglages.h"
@@ -121,7 +122,8 @@ public:
     void Donne_Resume();
     void NbMesures_Change();
 
-    // The recording settings column.
+    // The device frame with the memory gauge, and the recording settings column.
+    CadreAppareil& cadreAppareil() const { return *cadre_; }
     PanneauReglages& panneauReglages() const { return *panneau_; }
 
     // T(key) for a message a technician's older config.xml may lack: the key, which is the
@@ -214,10 +216,9 @@ private:
     // What a parameter read got, into the controls, the device state and the report, step
     // by step as far as the read went.
     void MontreParametres(const enregistrement::LectureParametres& l);
+    // The identity into the device state and the device frame.
     void MontreIdentite(const liaison::ReponseIdentite& id);
     void MontreEtalonnage(const enregistrement::LectureEtalonnage& e);
-    // The card state the clock reply reports: its caption, black when present, red when absent.
-    void MontreCarteSD(bool presente);
 
     void ConnecteService();
     // ProgNumeroSerie_Click's work, under the caller's hold (the firmware update puts the
@@ -232,7 +233,9 @@ private:
     service::ReleveEcran Releve() const;
 
     MainScreenDialogs& dialogues_;
-    PanneauReglages* panneau_ = nullptr; // a child of the window's area
+    // The panels, children of the window's area.
+    CadreAppareil* cadre_ = nullptr;
+    PanneauReglages* panneau_ = nullptr;
     // The production report keeps its texts from one report to the next (shared_ptr: the
     // type is incomplete here).
     std::shared_ptr<service::frmProduction> frmProduction_;

@@ -5,7 +5,7 @@
 
 namespace mainwindow {
 
-void MainScreenControls::CreeColonneGauche(QWidget* zone)
+void MainScreenControls::CreeCommandes(QWidget* zone)
 {
     zone->setFixedSize(ui::twipsToPixels(kLargeurZoneTwips), ui::twipsToPixels(kHauteurZoneTwips));
     ui::setDesignFont(zone);
@@ -21,27 +21,15 @@ void MainScreenControls::CreeColonneGauche(QWidget* zone)
         {DateDemarrage, "DateDemarrage", nullptr, {2190, 1392, 2415, 255}, "Démarrage immédiat"},
         {VoirLesValeurs, "VoirLesValeurs", nullptr, {2190, 1661, 2415, 255}, "Voir les valeurs"},
         {Sortir, "Sortir", nullptr, {2190, 1932, 2415, 255}, "Quitter l'application"},
-        // Left column, memory.
-        {SDCardState, "SDCardState", nullptr, {132, 2244, 4455, 255}, "SDCardState"},
-        // The memory captions end above the gauge, as the summary lines end above each other.
-        {Capacite, "Capacite", nullptr, {120, 2280, 1680, 240}, "Remplissage mémoire"},
-        {ValeurCapacite, "ValeurCapacite", nullptr, {1800, 2280, 2775, 240}, "ValeurCapacite"},
-        {ProgressBar1, "ProgressBar1", nullptr, {120, 2520, 4455, 255}, ""},
-        // Left column, device.
-        {Frame6, "Frame6", nullptr, {135, 3000, 4455, 2220}, "Frame6"},
-        {LabelVersion, "LabelVersion", "Frame6", {120, 300, 2000, 255}, "Version"},
-        {Version, "Version", "Frame6", {2160, 300, 2175, 255}, "--"},
-        {LabelNumeroSerie, "LabelNumeroSerie", "Frame6", {120, 600, 2000, 255}, "N° Série"},
-        {NumeroSerie, "NumeroSerie", "Frame6", {2160, 600, 2175, 255}, "--"},
-        {Label2, "Label2", "Frame6", {120, 900, 2000, 255}, "Date courante"},
-        {DateCourante, "DateCourante", "Frame6", {2160, 900, 2175, 255}, "--"},
-        {Label6, "Label6", "Frame6", {120, 1200, 2000, 255}, "Date de prochaine mesure"},
-        {ProchaineMesure, "ProchaineMesure", "Frame6", {2160, 1200, 2175, 255}, "--"},
-        {LabelTensionPile, "LabelTensionPile", "Frame6", {120, 1500, 2000, 255}, "Tension Pile  (Volts)"},
-        {TensionPile, "TensionPile", "Frame6", {2160, 1500, 2175, 255}, "--"},
-        {VMIN, "VMIN", "Frame6", {120, 1830, 600, 255}, "Min."},
-        {ProgressBar3, "ProgressBar3", "Frame6", {780, 1830, 2940, 255}, ""},
-        {VMAX, "VMAX", "Frame6", {3780, 1830, 555, 255}, "Max."},
+    };
+    // clang-format on
+    ui::buildControls(zone, design, Registre);
+}
+
+void MainScreenControls::CreeResume(QWidget* zone)
+{
+    // clang-format off
+    const ui::ControlSpec design[] = {
         // Left column, summary.
         {ResumeAcquisition, "ResumeAcquisition", nullptr, {120, 5280, 4455, 225}, "ResumeBuffer"},
         {ResumeBuffer, "ResumeBuffer", nullptr, {120, 5520, 4455, 225}, "ResumeBuffer"},
@@ -57,7 +45,6 @@ void MainScreenControls::CreeColonneGauche(QWidget* zone)
     };
     // clang-format on
     ui::buildControls(zone, design, Registre);
-    ValeurCapacite->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (QLabel* l : {ResumeAcquisition, ResumeBuffer, ResumeSeuil, ResumePeriodeTrigger, ResumeMonoCoup}) {
         QPalette p = l->palette();
         p.setColor(QPalette::WindowText, Qt::blue);

@@ -1,5 +1,5 @@
 #pragma once
-// The controls of the main window but the settings column (PanneauReglages.h), under
+// The controls of the main window but its panels (CadreAppareil.h, PanneauReglages.h), under
 // the names the rest of the program uses for them. They are built from the window's design table
 // (MainScreenControls.cpp, platform/ui/DesignTable.h); building also records them, in design order, in the
 // caption registry that the language change walks.
@@ -27,24 +27,6 @@ struct MainScreenControls {
     QPushButton* DateDemarrage = nullptr;
     QPushButton* VoirLesValeurs = nullptr;
     QPushButton* Sortir = nullptr;
-    QLabel* SDCardState = nullptr;
-    QLabel* Capacite = nullptr;
-    QLabel* ValeurCapacite = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
-    QGroupBox* Frame6 = nullptr;
-    QLabel* LabelVersion = nullptr;
-    QLabel* Version = nullptr;
-    QLabel* LabelNumeroSerie = nullptr;
-    QLabel* NumeroSerie = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* DateCourante = nullptr;
-    QLabel* Label6 = nullptr;
-    QLabel* ProchaineMesure = nullptr;
-    QLabel* LabelTensionPile = nullptr;
-    QLabel* TensionPile = nullptr;
-    QLabel* VMIN = nullptr;
-    QProgressBar* ProgressBar3 = nullptr;
-    QLabel* VMAX = nullptr;
     QLabel* ResumeAcquisition = nullptr;
     QLabel* ResumeBuffer = nullptr;
     QLabel* ResumeSeuil = nullptr;
@@ -110,9 +92,12 @@ struct MainScreenControls {
     // Every control with a caption or a tool tip, in design order.
     ui::CaptionRegistry Registre;
 
-    // Builds the left column on zone, whose size becomes the design client area, and
-    // then the service strip: the settings column is built between them, in design order.
-    void CreeColonneGauche(QWidget* zone);
+    // In design order, with the window's panels built in between: the commands at the
+    // top of the left column on zone, whose size becomes the design client area (then
+    // the device frame); the summary and the count at its bottom (then the settings
+    // column); the service strip.
+    void CreeCommandes(QWidget* zone);
+    void CreeResume(QWidget* zone);
     void CreeBandeService(QWidget* zone);
 };
 

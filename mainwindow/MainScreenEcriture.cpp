@@ -47,7 +47,7 @@ void MainScreen::Ecrire_Click()
         if (!Commandes.Envoi_Entete(CmdLitHorloge, tampon, true))
             return;
         const bool carte = DecodeHorloge(r).carteSD;
-        MontreCarteSD(carte);
+        cadre_->montreCarteSD(carte);
         if (!carte) {
             ui::Ui().MsgBox(T(QStringLiteral("SD card absent ")), ui::Boutons::OK, ui::Icone::Aucune,
                             Etat.NomTavro);

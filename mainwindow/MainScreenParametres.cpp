@@ -27,10 +27,6 @@ using enregistrement::LectureParametres;
 
 namespace {
 
-constexpr int kBatterieMini = 111;
-constexpr int kBatterieMaxi = 158;
-constexpr float kVoltsParPoint = 0.0266666f;
-
 // The calibration requests; one left unanswered is no failure, the link is reopened.
 LectureEtalonnage LitEtalonnage(CommandesTavro& commandes, Session& session, bool unPoint)
 {
@@ -118,7 +114,7 @@ void MainScreen::Lire_Click()
     Lire->setEnabled(false);
     if (Etat.Connected) {
         bool lu = false;
-        Version->setText(Commandes.LitVersionTavro(lu));
+        cadre_->montreVersion(Commandes.LitVersionTavro(lu));
         Etat.TypeTavro = Commandes.LitTypeTavro().toInt();
         Lire_Parametres();
         Lire_Correction_Temps();
@@ -143,10 +139,10 @@ void MainScreen::MontreParametres(const LectureParametres& l)
     if (!l.Repondue(CmdLitNumeroSerie))
         return;
     if (l.Prise(CmdLitNumeroSerie))
-        NumeroSerie->setText(QString::number(l.serie));
-    AjouteLigneParametre(QStringLiteral("LabelNumeroSerie"), NumeroSerie->text());
-    AjouteLigneParametre(QStringLiteral("LabelVersion"), Version->text());
-    AjouteLigneParametre(QStringLiteral("LabelTensionPile"), TensionPile->text());
+        cadre_->montreSerie(QString::number(l.serie));
+    AjouteLigneParametre(QStringLiteral("LabelNumeroSerie"), cadre_->serie());
+    AjouteLigneParametre(QStringLiteral("LabelVersion"), cadre_->version());
+    AjouteLigneParametre(QStringLiteral("LabelTensionPile"), cadre_->tensionPile());
 
     if (l.Prise(CmdLitDateEtalonnage)) {
         const ReponseDateEtalonnage& d = l.dateEtalonnage;
@@ -166,7 +162,7 @@ void MainScreen::MontreParametres(const LectureParametres& l)
     if (!l.Repondue(CmdLitPeriode))
         return;
     if (l.Prise(CmdLitPeriode)) {
-        ProchaineMesure->setText(Gestion_Date::SecondesEnDate(l.prochaineMesure));
+        cadre_->montreProchaineMesure(l.prochaineMesure);
         panneau_->montrePeriode(l.reglages.periode);
         NbMesures->setText(QString::number(l.nombreMesures));
     }
@@ -190,9 +186,9 @@ void MainScreen::MontreParametres(const LectureParametres& l)
         return;
     if (l.Prise(CmdLitHorloge)) {
         HeureLectureHorloge = ui::Ui().Maintenant();
-        DateCourante->setText(Gestion_Date::SecondesEnDate(l.horloge));
+        cadre_->montreHorloge(l.horloge);
         panneau_->montrePeriodeDeclenchement(l.reglages.periodeDeclenchement);
-        MontreCarteSD(l.carteSD);
+        cadre_->montreCarteSD(l.carteSD);
     }
     if (panneau_->textePeriode() != panneau_->texteDeclenchement())
         AjouteLigneParametre(QStringLiteral("Label10"), panneau_->texteDeclenchement());
@@ -205,22 +201,9 @@ void MainScreen::MontreParametres(const LectureParametres& l)
 void MainScreen::MontreIdentite(const ReponseIdentite& id)
 {
     Etat.VersionAppareil = VersionAppareilDe(id);
-    Version->setText(QStringLiteral("(%1) %2.%3").arg(id.typeAppareil).arg(id.version1).arg(id.version2));
-    ProgressBar3->setRange(kBatterieMini, kBatterieMaxi);
-    if (id.batterie >= kBatterieMini && id.batterie <= kBatterieMaxi)
-        ProgressBar3->setValue(id.batterie);
-    TensionPile->setText(usernumber::fixed(static_cast<float>(id.batterie) * kVoltsParPoint, 2, false) +
-                         QStringLiteral(" V."));
+    cadre_->montreIdentite(id);
     Etat.CapaciteMemoire = CapaciteMemoireDe(id.codeTaille, Etat.CapaciteMemoire);
-    ProgressBar1->setRange(0, static_cast<int>(static_cast<float>(Etat.CapaciteMemoire)));
-}
-
-void MainScreen::MontreCarteSD(bool presente)
-{
-    SDCardState->setText(T(presente ? QStringLiteral("SD CARD Present") : QStringLiteral("SD CARD Absent")));
-    QPalette couleur = SDCardState->palette();
-    couleur.setColor(QPalette::WindowText, presente ? Qt::black : Qt::red);
-    SDCardState->setPalette(couleur);
+    cadre_->montreCapacite(Etat.CapaciteMemoire);
 }
 
 void MainScreen::MontreEtalonnage(const LectureEtalonnage& e)

@@ -5,7 +5,7 @@ namespace mainwindow {
 
 void MainScreen::Lecture_Pointeurs()
 {
-    const liaison::LecturePointeurs lu = Commandes.Lecture_Pointeurs(ProgressBar1->maximum());
+    const liaison::LecturePointeurs lu = Commandes.Lecture_Pointeurs(cadre_->capacite());
     // The boxes take each reply as it came, echo or not.
     if (lu.ecriture) {
         PageEcriture->setText(QString::number(lu.ecriture->page));
@@ -18,10 +18,7 @@ void MainScreen::Lecture_Pointeurs()
     if (!lu.remplissage)
         return;
     panneau_->montreModeMemoire(!lu.depuis211);
-    if (lu.depuis211)
-        Capacite->setText(T(QStringLiteral("Records")));
-    ValeurCapacite->setText(lu.remplissage->valeurCapacite);
-    ProgressBar1->setValue(lu.remplissage->enregistrements);
+    cadre_->montreRemplissage(lu.remplissage->valeurCapacite, lu.remplissage->enregistrements, lu.depuis211);
     ProgressBar2->setRange(0, lu.remplissage->enregistrements);
 }
 

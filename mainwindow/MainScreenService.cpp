@@ -282,20 +282,15 @@ void MainScreen::Test_Click()
 
 service::ReleveEcran MainScreen::Releve() const
 {
-    return {LabelVersion->text(),
-            Version->text(),
-            LabelNumeroSerie->text(),
-            NumeroSerie->text(),
-            Label2->text(),
-            DateCourante->text(),
-            LabelTensionPile->text(),
-            TensionPile->text(),
-            panneau_->legendeEchelle(),
-            panneau_->texteEchelle(),
-            {ResumeAcquisition->text(), ResumeBuffer->text(), ResumeSeuil->text(),
-             ResumePeriodeTrigger->text(), ResumeMonoCoup->text()},
-            panneau_->legendeCommentaire(),
-            panneau_->commentaire()};
+    service::ReleveEcran r;
+    cadre_->releve(r);
+    r.Label1 = panneau_->legendeEchelle();
+    r.Echelle = panneau_->texteEchelle();
+    r.Resumes = {ResumeAcquisition->text(), ResumeBuffer->text(), ResumeSeuil->text(),
+                 ResumePeriodeTrigger->text(), ResumeMonoCoup->text()};
+    r.Label4 = panneau_->legendeCommentaire();
+    r.Commentaire = panneau_->commentaire();
+    return r;
 }
 
 void MainScreen::mnurapport_Click()

@@ -34,7 +34,7 @@ void MainScreen::Form_Load()
     Etat.UsbID = 0;
     Etat.Connected = false;
     Etat.CapaciteMemoire = liaison::CapaciteDeTaille(XML::LitConfigNombre(QStringLiteral("Taille")));
-    ProgressBar1->setRange(0, static_cast<int>(static_cast<float>(Etat.CapaciteMemoire)));
+    cadre_->montreCapacite(Etat.CapaciteMemoire);
 
     const QDateTime maintenant = ui::Ui().Maintenant();
     panneau_->demarre(maintenant);
@@ -96,9 +96,7 @@ void MainScreen::DispositionTypeAppareil()
         LireValeurs->move(LireSD->pos());
     LireValeurs->setVisible(!carteSD);
     LireSD->setVisible(carteSD);
-    for (QWidget* w : std::initializer_list<QWidget*>{ProgressBar1, Capacite, ValeurCapacite})
-        w->setVisible(!carteSD);
-    SDCardState->setVisible(carteSD);
+    cadre_->disposition(carteSD);
     panneau_->disposition(carteSD);
 }
 

@@ -112,7 +112,7 @@ template <class F> void QuandChoisi(QRadioButton* option, QObject* contexte, F f
 PanneauReglages::PanneauReglages(QWidget* zone, ui::CaptionRegistry& registre,
                                  const liaison::EtatAppareil& etat, liaison::Selections& selections,
                                  const ui::Translator& T, Rappels rappels)
-    : QWidget(zone), etat_(etat), selections_(selections), T(T), rappels_(std::move(rappels))
+    : Panneau(zone), etat_(etat), selections_(selections), T(T), rappels_(std::move(rappels))
 {
     setGeometry(ui::twipsToPixels(kGaucheTwips), 0,
                 ui::twipsToPixels(kDroiteTwips) - ui::twipsToPixels(kGaucheTwips), zone->height());

@@ -8,12 +8,12 @@
 // Each handler also runs when code changes its control. Every choice that the summary
 // shows ends with the window's summary hook.
 #include "link/EtatAppareil.h"
+#include "mainwindow/Panneau.h"
 #include "mainwindow/recording/Reglages.h"
 #include "mainwindow/recording/Resume.h"
 #include "platform/ui/DesignTable.h"
 
 #include <QDateTime>
-#include <QWidget>
 #include <array>
 #include <functional>
 #include <optional>
@@ -22,7 +22,7 @@
 
 namespace mainwindow {
 
-class PanneauReglages : public QWidget {
+class PanneauReglages : public Panneau {
 public:
     // What the panel runs in the window: the summary after a choice, and the window's
     // own follow-up of the unit list, which runs before the list's handler.
@@ -37,13 +37,6 @@ public:
     // order; T translates in the window's language for the connected device type.
     PanneauReglages(QWidget* zone, ui::CaptionRegistry& registre, const liaison::EtatAppareil& etat,
                     liaison::Selections& selections, const ui::Translator& T, Rappels rappels);
-
-    // A control of the panel by object name (index: among controls sharing the name).
-    template <class W> W* controle(const QString& nom, int index = 0) const
-    {
-        const QList<W*> l = findChildren<W*>(nom);
-        return index < l.size() ? l[index] : nullptr;
-    }
 
     // The settings as a write carries them, but the fast-charge flag, which is the
     // window's; no value, after a message, for a value the logger cannot take.

@@ -81,11 +81,11 @@ TEST_F(ParametresEtalonneTest, ReadShowsEveryParameterAndWritesTheReport)
     f->Lire->click();
     EXPECT_FALSE(f->Etat.TimeOut);
     EXPECT_TRUE(f->Lire->isEnabled());
-    EXPECT_EQ(f->Version->text(), QStringLiteral("(1) 20.98"));
-    EXPECT_EQ(f->NumeroSerie->text(), QStringLiteral("10042"));
-    EXPECT_EQ(f->TensionPile->text(), QStringLiteral("3.60 V."));
-    EXPECT_EQ(f->ProgressBar3->value(), 135);
-    EXPECT_EQ(f->DateCourante->text().left(10), QStringLiteral("14/11/2023"));
+    EXPECT_EQ(Appareil<QLabel>(*f, "Version")->text(), QStringLiteral("(1) 20.98"));
+    EXPECT_EQ(Appareil<QLabel>(*f, "NumeroSerie")->text(), QStringLiteral("10042"));
+    EXPECT_EQ(Appareil<QLabel>(*f, "TensionPile")->text(), QStringLiteral("3.60 V."));
+    EXPECT_EQ(Appareil<QProgressBar>(*f, "ProgressBar3")->value(), 135);
+    EXPECT_EQ(Appareil<QLabel>(*f, "DateCourante")->text().left(10), QStringLiteral("14/11/2023"));
     EXPECT_EQ(Reglage<QComboBox>(*f, "ListePeriodeEchantillonage")->currentIndex(), 2);
     EXPECT_EQ(Reglage<QComboBox>(*f, "PeriodeTrigger")->currentText(), QStringLiteral("FR 1"));
     EXPECT_EQ(
@@ -132,7 +132,7 @@ TEST_F(ParametresTest, CalibrationModeStopsTheReadAfterTheCalibrationDate)
     EXPECT_EQ(ui.messages[0].icone, ui::Icone::Information);
     EXPECT_EQ(ui.messages[0].titre, QStringLiteral("Tavro"));
     EXPECT_FALSE(f->Etat.TimeOut);
-    EXPECT_EQ(f->NumeroSerie->text(), QStringLiteral("10042"));
+    EXPECT_EQ(Appareil<QLabel>(*f, "NumeroSerie")->text(), QStringLiteral("10042"));
     EXPECT_EQ(Reglage<QLineEdit>(*f, "Commentaire")->text(), commentaire);
     EXPECT_EQ(Ecrits().back(), "1A 01 00 00 00 00 00 00");
     EXPECT_EQ(f->Usb.HandleEcriture(), 0);

@@ -179,8 +179,8 @@ TEST_F(MainScreenTest, MemorySizeCodeGivesTheCapacityAndTheGaugeMaximum)
         SCOPED_TRACE(c.taille.value_or(QStringLiteral("(missing)")).toStdString());
         Demarre(ConfigXml(Reglages(QStringLiteral("Taille"), c.taille)));
         EXPECT_EQ(f->Etat.CapaciteMemoire, c.capacite);
-        EXPECT_EQ(f->ProgressBar1->maximum(), static_cast<int>(c.capacite));
-        EXPECT_EQ(f->ProgressBar1->minimum(), 0);
+        EXPECT_EQ(Appareil<QProgressBar>(*f, "ProgressBar1")->maximum(), static_cast<int>(c.capacite));
+        EXPECT_EQ(Appareil<QProgressBar>(*f, "ProgressBar1")->minimum(), 0);
     }
 }
 
@@ -252,11 +252,19 @@ TEST_F(MainScreenTest, ControlsSitInsideTheirParentsAndTheVisibleOnesDoNotOverla
             EXPECT_EQ(colonne[i]->x(), colonne[0]->x());
             EXPECT_GE(colonne[i]->y(), colonne[i - 1]->geometry().bottom());
         }
-        const std::vector<QWidget*> gauche = {f->ListeLangues, f->Lire,        f->ProgressBar1,
-                                              f->Frame6,       f->ResumeSeuil, f->ProgressBar2};
+        const std::vector<QWidget*> gauche = {f->ListeLangues,
+                                              f->Lire,
+                                              Appareil<QProgressBar>(*f, "ProgressBar1"),
+                                              Appareil<QGroupBox>(*f, "Frame6"),
+                                              f->ResumeSeuil,
+                                              f->ProgressBar2};
+        // Compared in the window's area: the device frame is a panel of its own.
+        const auto place = [this](QWidget* w) {
+            return QRect(w->mapTo(f->centralWidget(), QPoint(0, 0)), w->size());
+        };
         for (std::size_t i = 0; i < gauche.size(); ++i)
             for (std::size_t j = i + 1; j < gauche.size(); ++j)
-                EXPECT_FALSE(gauche[i]->geometry().intersects(gauche[j]->geometry()))
+                EXPECT_FALSE(place(gauche[i]).intersects(place(gauche[j])))
                     << gauche[i]->objectName().toStdString() << " / "
                     << gauche[j]->objectName().toStdString();
         EXPECT_EQ(f->Test->parentWidget(), f->FrameTest);
@@ -348,10 +356,11 @@ TEST_F(MainScreenTest, SdCardTypesImportValuesTheOthersReadThemInTheSamePlace)
         EXPECT_EQ(f->LireValeurs->isHidden(), sd);
         for (QWidget* w : {static_cast<QWidget*>(Reglage<QLabel>(*f, "Label8")),
                            static_cast<QWidget*>(Reglage<QLabel>(*f, "DureeEnregistrement")),
-                           static_cast<QWidget*>(f->ProgressBar1), static_cast<QWidget*>(f->Capacite),
-                           static_cast<QWidget*>(f->ValeurCapacite)})
+                           static_cast<QWidget*>(Appareil<QProgressBar>(*f, "ProgressBar1")),
+                           static_cast<QWidget*>(Appareil<QLabel>(*f, "Capacite")),
+                           static_cast<QWidget*>(Appareil<QLabel>(*f, "ValeurCapacite"))})
             EXPECT_EQ(w->isHidden(), sd) << w->objectName().toStdString();
-        for (QWidget* w : {static_cast<QWidget*>(f->SDCardState),
+        for (QWidget* w : {static_cast<QWidget*>(Appareil<QLabel>(*f, "SDCardState")),
                            static_cast<QWidget*>(Reglage<QRadioButton>(*f, "AMPM", 0)),
                            static_cast<QWidget*>(Reglage<QRadioButton>(*f, "AMPM", 1))})
             EXPECT_EQ(w->isHidden(), !sd) << w->objectName().toStdString();
@@ -486,7 +495,7 @@ TEST_F(LoggerTest, ConnectToALoggerThatFallsSilentReadsNoParameters)
     dialogues.choixAppareil = [](MainScreen& w) {
         w.Etat.UsbID = static_cast<int32_t>(kId);
         bool logger = false;
-        w.Version->setText(w.Commandes.LitVersionTavro(logger));
+        Appareil<QLabel>(w, "Version")->setText(w.Commandes.LitVersionTavro(logger));
         Choisit(1, QStringLiteral("Tavro"))(w);
     };
     f->mnuconnect_Click();
@@ -505,12 +514,12 @@ TEST_F(LoggerTest, ConnectToAnAnsweringLoggerReadsItsParameters)
     dialogues.choixAppareil = [](MainScreen& w) {
         w.Etat.UsbID = static_cast<int32_t>(kId);
         bool logger = false;
-        w.Version->setText(w.Commandes.LitVersionTavro(logger));
+        Appareil<QLabel>(w, "Version")->setText(w.Commandes.LitVersionTavro(logger));
         Choisit(1, QStringLiteral("Tavro"))(w);
     };
     f->mnuconnect_Click();
     EXPECT_FALSE(f->Etat.TimeOut);
-    EXPECT_EQ(f->Version->text(), QStringLiteral("(1) 20.98"));
+    EXPECT_EQ(Appareil<QLabel>(*f, "Version")->text(), QStringLiteral("(1) 20.98"));
     EXPECT_FALSE(f->TexteParametres.isEmpty());
     const std::vector<std::string> echanges = simulateur.exchangeLog(kId);
     // The identity of the click, then the parameter read's own, its last command and
@@ -569,15 +578,15 @@ TEST_P(AffichagePointeurs, ShowsTheFillByFirmware)
     Demarre();
     f->Etat.UsbID = static_cast<int32_t>(kAutre);
     Reglage<QCheckBox>(*f, "Check_advanced")->setChecked(GetParam().avance);
-    f->Capacite->setText(QStringLiteral("Remplissage mémoire"));
+    Appareil<QLabel>(*f, "Capacite")->setText(QStringLiteral("Remplissage mémoire"));
     f->Lecture_Pointeurs();
     const auto s = simulateur.state(kAutre);
     EXPECT_EQ(f->PageEcriture->text(), QString::number(s.writePointer.page));
     EXPECT_EQ(f->BufferLecture->text(), QString::number(s.readPointer.offset));
     EXPECT_EQ(Reglage<QGroupBox>(*f, "Frame2")->isVisibleTo(f.get()), GetParam().frame2);
-    EXPECT_EQ(f->Capacite->text(), QString::fromUtf8(GetParam().capacite));
-    EXPECT_EQ(f->ValeurCapacite->text(), QString::fromUtf8(GetParam().valeur));
-    EXPECT_EQ(f->ProgressBar1->value(), 0);
+    EXPECT_EQ(Appareil<QLabel>(*f, "Capacite")->text(), QString::fromUtf8(GetParam().capacite));
+    EXPECT_EQ(Appareil<QLabel>(*f, "ValeurCapacite")->text(), QString::fromUtf8(GetParam().valeur));
+    EXPECT_EQ(Appareil<QProgressBar>(*f, "ProgressBar1")->value(), 0);
     EXPECT_EQ(f->ProgressBar2->maximum(), 0);
 }
 

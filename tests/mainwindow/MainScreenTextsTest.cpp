@@ -81,7 +81,7 @@ TEST_F(MainScreenTest, HelpModeSetsTheTipsOfInputControlsOnlyAndClearsThemAll)
     EXPECT_EQ(f->Lire->toolTip(), QStringLiteral("Lit les paramètres du Tavro"));
     EXPECT_TRUE(Reglage<QLabel>(*f, "Label1")->toolTip().isEmpty());
     EXPECT_TRUE(Reglage<QGroupBox>(*f, "Frame5")->toolTip().isEmpty());
-    EXPECT_TRUE(f->ProgressBar1->toolTip().isEmpty());
+    EXPECT_TRUE(Appareil<QProgressBar>(*f, "ProgressBar1")->toolTip().isEmpty());
     // A tip the language lacks is empty once, then reads as the control's name.
     EXPECT_TRUE(Reglage<QDateEdit>(*f, "DTPicker1")->toolTip().isEmpty());
 
@@ -164,7 +164,7 @@ TEST_F(MainScreenTest, LanguageChangeRefillsTheListsAndTranslatesTheWindow)
     Reglage<QComboBox>(*f, "ListePeriodeEchantillonage")->setCurrentIndex(4);
     Reglage<QComboBox>(*f, "PeriodeTrigger")->setCurrentIndex(1);
     Reglage<QLabel>(*f, "DureeEnregistrement")->setText(QStringLiteral("6 Jour(s)"));
-    f->NumeroSerie->setText(QStringLiteral("10042"));
+    Appareil<QLabel>(*f, "NumeroSerie")->setText(QStringLiteral("10042"));
 
     f->ListeLangues->setCurrentIndex(f->ListeLangues->findText(QStringLiteral("English")));
 
@@ -193,11 +193,11 @@ TEST_F(MainScreenTest, LanguageChangeRefillsTheListsAndTranslatesTheWindow)
     EXPECT_EQ(f->TexteValeursStockees, QStringLiteral("Values stored in the file"));
     // A value read from the logger stays; a label still showing its caption takes the
     // new one.
-    EXPECT_EQ(f->NumeroSerie->text(), QStringLiteral("10042"));
-    EXPECT_EQ(f->Version->text(), QStringLiteral("n/a"));
-    f->Version->setText(QStringLiteral("(1) 20.98"));
+    EXPECT_EQ(Appareil<QLabel>(*f, "NumeroSerie")->text(), QStringLiteral("10042"));
+    EXPECT_EQ(Appareil<QLabel>(*f, "Version")->text(), QStringLiteral("n/a"));
+    Appareil<QLabel>(*f, "Version")->setText(QStringLiteral("(1) 20.98"));
     f->ListeLangues->setCurrentIndex(f->ListeLangues->findText(QStringLiteral("Français")));
-    EXPECT_EQ(f->Version->text(), QStringLiteral("(1) 20.98"));
+    EXPECT_EQ(Appareil<QLabel>(*f, "Version")->text(), QStringLiteral("(1) 20.98"));
 }
 
 // Qt's own buttons and dialogs speak the language of the list, from start-up on and at
