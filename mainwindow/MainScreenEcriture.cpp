@@ -10,16 +10,11 @@
 #include "mainwindow/MainScreen.h"
 
 #include "foundation/General.h"
-#include "foundation/Gestion_Date.h"
-#include "foundation/UserNumber.h"
-#include "foundation/Windows1252.h"
 #include "link/Version.h"
 #include "mainwindow/recording/Periodes.h"
-#include "mainwindow/recording/Seuils.h"
 #include "platform/ui/UiServices.h"
 
 #include <QScopeGuard>
-#include <limits>
 
 namespace mainwindow {
 

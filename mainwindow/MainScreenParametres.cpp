@@ -14,8 +14,6 @@
 #include "foundation/UserNumber.h"
 #include "foundation/Windows1252.h"
 #include "link/Version.h"
-#include "mainwindow/recording/Periodes.h"
-#include "mainwindow/recording/Seuils.h"
 #include "platform/ui/UiServices.h"
 #include "service/ContexteEEprom.h"
 

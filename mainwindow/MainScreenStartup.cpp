@@ -4,7 +4,6 @@
 #include "foundation/ConfigFile.h"
 #include "foundation/General.h"
 #include "foundation/XML.h"
-#include "foundation/widgets/RemplitListe.h"
 #include "link/Version.h"
 #include "platform/ui/UiServices.h"
 
