@@ -1,6 +1,7 @@
 #include "mainwindow/MainScreen.h"
 
 #include "foundation/ConfigFile.h"
+#include "foundation/UserNumber.h"
 #include "mainwindow/ConnexionOccupee.h"
 #include "mainwindow/dialogs/Pictures.h"
 #include "platform/ui/ActivationWatcher.h"
@@ -28,7 +29,12 @@ MainScreen::MainScreen(MainScreenDialogs& dialogues, liaison::AccesUsb& usb)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     auto* zone = new QWidget(this);
-    CreeControles(zone);
+    CreeCommandes(zone);
+    cadre_ = new CadreAppareil(zone, Registre, T);
+    CreeResume(zone);
+    panneau_ = new PanneauReglages(zone, Registre, Etat, Selections, T,
+                                   {[this] { Donne_Resume(); }, [this] { SuitSelections(); }});
+    CreeBandeService(zone);
     Image1->setPixmap(ImageSplash());
     setCentralWidget(zone);
     CreeMenus();
@@ -69,14 +75,24 @@ void MainScreen::ConnecteControles()
     // The selections that the link and the other windows read follow the lists; this
     // runs before the lists' own handlers.
     connect(ListeLangues, &QComboBox::currentIndexChanged, this, [this] { LangueChoisie(); });
-    connect(ListeUnites, &QComboBox::currentIndexChanged, this, [this] { SuitSelections(); });
     connect(Sortir, &QPushButton::clicked, this, [this] { Sortir_Click(); });
     ConnecteLecture();
     ConnecteOccupe(Occupation, Lire, this, [this] { Lire_Click(); });
     ConnecteOccupe(Occupation, Ecrire, this, [this] { Ecrire_Click(); });
     connect(VoirLesValeurs, &QPushButton::clicked, this, [this] { VoirLesValeurs_Click(); });
-    ConnectePanneau();
+    connect(DateDemarrage, &QPushButton::clicked, panneau_, [this] { panneau_->DateDemarrage_Click(); });
+    connect(NbMesures, &QLineEdit::textChanged, this, [this] { NbMesures_Change(); });
     ConnecteService();
+}
+
+void MainScreen::NbMesures_Change()
+{
+    // The count goes nowhere: no command carries it.
+    const std::optional<double> v = usernumber::parse(NbMesures->text());
+    if (!v)
+        NbMesures->setText(QString());
+    else if (*v >= 256)
+        NbMesures->setText(QStringLiteral("255"));
 }
 
 void MainScreen::VoirLesValeurs_Click()
@@ -103,7 +119,7 @@ void MainScreen::LangueChoisie()
 void MainScreen::SuitSelections()
 {
     Selections.Langue = ListeLangues->currentText();
-    Selections.FacteurUnite = ListeUnites->currentData().toInt();
+    Selections.FacteurUnite = panneau_->facteurUnite();
 }
 
 void MainScreen::Form_Unload()

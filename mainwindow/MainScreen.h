@@ -6,7 +6,7 @@
 // Its work is split by concern: the design table of its controls (MainScreenControls),
 // start-up and activation (MainScreenStartup.cpp), the menus (MainScreenMenus.cpp),
 // captions and help tips (MainScreenTextes.cpp), the pointer display (MainScreenPointeurs.cpp),
-// the recording settings panel (MainScreenPanneau.cpp), its summary (MainScreenResume.cpp),
+// the recording settings column (PanneauReglages), its summary (MainScreenResume.cpp),
 // reading and writing the recording parameters (MainScreenParametres.cpp,
 // MainScreenEcriture.cpp), over the plain rules of mainwindow/recording/.
 //
@@ -19,8 +19,10 @@
 #include "link/Multiusb.h"
 #include "link/protocol/EtatAppareil.h"
 #include "mainwindow/BusyGuard.h"
+#include "mainwindow/CadreAppareil.h"
 #include "mainwindow/MainScreenControls.h"
 #include "mainwindow/MainScreenDialogs.h"
+#include "mainwindow/PanneauReglages.h"
 #include "mainwindow/recording/Reglages.h"
 #include "service/readout/FichierEnregistrement.h"
 #include "service/readout/LectureMesures.h"
@@ -116,27 +118,13 @@ public:
     void Lire_Correction_Temps();
     void Ecrire_Click();
 
-    // The settings panel; each handler also runs when code changes its control.
+    // The summary of the settings column, and the count box's handler.
     void Donne_Resume();
-    void CalculeDuree();
-    void AuDessous_Click();
-    void AuDessus_Click();
-    void OneShot_Click();
-    void PeriodeTrigger_Click();
-    void BufferTournant_Click();
-    void BufferNonTournant_Click();
-    void PasDeSeuil_Click();
-    void UnSeuil_Click();
-    void DeuxSeuils_Click();
-    void Check_advanced_Click();
-    void DateDemarrage_Click();
-    void DureeSaisie_Change();
-    void ListePeriodeEchantillonage_Click();
-    void ListeEchelles_Click();
-    void ListeUnites_Click();
-    void Seuil1_Change();
-    void Seuil2_Change();
     void NbMesures_Change();
+
+    // The device frame with the memory gauge, and the recording settings column.
+    CadreAppareil& cadreAppareil() const { return *cadre_; }
+    PanneauReglages& panneauReglages() const { return *panneau_; }
 
     // T(key) for a message a technician's older config.xml may lack: the key, which is the
     // French text, stands in while the file has no text for it.
@@ -167,13 +155,6 @@ public:
     QString TexteEcritureTerminee;
     QString TexteLectureTerminee;
     QString TexteAbsent;
-    QString TexteValeurSeuil;
-    QString TexteLimiteBasse;
-    QString TexteLimiteHaute;
-    QString TexteAuDessus;
-    QString TexteAuDessous;
-    QString TexteEnDehors;
-    QString TexteEnDedans;
 
     // Menus.
     QMenu* MnuMode = nullptr;
@@ -197,7 +178,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void LegendesSeuils();
     void CreeMenus();
     // config.xml at chemin refused a save: the message, shown once per run.
     void SignaleReglagesNonEnregistres(const QString& chemin);
@@ -209,10 +189,6 @@ private:
     void MontreAppareil();
     void DispositionTypeAppareil();
     void AppliqueLargeur(int largeurTwips);
-    // Refills a list of the language from config.xml and selects again, without its
-    // handler, the entry it had; false, and nothing selected, when it had none or the new
-    // list lacks it.
-    bool Regarnit(const QString& langue, const QString& nomListe, QComboBox& liste);
     // The captions last given to the value labels, by key: a label showing anything else
     // shows a value.
     QHash<QString, QString> legendesValeurs_;
@@ -236,33 +212,13 @@ private:
     void MessageFinLecture(const QString& fichier, service::FinLecture fin, int64_t conservees, int perdus);
     // A recording file that could not be written, and the records the files kept.
     void MessageEcritureImpossible(const QString& chemin, int64_t conservees);
-    // Selects entry index and runs the list's handler even when it was selected already;
-    // false, and nothing changed, when the list has no such entry.
-    static bool Choisit(QComboBox& liste, int index);
-
-    void ConnectePanneau();
-    // Entry 0 of the sampling list takes the custom period its box shows, the box's text
-    // first brought within its rules.
-    void AccordePeriodeSaisie();
-    // The trigger list for the selected sampling period, with nothing selected.
-    void RemplitPeriodeTrigger();
-    // EchelleMini and EchelleMaxi of the selected scale.
-    void ChargeLimitesEchelle();
-    // The threshold box change handler, for either box.
-    void SeuilChange(QLineEdit& boite, QLineEdit& autre, bool bas);
     void AjouteLigneParametre(const QString& cle, const QString& valeur = QString());
     // What a parameter read got, into the controls, the device state and the report, step
     // by step as far as the read went.
     void MontreParametres(const enregistrement::LectureParametres& l);
+    // The identity into the device state and the device frame.
     void MontreIdentite(const liaison::ReponseIdentite& id);
     void MontreEtalonnage(const enregistrement::LectureEtalonnage& e);
-    void MontreModeEtSeuils(const enregistrement::Reglages& r);
-    void MontreEEprom(const enregistrement::LectureParametres& l);
-    // The card state the clock reply reports: its caption, black when present, red when absent.
-    void MontreCarteSD(bool presente);
-    // The settings of the panel as a write carries them; no value, after a message, for
-    // a value the logger cannot take.
-    std::optional<enregistrement::Reglages> ReglagesDuPanneau();
 
     void ConnecteService();
     // ProgNumeroSerie_Click's work, under the caller's hold (the firmware update puts the
@@ -277,6 +233,9 @@ private:
     service::ReleveEcran Releve() const;
 
     MainScreenDialogs& dialogues_;
+    // The panels, children of the window's area.
+    CadreAppareil* cadre_ = nullptr;
+    PanneauReglages* panneau_ = nullptr;
     // The production report keeps its texts from one report to the next (shared_ptr: the
     // type is incomplete here).
     std::shared_ptr<service::frmProduction> frmProduction_;

@@ -1,23 +1,11 @@
 #include "mainwindow/MainScreenControls.h"
 
-#include "foundation/Gestion_Date.h"
 #include "platform/ui/DesignFont.h"
 #include "platform/ui/Twips.h"
 
 namespace mainwindow {
 
-namespace {
-
-// The ends of logger time, a signed 32-bit count of seconds: a start outside them has
-// no count. Neither lies in a leap year, so they are the plain calendar instants.
-const QDate kPremierJour(1901, 12, 13);
-const QTime kPremiereHeure(20, 45, 52);
-const QDate kDernierJour(2038, 1, 19);
-const QTime kDerniereHeure(3, 14, 7);
-
-} // namespace
-
-void MainScreenControls::CreeControles(QWidget* zone)
+void MainScreenControls::CreeCommandes(QWidget* zone)
 {
     zone->setFixedSize(ui::twipsToPixels(kLargeurZoneTwips), ui::twipsToPixels(kHauteurZoneTwips));
     ui::setDesignFont(zone);
@@ -33,27 +21,15 @@ void MainScreenControls::CreeControles(QWidget* zone)
         {DateDemarrage, "DateDemarrage", nullptr, {2190, 1392, 2415, 255}, "Démarrage immédiat"},
         {VoirLesValeurs, "VoirLesValeurs", nullptr, {2190, 1661, 2415, 255}, "Voir les valeurs"},
         {Sortir, "Sortir", nullptr, {2190, 1932, 2415, 255}, "Quitter l'application"},
-        // Left column, memory.
-        {SDCardState, "SDCardState", nullptr, {132, 2244, 4455, 255}, "SDCardState"},
-        // The memory captions end above the gauge, as the summary lines end above each other.
-        {Capacite, "Capacite", nullptr, {120, 2280, 1680, 240}, "Remplissage mémoire"},
-        {ValeurCapacite, "ValeurCapacite", nullptr, {1800, 2280, 2775, 240}, "ValeurCapacite"},
-        {ProgressBar1, "ProgressBar1", nullptr, {120, 2520, 4455, 255}, ""},
-        // Left column, device.
-        {Frame6, "Frame6", nullptr, {135, 3000, 4455, 2220}, "Frame6"},
-        {LabelVersion, "LabelVersion", "Frame6", {120, 300, 2000, 255}, "Version"},
-        {Version, "Version", "Frame6", {2160, 300, 2175, 255}, "--"},
-        {LabelNumeroSerie, "LabelNumeroSerie", "Frame6", {120, 600, 2000, 255}, "N° Série"},
-        {NumeroSerie, "NumeroSerie", "Frame6", {2160, 600, 2175, 255}, "--"},
-        {Label2, "Label2", "Frame6", {120, 900, 2000, 255}, "Date courante"},
-        {DateCourante, "DateCourante", "Frame6", {2160, 900, 2175, 255}, "--"},
-        {Label6, "Label6", "Frame6", {120, 1200, 2000, 255}, "Date de prochaine mesure"},
-        {ProchaineMesure, "ProchaineMesure", "Frame6", {2160, 1200, 2175, 255}, "--"},
-        {LabelTensionPile, "LabelTensionPile", "Frame6", {120, 1500, 2000, 255}, "Tension Pile  (Volts)"},
-        {TensionPile, "TensionPile", "Frame6", {2160, 1500, 2175, 255}, "--"},
-        {VMIN, "VMIN", "Frame6", {120, 1830, 600, 255}, "Min."},
-        {ProgressBar3, "ProgressBar3", "Frame6", {780, 1830, 2940, 255}, ""},
-        {VMAX, "VMAX", "Frame6", {3780, 1830, 555, 255}, "Max."},
+    };
+    // clang-format on
+    ui::buildControls(zone, design, Registre);
+}
+
+void MainScreenControls::CreeResume(QWidget* zone)
+{
+    // clang-format off
+    const ui::ControlSpec design[] = {
         // Left column, summary.
         {ResumeAcquisition, "ResumeAcquisition", nullptr, {120, 5280, 4455, 225}, "ResumeBuffer"},
         {ResumeBuffer, "ResumeBuffer", nullptr, {120, 5520, 4455, 225}, "ResumeBuffer"},
@@ -66,56 +42,21 @@ void MainScreenControls::CreeControles(QWidget* zone)
         {LabelNbMesures, "LabelNbMesures", nullptr, {120, 7140, 3480, 255},
          "Nombre de mesures avant déclenchement", ui::kHidden},
         {NbMesures, "NbMesures", nullptr, {3720, 7110, 615, 285}, "0", ui::kHidden},
-        // Middle column.
-        {Check_advanced, "Check_advanced", nullptr, {4716, 228, 3000, 255}, "Advanced Options"},
-        {Frame5, "Frame5", nullptr, {4680, 492, 4455, 2460}, "Frame5", ui::kHidden},
-        {Label1, "Label1", "Frame5", {120, 240, 2280, 255}, "Capteur"},
-        {ListeEchelles, "ListeEchelles", "Frame5", {2415, 210, 1920, 315}, ""},
-        {Label3, "Label3", "Frame5", {120, 570, 2280, 255}, "Unités"},
-        {ListeUnites, "ListeUnites", "Frame5", {2415, 540, 1920, 315}, ""},
-        {LabelPeriodeEchantillonnage, "LabelPeriodeEchantillonnage", "Frame5", {120, 900, 2280, 255},
-         "Période Echantillonnage"},
-        {ListePeriodeEchantillonage, "ListePeriodeEchantillonage", "Frame5", {2415, 870, 1185, 315}, ""},
-        {DureeSaisie, "DureeSaisie", "Frame5", {3660, 885, 675, 285}, "0", ui::kHidden},
-        {Label7, "Label7", "Frame5", {120, 1230, 2280, 255}, "Date début d'enregistrement"},
-        {DTPicker1, "DTPicker1", "Frame5", {2415, 1200, 1230, 315}, ""},
-        {AMPM[0], "AMPM", "Frame5", {3660, 1230, 675, 255}, "12h"},
-        {Label9, "Label9", "Frame5", {120, 1560, 2280, 255}, "Heure début d'enregistrement"},
-        {DTPicker2, "DTPicker2", "Frame5", {2415, 1530, 1230, 315}, ""},
-        {AMPM[1], "AMPM", "Frame5", {3660, 1560, 675, 255}, "24h"},
-        {Label8, "Label8", "Frame5", {120, 1890, 2280, 255}, "Durée de l'enregistrement"},
-        {DureeEnregistrement, "DureeEnregistrement", "Frame5", {2415, 1890, 1920, 255},
-         "DureeEnregistrement"},
-        {Label5, "Label5", "Frame5", {120, 2160, 2280, 255}, "Date de fin d'enregistrement"},
-        {DerniereMesure, "DerniereMesure", "Frame5", {2415, 2160, 1920, 255}, "DerniereMesure"},
-        {Frame2, "Frame2", nullptr, {4692, 3168, 4455, 636}, "Frame2", ui::kHidden},
-        {BufferTournant, "BufferTournant", "Frame2", {120, 270, 2040, 255}, "Buffer tournant"},
-        {BufferNonTournant, "BufferNonTournant", "Frame2", {2280, 270, 2055, 255}, "Buffer non tournant"},
-        {Frame3, "Frame3", nullptr, {4680, 3828, 4455, 540}, "Frame3", ui::kHidden},
-        {PasDeSeuil, "PasDeSeuil", "Frame3", {120, 240, 1380, 255}, "Pas de seuil"},
-        {UnSeuil, "UnSeuil", "Frame3", {1560, 240, 1320, 255}, "Seuil"},
-        {DeuxSeuils, "DeuxSeuils", "Frame3", {2940, 240, 1395, 255}, "Bande"},
-        {Frame1, "Frame1", nullptr, {4680, 4368, 4455, 2100}, "Frame1", ui::kHidden},
-        {PressionAbsolue, "PressionAbsolue", "Frame1", {120, 240, 2400, 255}, "Pression absolue"},
-        {LabelSeuil2, "LabelSeuil2", "Frame1", {120, 600, 2400, 255}, "Seuil2 (bar)"},
-        {Seuil2, "Seuil2", "Frame1", {2640, 570, 1095, 285}, "0"},
-        {LabelSeuil1, "LabelSeuil1", "Frame1", {120, 960, 2400, 255}, "Seuil 1 (bar)"},
-        {Seuil1, "Seuil1", "Frame1", {2640, 930, 1095, 285}, "0"},
-        {Label10, "Label10", "Frame1", {120, 1320, 2400, 255}, "2nd période échantillonnage"},
-        {PeriodeTrigger, "PeriodeTrigger", "Frame1", {2640, 1290, 1695, 315}, ""},
-        {OneShot, "OneShot", "Frame1", {120, 1680, 1380, 255}, "Mono-coup"},
-        {AuDessus, "AuDessus", "Frame1", {1560, 1680, 1320, 255}, "Au dessus"},
-        {AuDessous, "AuDessous", "Frame1", {2940, 1680, 1395, 255}, "Au dessous"},
-        {Frame4, "Frame4", nullptr, {4680, 6480, 4455, 855}, "Frame4", ui::kHidden},
-        {Label4, "Label4", "Frame4", {120, 240, 4215, 255}, "Commentaires (14 caractères)"},
-        {Commentaire, "Commentaire", "Frame4", {120, 510, 4215, 285}, ""},
-        // The pulse settings of the loggers that count pulses, below the frames every logger
-        // shows, so that they cover none of them.
-        {FrameFlowParameter, "FrameFlowParameter", nullptr, {4680, 7380, 4455, 888},
-         "Flow Parameters", ui::kHidden},
-        {CoefImpulsion, "CoefImpulsion", "FrameFlowParameter", {120, 360, 1200, 285}, "100"},
-        {UniteImpulsion, "UniteImpulsion", "FrameFlowParameter", {1440, 360, 1200, 285}, "Gallon"},
-        {ListeTemps, "ListeTemps", "FrameFlowParameter", {2760, 345, 1575, 315}, ""},
+    };
+    // clang-format on
+    ui::buildControls(zone, design, Registre);
+    for (QLabel* l : {ResumeAcquisition, ResumeBuffer, ResumeSeuil, ResumePeriodeTrigger, ResumeMonoCoup}) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, Qt::blue);
+        l->setPalette(p);
+    }
+    NbMesures->setMaxLength(3);
+}
+
+void MainScreenControls::CreeBandeService(QWidget* zone)
+{
+    // clang-format off
+    const ui::ControlSpec design[] = {
         // Service strip: clock correction and serial number, wholly beyond the narrow
         // window's outer width (9300), however thin the frame is.
         {Labelcorrection, "Labelcorrection", nullptr, {9330, 240, 2040, 255}, "Time Correction (s)"},
@@ -172,39 +113,11 @@ void MainScreenControls::CreeControles(QWidget* zone)
     // clang-format on
     ui::buildControls(zone, design, Registre);
 
-    // Design properties the table does not carry.
-    ValeurCapacite->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    for (QLabel* l : {ResumeAcquisition, ResumeBuffer, ResumeSeuil, ResumePeriodeTrigger, ResumeMonoCoup}) {
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, Qt::blue);
-        l->setPalette(p);
-    }
     // LireValeurs takes the place of LireSD in the left column, and its place in the Tab
     // order with it.
     QWidget::setTabOrder(LireSD, LireValeurs);
-    NbMesures->setMaxLength(3);
-    UniteImpulsion->setMaxLength(8);
-    Commentaire->setMaxLength(14);
     Valeurcodetest->setEnabled(false);
     Mesuretest->setEnabled(false);
-    BufferTournant->setChecked(true);
-    AMPM[1]->setChecked(true);
-    // The date shows in the user's short date, as every date text of the program does.
-    if (const QString format = Gestion_Date::LitFormatDate(); !format.isEmpty())
-        DTPicker1->setDisplayFormat(format);
-    DTPicker2->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    LimiteDemarrage();
-}
-
-void MainScreenControls::LimiteDemarrage()
-{
-    DTPicker1->setDateRange(kPremierJour, kDernierJour);
-    const auto limiteHeure = [this](QDate jour) {
-        DTPicker2->setTimeRange(jour == kPremierJour ? kPremiereHeure : QTime(0, 0),
-                                jour == kDernierJour ? kDerniereHeure : QTime(23, 59, 59, 999));
-    };
-    limiteHeure(DTPicker1->date());
-    QObject::connect(DTPicker1, &QDateEdit::dateChanged, DTPicker2, limiteHeure);
 }
 
 } // namespace mainwindow

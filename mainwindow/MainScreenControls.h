@@ -1,21 +1,18 @@
 #pragma once
-// The controls of the main window, under the names the rest of the program uses for
-// them. They are built from the window's design table (MainScreenControls.cpp,
-// platform/ui/DesignTable.h); building also records them, in design order, in the
+// The controls of the main window but its panels (CadreAppareil.h, PanneauReglages.h), under
+// the names the rest of the program uses for them. They are built from the window's design table
+// (MainScreenControls.cpp, platform/ui/DesignTable.h); building also records them, in design order, in the
 // caption registry that the language change walks.
 #include "platform/ui/DesignTable.h"
 #include "platform/ui/UiServices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QTimeEdit>
 #include <array>
 
 namespace mainwindow {
@@ -30,24 +27,6 @@ struct MainScreenControls {
     QPushButton* DateDemarrage = nullptr;
     QPushButton* VoirLesValeurs = nullptr;
     QPushButton* Sortir = nullptr;
-    QLabel* SDCardState = nullptr;
-    QLabel* Capacite = nullptr;
-    QLabel* ValeurCapacite = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
-    QGroupBox* Frame6 = nullptr;
-    QLabel* LabelVersion = nullptr;
-    QLabel* Version = nullptr;
-    QLabel* LabelNumeroSerie = nullptr;
-    QLabel* NumeroSerie = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* DateCourante = nullptr;
-    QLabel* Label6 = nullptr;
-    QLabel* ProchaineMesure = nullptr;
-    QLabel* LabelTensionPile = nullptr;
-    QLabel* TensionPile = nullptr;
-    QLabel* VMIN = nullptr;
-    QProgressBar* ProgressBar3 = nullptr;
-    QLabel* VMAX = nullptr;
     QLabel* ResumeAcquisition = nullptr;
     QLabel* ResumeBuffer = nullptr;
     QLabel* ResumeSeuil = nullptr;
@@ -57,51 +36,6 @@ struct MainScreenControls {
     QProgressBar* ProgressBar2 = nullptr;
     QLabel* LabelNbMesures = nullptr;
     QLineEdit* NbMesures = nullptr;
-
-    // Middle column: the recording settings.
-    QCheckBox* Check_advanced = nullptr;
-    QGroupBox* Frame5 = nullptr;
-    QLabel* Label1 = nullptr;
-    QComboBox* ListeEchelles = nullptr;
-    QLabel* Label3 = nullptr;
-    QComboBox* ListeUnites = nullptr;
-    QLabel* LabelPeriodeEchantillonnage = nullptr;
-    QComboBox* ListePeriodeEchantillonage = nullptr;
-    QLineEdit* DureeSaisie = nullptr;
-    QLabel* Label7 = nullptr;
-    QDateEdit* DTPicker1 = nullptr;
-    QLabel* Label9 = nullptr;
-    QTimeEdit* DTPicker2 = nullptr;
-    std::array<QRadioButton*, 2> AMPM{};
-    QLabel* Label8 = nullptr;
-    QLabel* DureeEnregistrement = nullptr;
-    QLabel* Label5 = nullptr;
-    QLabel* DerniereMesure = nullptr;
-    QGroupBox* FrameFlowParameter = nullptr;
-    QLineEdit* CoefImpulsion = nullptr;
-    QLineEdit* UniteImpulsion = nullptr;
-    QComboBox* ListeTemps = nullptr;
-    QGroupBox* Frame2 = nullptr;
-    QRadioButton* BufferTournant = nullptr;
-    QRadioButton* BufferNonTournant = nullptr;
-    QGroupBox* Frame3 = nullptr;
-    QRadioButton* PasDeSeuil = nullptr;
-    QRadioButton* UnSeuil = nullptr;
-    QRadioButton* DeuxSeuils = nullptr;
-    QGroupBox* Frame1 = nullptr;
-    QCheckBox* PressionAbsolue = nullptr;
-    QLabel* LabelSeuil2 = nullptr;
-    QLineEdit* Seuil2 = nullptr;
-    QLabel* LabelSeuil1 = nullptr;
-    QLineEdit* Seuil1 = nullptr;
-    QLabel* Label10 = nullptr;
-    QComboBox* PeriodeTrigger = nullptr;
-    QCheckBox* OneShot = nullptr;
-    QRadioButton* AuDessus = nullptr;
-    QRadioButton* AuDessous = nullptr;
-    QGroupBox* Frame4 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLineEdit* Commentaire = nullptr;
 
     // Service strip, uncovered by the wide window.
     QLabel* Labelcorrection = nullptr;
@@ -158,12 +92,13 @@ struct MainScreenControls {
     // Every control with a caption or a tool tip, in design order.
     ui::CaptionRegistry Registre;
 
-    // Builds every control on zone, whose size is the design client area.
-    void CreeControles(QWidget* zone);
-
-private:
-    // The start date and time stay within logger time: the time's range follows the date.
-    void LimiteDemarrage();
+    // In design order, with the window's panels built in between: the commands at the
+    // top of the left column on zone, whose size becomes the design client area (then
+    // the device frame); the summary and the count at its bottom (then the settings
+    // column); the service strip.
+    void CreeCommandes(QWidget* zone);
+    void CreeResume(QWidget* zone);
+    void CreeBandeService(QWidget* zone);
 };
 
 // The design client area, in twips.

@@ -19,9 +19,9 @@ class Vrais : public MainScreenDialogs {
 public:
     void frmConnect(MainScreen& f) override
     {
-        liaison::frmConnect liste(f.Etat, f.Commandes, f.Version->text(), f.Selections.Langue);
+        liaison::frmConnect liste(f.Etat, f.Commandes, f.cadreAppareil().version(), f.Selections.Langue);
         liste.exec();
-        f.Version->setText(liste.Version());
+        f.cadreAppareil().montreVersion(liste.Version());
     }
 
     void FormSelection(MainScreen& f) override

@@ -120,7 +120,7 @@ void MainScreen::LireLaFlash_Click()
     if (!e)
         return;
     resultat->setText(service::TexteBrut(*e));
-    ResultatMesure->setText(service::TexteDecode(*e, ConversionCourante(), ListeUnites->currentText()));
+    ResultatMesure->setText(service::TexteDecode(*e, ConversionCourante(), panneau_->texteUnite()));
 }
 
 void MainScreen::EcrireLaFlash_Click()

@@ -60,7 +60,7 @@ service::ConversionMesures MainScreen::ConversionCourante() const
     service::ConversionMesures c;
     c.etat = Etat;
     c.selections = Selections;
-    c.pressionAbsolue = PressionAbsolue->isChecked();
+    c.pressionAbsolue = panneau_->pressionAbsolue();
     c.separateur = DecimalSeparator::LitSeparateurDecimal();
     return c;
 }
@@ -109,7 +109,7 @@ void MainScreen::LitEnregistrements()
 
     const QString base = service::Horodatage(ui::Ui().Maintenant(), true);
     service::FichiersEnregistrement fichiers(ConversionCourante());
-    const QString echec = fichiers.Cree(programfolder::path(), base, ListeUnites->currentText());
+    const QString echec = fichiers.Cree(programfolder::path(), base, panneau_->texteUnite());
     if (!echec.isEmpty()) {
         retourAuRepos();
         MessageFichier(QStringLiteral("Impossible de créer le fichier"), echec, ui::Icone::Critique);
@@ -158,7 +158,7 @@ void MainScreen::LitEnregistrements()
         return;
     }
     dialogues_.CommentairesTrace(*this, fichier,
-                                 Commentaire->text() + QStringLiteral("\r\n") + TexteParametres);
+                                 panneau_->commentaire() + QStringLiteral("\r\n") + TexteParametres);
     Infos->setText(QString::number(maximum) + u'/' + QString::number(maximum));
     MessageFinLecture(fichier, fin, fichiers.LignesConservees(), perdus);
     // Ended by Quit or the close box: the program is closing, so the chart would only

@@ -14,8 +14,6 @@
 #include "foundation/UserNumber.h"
 #include "foundation/Windows1252.h"
 #include "link/protocol/Version.h"
-#include "mainwindow/recording/Periodes.h"
-#include "mainwindow/recording/Seuils.h"
 #include "platform/ui/UiServices.h"
 #include "service/functions/ContexteEEprom.h"
 
@@ -26,20 +24,6 @@ using enregistrement::LectureEtalonnage;
 using enregistrement::LectureParametres;
 
 namespace {
-
-constexpr int kBatterieMini = 111;
-constexpr int kBatterieMaxi = 158;
-constexpr float kVoltsParPoint = 0.0266666f;
-
-// Both pickers show the count's date and time; a count they cannot show leaves them.
-void MontreDepart(QDateEdit& date, QTimeEdit& heure, double secondes)
-{
-    const std::optional<QDateTime> d = Gestion_Date::DateDeSecondes(secondes);
-    if (!d || d->date() < date.minimumDate() || d->date() > date.maximumDate())
-        return;
-    date.setDate(d->date());
-    heure.setTime(d->time());
-}
 
 // The calibration requests; one left unanswered is no failure, the link is reopened.
 LectureEtalonnage LitEtalonnage(CommandesTavro& commandes, Session& session, bool unPoint)
@@ -128,7 +112,7 @@ void MainScreen::Lire_Click()
     Lire->setEnabled(false);
     if (Etat.Connected) {
         bool lu = false;
-        Version->setText(Commandes.LitVersionTavro(lu));
+        cadre_->montreVersion(Commandes.LitVersionTavro(lu));
         Etat.TypeTavro = Commandes.LitTypeTavro().toInt();
         Lire_Parametres();
         Lire_Correction_Temps();
@@ -153,10 +137,10 @@ void MainScreen::MontreParametres(const LectureParametres& l)
     if (!l.Repondue(CmdLitNumeroSerie))
         return;
     if (l.Prise(CmdLitNumeroSerie))
-        NumeroSerie->setText(QString::number(l.serie));
-    AjouteLigneParametre(QStringLiteral("LabelNumeroSerie"), NumeroSerie->text());
-    AjouteLigneParametre(QStringLiteral("LabelVersion"), Version->text());
-    AjouteLigneParametre(QStringLiteral("LabelTensionPile"), TensionPile->text());
+        cadre_->montreSerie(QString::number(l.serie));
+    AjouteLigneParametre(QStringLiteral("LabelNumeroSerie"), cadre_->serie());
+    AjouteLigneParametre(QStringLiteral("LabelVersion"), cadre_->version());
+    AjouteLigneParametre(QStringLiteral("LabelTensionPile"), cadre_->tensionPile());
 
     if (l.Prise(CmdLitDateEtalonnage)) {
         const ReponseDateEtalonnage& d = l.dateEtalonnage;
@@ -164,7 +148,7 @@ void MainScreen::MontreParametres(const LectureParametres& l)
                              d.date == 0 ? QString() : Gestion_Date::SecondesEnDate(d.date));
         AjouteLigneParametre(QStringLiteral("LabelCapteurEtalonnage"),
                              d.date == 0 ? QStringLiteral("---")
-                                         : ListeEchelles->itemText(EchelleDe(d.echelle)));
+                                         : panneau_->texteEchelle(EchelleDe(d.echelle)));
     }
     MontreEtalonnage(l.etalonnage);
     if (l.etalonnage.enCours) {
@@ -176,77 +160,48 @@ void MainScreen::MontreParametres(const LectureParametres& l)
     if (!l.Repondue(CmdLitPeriode))
         return;
     if (l.Prise(CmdLitPeriode)) {
-        ProchaineMesure->setText(Gestion_Date::SecondesEnDate(l.prochaineMesure));
-        const uint16_t periode = l.reglages.periode;
-        int entree = 0;
-        while (entree < ListePeriodeEchantillonage->count() &&
-               !enregistrement::PeriodeCorrespond(
-                   periode, ListePeriodeEchantillonage->itemData(entree).toDouble(), entree == 0))
-            ++entree;
-        // A period that no list entry holds is shown as the custom one, so that the
-        // next write gives the logger its own period back.
-        if (entree == ListePeriodeEchantillonage->count())
-            entree = 0;
-        if (Choisit(*ListePeriodeEchantillonage, entree) && entree == 0)
-            DureeSaisie->setText(enregistrement::TexteDuree(periode));
+        cadre_->montreProchaineMesure(l.prochaineMesure);
+        panneau_->montrePeriode(l.reglages.periode);
         NbMesures->setText(QString::number(l.nombreMesures));
     }
-    AjouteLigneParametre(QStringLiteral("LabelPeriodeEchantillonnage"),
-                         ListePeriodeEchantillonage->currentText());
+    AjouteLigneParametre(QStringLiteral("LabelPeriodeEchantillonnage"), panneau_->textePeriode());
 
     if (!l.Repondue(CmdLitDepart))
         return;
     if (l.Prise(CmdLitDepart)) {
-        MontreDepart(*DTPicker1, *DTPicker2, l.reglages.depart);
+        panneau_->montreDepart(l.reglages.depart);
         DebutEnregistrement = l.reglages.depart;
-        CalculeDuree();
     }
 
     if (!l.Repondue(CmdLitMode))
         return;
-    if (l.Prise(CmdLitMode))
-        MontreModeEtSeuils(l.reglages);
+    if (l.Prise(CmdLitMode)) {
+        for (const auto& [cle, valeur] : panneau_->montreModeEtSeuils(l.reglages))
+            AjouteLigneParametre(cle, valeur);
+    }
 
     if (!l.Repondue(CmdLitHorloge))
         return;
     if (l.Prise(CmdLitHorloge)) {
         HeureLectureHorloge = ui::Ui().Maintenant();
-        DateCourante->setText(Gestion_Date::SecondesEnDate(l.horloge));
-        for (int i = 0; i < PeriodeTrigger->count(); ++i) {
-            if (PeriodeTrigger->itemData(i).toLongLong() == l.reglages.periodeDeclenchement) {
-                Choisit(*PeriodeTrigger, i);
-                break;
-            }
-        }
-        MontreCarteSD(l.carteSD);
+        cadre_->montreHorloge(l.horloge);
+        panneau_->montrePeriodeDeclenchement(l.reglages.periodeDeclenchement);
+        cadre_->montreCarteSD(l.carteSD);
     }
-    if (ListePeriodeEchantillonage->currentText() != PeriodeTrigger->currentText())
-        AjouteLigneParametre(QStringLiteral("Label10"), PeriodeTrigger->currentText());
+    if (panneau_->textePeriode() != panneau_->texteDeclenchement())
+        AjouteLigneParametre(QStringLiteral("Label10"), panneau_->texteDeclenchement());
 
-    Commentaire->setText(ansi::decode(enregistrement::CommentaireLu(l)));
+    panneau_->montreCommentaire(ansi::decode(enregistrement::CommentaireLu(l)));
     if (l.Repondue(CmdLitCommentaire2))
-        MontreEEprom(l);
+        panneau_->montreEEprom(l.reglages, l.horloge24hLue);
 }
 
 void MainScreen::MontreIdentite(const ReponseIdentite& id)
 {
     Etat.VersionAppareil = VersionAppareilDe(id);
-    Version->setText(QStringLiteral("(%1) %2.%3").arg(id.typeAppareil).arg(id.version1).arg(id.version2));
-    ProgressBar3->setRange(kBatterieMini, kBatterieMaxi);
-    if (id.batterie >= kBatterieMini && id.batterie <= kBatterieMaxi)
-        ProgressBar3->setValue(id.batterie);
-    TensionPile->setText(usernumber::fixed(static_cast<float>(id.batterie) * kVoltsParPoint, 2, false) +
-                         QStringLiteral(" V."));
+    cadre_->montreIdentite(id);
     Etat.CapaciteMemoire = CapaciteMemoireDe(id.codeTaille, Etat.CapaciteMemoire);
-    ProgressBar1->setRange(0, static_cast<int>(static_cast<float>(Etat.CapaciteMemoire)));
-}
-
-void MainScreen::MontreCarteSD(bool presente)
-{
-    SDCardState->setText(T(presente ? QStringLiteral("SD CARD Present") : QStringLiteral("SD CARD Absent")));
-    QPalette couleur = SDCardState->palette();
-    couleur.setColor(QPalette::WindowText, presente ? Qt::black : Qt::red);
-    SDCardState->setPalette(couleur);
+    cadre_->montreCapacite(Etat.CapaciteMemoire);
 }
 
 void MainScreen::MontreEtalonnage(const LectureEtalonnage& e)
@@ -255,68 +210,6 @@ void MainScreen::MontreEtalonnage(const LectureEtalonnage& e)
         Etat.etalonnage = *e.etalonnage;
     if (e.ligne)
         AjouteLigneParametre(QStringLiteral("mnuEtalonnage"), TexteEtalonnage(Etat.etalonnage));
-}
-
-void MainScreen::MontreModeEtSeuils(const enregistrement::Reglages& r)
-{
-    // The scale and unit handlers untick absolute pressure, reset the thresholds and
-    // load the scale limits that the thresholds below are converted with.
-    Choisit(*ListeEchelles, r.echelle);
-    Choisit(*ListeUnites, r.unite);
-    AjouteLigneParametre(QStringLiteral("Label1"), ListeEchelles->currentText());
-    AjouteLigneParametre(QStringLiteral("Label3"), ListeUnites->currentText());
-
-    const OctetMode& mode = r.mode;
-    PressionAbsolue->setChecked(mode.absolu);
-    if (mode.absolu)
-        AjouteLigneParametre(QStringLiteral("PressionAbsolue"));
-    Seuil1->setText(enregistrement::TexteSeuil(Etat, Selections, r.seuil1, mode.absolu));
-    Seuil2->setText(enregistrement::TexteSeuil(Etat, Selections, r.seuil2, mode.absolu));
-    (mode.dessus ? AuDessus : AuDessous)->setChecked(true);
-
-    const QString plus = QStringLiteral(" > "), moins = QStringLiteral(" < ");
-    switch (mode.seuil) {
-    case ModeSeuil::Bande:
-        DeuxSeuils->setChecked(true);
-        AjouteLigneParametre(QStringLiteral("DeuxSeuils"));
-        AjouteLigneParametre(QStringLiteral("LabelSeuil1"),
-                             (AuDessous->isChecked() ? plus : moins) + Seuil1->text());
-        AjouteLigneParametre(QStringLiteral("LabelSeuil2"),
-                             (AuDessous->isChecked() ? moins : plus) + Seuil2->text());
-        break;
-    case ModeSeuil::Un:
-        UnSeuil->setChecked(true);
-        AjouteLigneParametre(QStringLiteral("UnSeuil"));
-        AjouteLigneParametre(QStringLiteral("LabelSeuil1"),
-                             (AuDessous->isChecked() ? moins : plus) + Seuil1->text());
-        break;
-    case ModeSeuil::Aucun:
-        PasDeSeuil->setChecked(true);
-        AjouteLigneParametre(QStringLiteral("PasDeSeuil"));
-        break;
-    }
-    (mode.tournant ? BufferTournant : BufferNonTournant)->setChecked(true);
-    AjouteLigneParametre(mode.tournant ? QStringLiteral("BufferTournant")
-                                       : QStringLiteral("BufferNonTournant"));
-    OneShot->setChecked(mode.unCoup);
-    if (mode.unCoup)
-        AjouteLigneParametre(QStringLiteral("OneShot"));
-    Frame1->setVisible(Check_advanced->isChecked() && !PasDeSeuil->isChecked());
-}
-
-void MainScreen::MontreEEprom(const LectureParametres& l)
-{
-    const enregistrement::Reglages& r = l.reglages;
-    if (l.horloge24hLue)
-        AMPM[r.horloge24h ? 1 : 0]->setChecked(true);
-    // A cell that could not be read shows a weight of 0 and no unit.
-    CoefImpulsion->setText(usernumber::shortest(r.poidsImpulsion.value_or(0)));
-    UniteImpulsion->setText(ansi::decode(r.uniteImpulsion));
-    const float temps = r.tempsDebit.value_or(0);
-    for (int i = 0; i < static_cast<int>(enregistrement::kTempsDebit.size()); ++i) {
-        if (temps == enregistrement::kTempsDebit[i])
-            Choisit(*ListeTemps, i);
-    }
 }
 
 void MainScreen::Lire_Correction_Temps()

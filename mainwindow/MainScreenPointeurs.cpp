@@ -5,7 +5,7 @@ namespace mainwindow {
 
 void MainScreen::Lecture_Pointeurs()
 {
-    const liaison::LecturePointeurs lu = Commandes.Lecture_Pointeurs(ProgressBar1->maximum());
+    const liaison::LecturePointeurs lu = Commandes.Lecture_Pointeurs(cadre_->capacite());
     // The boxes take each reply as it came, echo or not.
     if (lu.ecriture) {
         PageEcriture->setText(QString::number(lu.ecriture->page));
@@ -17,14 +17,8 @@ void MainScreen::Lecture_Pointeurs()
     }
     if (!lu.remplissage)
         return;
-    if (lu.depuis211) {
-        Frame2->hide();
-        Capacite->setText(T(QStringLiteral("Records")));
-    } else if (Check_advanced->isChecked()) {
-        Frame2->show();
-    }
-    ValeurCapacite->setText(lu.remplissage->valeurCapacite);
-    ProgressBar1->setValue(lu.remplissage->enregistrements);
+    panneau_->montreModeMemoire(!lu.depuis211);
+    cadre_->montreRemplissage(lu.remplissage->valeurCapacite, lu.remplissage->enregistrements, lu.depuis211);
     ProgressBar2->setRange(0, lu.remplissage->enregistrements);
 }
 

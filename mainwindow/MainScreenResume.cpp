@@ -7,23 +7,7 @@ namespace mainwindow {
 
 void MainScreen::Donne_Resume()
 {
-    enregistrement::Panneau p;
-    p.periodePersonnalisee = ListePeriodeEchantillonage->currentIndex() == 0;
-    p.dureeSaisie = DureeSaisie->text();
-    p.textePeriode = ListePeriodeEchantillonage->currentText();
-    p.tournant = BufferTournant->isChecked();
-    if (PasDeSeuil->isChecked())
-        p.seuil = liaison::ModeSeuil::Aucun;
-    else if (UnSeuil->isChecked())
-        p.seuil = liaison::ModeSeuil::Un;
-    else if (DeuxSeuils->isChecked())
-        p.seuil = liaison::ModeSeuil::Bande;
-    p.auDessous = AuDessous->isChecked();
-    p.seuil1 = Seuil1->text();
-    p.seuil2 = Seuil2->text();
-    p.unite = ListeUnites->currentText();
-    p.textePeriodeTrigger = PeriodeTrigger->currentText();
-    p.unCoup = OneShot->isChecked();
+    enregistrement::Panneau p = panneau_->resume();
     p.modeAvance = ModeAvance;
 
     const enregistrement::Resume r =

@@ -20,29 +20,6 @@
 
 namespace mainwindow {
 
-namespace {
-
-// What entree gives for each entry of a list.
-template <class F> auto Entrees(const QComboBox& liste, F entree)
-{
-    QList<decltype(entree(0))> l;
-    for (int i = 0; i < liste.count(); ++i)
-        l << entree(i);
-    return l;
-}
-
-QStringList Textes(const QComboBox& liste)
-{
-    return Entrees(liste, [&liste](int i) { return liste.itemText(i); });
-}
-
-QList<int32_t> Valeurs(const QComboBox& liste)
-{
-    return Entrees(liste, [&liste](int i) { return liste.itemData(i).toInt(); });
-}
-
-} // namespace
-
 void MainScreen::ConnecteService()
 {
     const auto bouton = [this](QPushButton* b, void (MainScreen::*handler)()) {
@@ -98,7 +75,7 @@ void MainScreen::SauveContexte()
     if (chemin.isEmpty())
         return;
     if (!ansi::writeLines(chemin, ansi::TextFileWriter::Mode::Create,
-                          service::LignesContexte(image, Textes(*ListeEchelles))))
+                          service::LignesContexte(image, panneau_->echelles())))
         MessageFichier(QStringLiteral("Impossible d'écrire le fichier"), chemin, ui::Icone::Exclamation);
 }
 
@@ -121,9 +98,8 @@ void MainScreen::Command2_Click()
 void MainScreen::mnuEtalonnage_Click()
 {
     service::Etalonnage etalonnage(Etat, Usb, Commandes, Selections,
-                                   {Textes(*ListeEchelles), ListeEchelles->currentIndex(),
-                                    Textes(*ListeUnites), ListeUnites->currentIndex(),
-                                    Valeurs(*ListeUnites)});
+                                   {panneau_->echelles(), panneau_->echelle(), panneau_->unites(),
+                                    panneau_->unite(), panneau_->facteursUnites()});
     etalonnage.exec();
 }
 
@@ -306,20 +282,15 @@ void MainScreen::Test_Click()
 
 service::ReleveEcran MainScreen::Releve() const
 {
-    return {LabelVersion->text(),
-            Version->text(),
-            LabelNumeroSerie->text(),
-            NumeroSerie->text(),
-            Label2->text(),
-            DateCourante->text(),
-            LabelTensionPile->text(),
-            TensionPile->text(),
-            Label1->text(),
-            ListeEchelles->currentText(),
-            {ResumeAcquisition->text(), ResumeBuffer->text(), ResumeSeuil->text(),
-             ResumePeriodeTrigger->text(), ResumeMonoCoup->text()},
-            Label4->text(),
-            Commentaire->text()};
+    service::ReleveEcran r;
+    cadre_->releve(r);
+    r.Label1 = panneau_->legendeEchelle();
+    r.Echelle = panneau_->texteEchelle();
+    r.Resumes = {ResumeAcquisition->text(), ResumeBuffer->text(), ResumeSeuil->text(),
+                 ResumePeriodeTrigger->text(), ResumeMonoCoup->text()};
+    r.Label4 = panneau_->legendeCommentaire();
+    r.Commentaire = panneau_->commentaire();
+    return r;
 }
 
 void MainScreen::mnurapport_Click()

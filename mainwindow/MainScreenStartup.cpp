@@ -4,7 +4,6 @@
 #include "foundation/ConfigFile.h"
 #include "foundation/General.h"
 #include "foundation/XML.h"
-#include "foundation/widgets/RemplitListe.h"
 #include "link/protocol/Version.h"
 #include "platform/ui/UiServices.h"
 
@@ -34,11 +33,10 @@ void MainScreen::Form_Load()
     Etat.UsbID = 0;
     Etat.Connected = false;
     Etat.CapaciteMemoire = liaison::CapaciteDeTaille(XML::LitConfigNombre(QStringLiteral("Taille")));
-    ProgressBar1->setRange(0, static_cast<int>(static_cast<float>(Etat.CapaciteMemoire)));
+    cadre_->montreCapacite(Etat.CapaciteMemoire);
 
     const QDateTime maintenant = ui::Ui().Maintenant();
-    DTPicker1->setDate(maintenant.date());
-    DTPicker2->setTime(maintenant.time());
+    panneau_->demarre(maintenant);
     ProgressBar2->hide();
 
     ChangeTextes(XML::LitConfigTexte(QStringLiteral("Langue")), true);
@@ -50,17 +48,7 @@ void MainScreen::Form_Load()
 
     ModeAvance = false;
     mnuModeAvance->setChecked(ModeAvance);
-    Frame1->hide();
-    Frame3->hide();
-
-    BufferTournant->setChecked(true);
-    Label5->setVisible(!BufferTournant->isChecked());
-    DerniereMesure->setVisible(!BufferTournant->isChecked());
-    PasDeSeuil->setChecked(true);
-    AuDessus->setChecked(true);
-    ListePeriodeEchantillonage->setCurrentIndex(15);
-    PeriodeTrigger->setCurrentIndex(ListePeriodeEchantillonage->currentIndex() - 1);
-    DureeSaisie->setText(QString::number(XML::LitPeriode(0)));
+    panneau_->choixParDefaut();
 
     mnuChargeRapide->setChecked(XML::LitConfigNombre(QStringLiteral("Charge_Rapide")) == 1.0);
 
@@ -72,10 +60,7 @@ void MainScreen::Form_Load()
         dialogues_.FormSelection(*this);
     MontreAppareil();
 
-    AMPM[0]->setText(QStringLiteral("12h"));
-    AMPM[1]->setText(QStringLiteral("24h"));
-    XML::RemplitListe(Selections.Langue, QStringLiteral("ListeTemps"), *ListeTemps);
-    ListeTemps->setCurrentIndex(1);
+    panneau_->apresChoixAppareil();
 }
 
 void MainScreen::Form_Activate()
@@ -110,13 +95,8 @@ void MainScreen::DispositionTypeAppareil()
         LireValeurs->move(LireSD->pos());
     LireValeurs->setVisible(!carteSD);
     LireSD->setVisible(carteSD);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{Label8, DureeEnregistrement, ProgressBar1, Capacite, ValeurCapacite})
-        w->setVisible(!carteSD);
-    for (QWidget* w : std::initializer_list<QWidget*>{SDCardState, AMPM[0], AMPM[1]})
-        w->setVisible(carteSD);
-    // The pulse settings show with Advanced Options, for the pulse loggers only.
-    FrameFlowParameter->setVisible(Check_advanced->isChecked() && carteSD);
+    cadre_->disposition(carteSD);
+    panneau_->disposition(carteSD);
 }
 
 } // namespace mainwindow

@@ -5,7 +5,6 @@
 #include "foundation/widgets/RemplitListe.h"
 #include "mainwindow/TraductionsQt.h"
 
-#include <QSignalBlocker>
 #include <QStringList>
 
 namespace mainwindow {
@@ -20,15 +19,6 @@ const QStringList kLabelsValeurs = {
 
 } // namespace
 
-bool MainScreen::Regarnit(const QString& langue, const QString& nomListe, QComboBox& liste)
-{
-    const int avant = liste.currentIndex();
-    XML::RemplitListe(langue, nomListe, liste);
-    const QSignalBlocker bloque(liste);
-    liste.setCurrentIndex(avant < liste.count() ? avant : -1);
-    return liste.currentIndex() >= 0;
-}
-
 void MainScreen::ChangeTextes(const QString& langue, bool init)
 {
     const ui::Translator T = Message::Traducteur(langue, Etat.TypeTavro);
@@ -41,30 +31,7 @@ void MainScreen::ChangeTextes(const QString& langue, bool init)
         if (ListeLangues->currentIndex() >= 0)
             ListeLangues_Click();
     }
-    // A language change is no new choice: each list keeps its entry without running its
-    // handler, so the period, the scale, the unit and the thresholds stay as they were.
-    // A list with nothing to keep (its first filling) takes its default as a choice.
-    const int declenchement = PeriodeTrigger->currentIndex();
-    const bool periodeGardee = Regarnit(langue, QStringLiteral("ListePeriode"), *ListePeriodeEchantillonage);
-    AccordePeriodeSaisie(); // the refill gave entry 0 the file's value
-    if (periodeGardee) {
-        RemplitPeriodeTrigger();
-        {
-            const QSignalBlocker bloque(PeriodeTrigger);
-            PeriodeTrigger->setCurrentIndex(declenchement);
-        }
-        CalculeDuree();
-    } else {
-        Choisit(*ListePeriodeEchantillonage, 1);
-    }
-    if (Regarnit(langue, QStringLiteral("ListeEchelles"), *ListeEchelles))
-        ChargeLimitesEchelle();
-    else
-        Choisit(*ListeEchelles, 0);
-    if (Regarnit(langue, QStringLiteral("ListeUnites"), *ListeUnites))
-        SuitSelections();
-    else
-        Choisit(*ListeUnites, CodePays >= 3 ? 0 : 1);
+    panneau_->changeLangue(langue, CodePays);
 
     // DureeEnregistrement keeps the duration it shows; a value label keeps its value and
     // takes the new caption only while it still shows the one it was given.
@@ -83,15 +50,7 @@ void MainScreen::ChangeTextes(const QString& langue, bool init)
     TexteEcritureTerminee = T(QStringLiteral("Ecriture des paramètres terminées"));
     TexteLectureTerminee = T(QStringLiteral("Lecture des paramètres terminées"));
     TexteAbsent = T(QStringLiteral("Tavro absent"));
-    if (UnSeuil->isChecked())
-        TexteValeurSeuil = T(QStringLiteral("Valeur du seuil"));
-    LegendesSeuils();
-    TexteAuDessus = T(QStringLiteral("Au dessus"));
-    TexteAuDessous = T(QStringLiteral("Au dessous"));
-    TexteEnDehors = T(QStringLiteral("En dehors"));
-    TexteEnDedans = T(QStringLiteral("En dedans"));
-    AMPM[0]->setText(QStringLiteral("12h"));
-    AMPM[1]->setText(QStringLiteral("24h"));
+    panneau_->changeTextes(T);
 }
 
 void MainScreen::ChangeAides(const QString& langue, bool aide)

@@ -1,5 +1,6 @@
 #include "mainwindow/recording/Periodes.h"
 
+#include "foundation/Gestion_Date.h"
 #include "foundation/Rounding.h"
 #include "foundation/UserNumber.h"
 
@@ -14,6 +15,14 @@ double Huitiemes(double donnee, bool personnalisee)
 }
 
 } // namespace
+
+std::optional<uint32_t> CompteLogger(const QDateTime& date, std::optional<QTime> heure)
+{
+    const std::optional<int32_t> t = Gestion_Date::DateEnSecondes(date, heure);
+    if (!t || *t < 0)
+        return std::nullopt;
+    return static_cast<uint32_t>(*t);
+}
 
 std::optional<uint16_t> PeriodeVersLogger(double donnee, bool personnalisee)
 {

@@ -5,6 +5,7 @@
 // Entry 0 is the custom period in the seconds its box shows: it travels as seconds x 8
 // and is matched as such, so the logger samples at the period the summary and the end
 // date give.
+#include <QDateTime>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -20,6 +21,10 @@ inline constexpr int32_t kPeriodeMaxi = 32767;
 std::optional<uint16_t> PeriodeVersLogger(double donnee, bool personnalisee);
 // Whether a period read from the logger is the one of a list entry.
 bool PeriodeCorrespond(uint16_t lue, double donnee, bool personnalisee);
+
+// A logger count the frames carry: date's day at heure (none: date itself), 0 or more,
+// within 32 bits; no value for any other instant.
+std::optional<uint32_t> CompteLogger(const QDateTime& date, std::optional<QTime> heure);
 
 // Seconds between two measurements of a list entry: entry 0 in seconds, the others in
 // eighths.

@@ -87,11 +87,11 @@ TEST_F(MainScreenTest, StartPickersShowTheirWholeValue)
 {
     const testsupport::ScopedEnv date("TAVRO_SHORT_DATE", "dd/MM/yyyy");
     Demarre(ConfigLivree(QStringLiteral("Français")));
-    f->DTPicker1->setDate(QDate(2024, 3, 5));
-    EXPECT_EQ(f->DTPicker1->text(), QStringLiteral("05/03/2024"));
+    Reglage<QDateEdit>(*f, "DTPicker1")->setDate(QDate(2024, 3, 5));
+    EXPECT_EQ(Reglage<QDateEdit>(*f, "DTPicker1")->text(), QStringLiteral("05/03/2024"));
     if (!FaceEtroiteAbsente()) {
-        for (QDateTimeEdit* p :
-             {static_cast<QDateTimeEdit*>(f->DTPicker1), static_cast<QDateTimeEdit*>(f->DTPicker2)})
+        for (QDateTimeEdit* p : {static_cast<QDateTimeEdit*>(Reglage<QDateEdit>(*f, "DTPicker1")),
+                                 static_cast<QDateTimeEdit*>(Reglage<QTimeEdit>(*f, "DTPicker2"))})
             EXPECT_LE(p->sizeHint().width(), p->width()) << p->objectName().toStdString();
     }
 }

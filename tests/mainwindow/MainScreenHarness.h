@@ -71,6 +71,23 @@ struct DialoguesScriptes : mainwindow::MainScreenDialogs {
     QStringList traces;
 };
 
+// A control of a panel of the window, by object name (index: among the controls that
+// share it): of the settings column, of the device frame.
+template <class W> W* Controle(const mainwindow::Panneau& p, const char* nom, int index = 0)
+{
+    W* w = p.controle<W>(QString::fromLatin1(nom), index);
+    EXPECT_NE(w, nullptr) << nom;
+    return w;
+}
+template <class W> W* Reglage(const mainwindow::MainScreen& f, const char* nom, int index = 0)
+{
+    return Controle<W>(f.panneauReglages(), nom, index);
+}
+template <class W> W* Appareil(const mainwindow::MainScreen& f, const char* nom)
+{
+    return Controle<W>(f.cadreAppareil(), nom);
+}
+
 // What a click on a logger's line of the device list sets, without a device behind it.
 std::function<void(mainwindow::MainScreen&)> Choisit(int type, const QString& nom);
 

@@ -139,8 +139,8 @@ TEST_F(LectureTest, EmptyLoggerGivesHeaderOnlyFilesTheMessageAndTheChart)
     EXPECT_EQ(dialogues.commentaires[0].first, kBase + ".txt");
     // The logger's comment, then the parameter report of the read that started the read-out.
     EXPECT_EQ(dialogues.commentaires[0].second,
-              f->Commentaire->text() + QStringLiteral("\r\n") + f->TexteParametres);
-    EXPECT_TRUE(f->Commentaire->text().startsWith(QStringLiteral("Réseau nord")));
+              Reglage<QLineEdit>(*f, "Commentaire")->text() + QStringLiteral("\r\n") + f->TexteParametres);
+    EXPECT_TRUE(Reglage<QLineEdit>(*f, "Commentaire")->text().startsWith(QStringLiteral("Réseau nord")));
     EXPECT_FALSE(f->TexteParametres.isEmpty());
     EXPECT_EQ(dialogues.traces, QStringList{kBase + ".txt"});
     EXPECT_FALSE(f->LectureEnCours);

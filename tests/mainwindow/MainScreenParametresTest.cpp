@@ -81,30 +81,32 @@ TEST_F(ParametresEtalonneTest, ReadShowsEveryParameterAndWritesTheReport)
     f->Lire->click();
     EXPECT_FALSE(f->Etat.TimeOut);
     EXPECT_TRUE(f->Lire->isEnabled());
-    EXPECT_EQ(f->Version->text(), QStringLiteral("(1) 20.98"));
-    EXPECT_EQ(f->NumeroSerie->text(), QStringLiteral("10042"));
-    EXPECT_EQ(f->TensionPile->text(), QStringLiteral("3.60 V."));
-    EXPECT_EQ(f->ProgressBar3->value(), 135);
-    EXPECT_EQ(f->DateCourante->text().left(10), QStringLiteral("14/11/2023"));
-    EXPECT_EQ(f->ListePeriodeEchantillonage->currentIndex(), 2);
-    EXPECT_EQ(f->PeriodeTrigger->currentText(), QStringLiteral("FR 1"));
+    EXPECT_EQ(Appareil<QLabel>(*f, "Version")->text(), QStringLiteral("(1) 20.98"));
+    EXPECT_EQ(Appareil<QLabel>(*f, "NumeroSerie")->text(), QStringLiteral("10042"));
+    EXPECT_EQ(Appareil<QLabel>(*f, "TensionPile")->text(), QStringLiteral("3.60 V."));
+    EXPECT_EQ(Appareil<QProgressBar>(*f, "ProgressBar3")->value(), 135);
+    EXPECT_EQ(Appareil<QLabel>(*f, "DateCourante")->text().left(10), QStringLiteral("14/11/2023"));
+    EXPECT_EQ(Reglage<QComboBox>(*f, "ListePeriodeEchantillonage")->currentIndex(), 2);
+    EXPECT_EQ(Reglage<QComboBox>(*f, "PeriodeTrigger")->currentText(), QStringLiteral("FR 1"));
     EXPECT_EQ(
-        Gestion_Date::DateEnSecondes(QDateTime(f->DTPicker1->date(), QTime(0, 0)), f->DTPicker2->time()),
+        Gestion_Date::DateEnSecondes(QDateTime(Reglage<QDateEdit>(*f, "DTPicker1")->date(), QTime(0, 0)),
+                                     Reglage<QTimeEdit>(*f, "DTPicker2")->time()),
         1800000000);
-    EXPECT_EQ(f->ListeEchelles->currentIndex(), 0);
-    EXPECT_EQ(f->ListeUnites->currentIndex(), 1);
-    EXPECT_TRUE(f->PressionAbsolue->isChecked());
-    EXPECT_EQ(f->Seuil1->text(), QStringLiteral("1.5")); // 2.50 bar less the absolute offset
-    EXPECT_EQ(f->Seuil2->text(), QStringLiteral("6.0"));
-    EXPECT_TRUE(f->DeuxSeuils->isChecked());
-    EXPECT_TRUE(f->AuDessus->isChecked());
-    EXPECT_TRUE(f->BufferTournant->isChecked());
-    EXPECT_TRUE(f->OneShot->isChecked());
-    EXPECT_EQ(f->Commentaire->text(), QStringLiteral("ABCDEFGHIJ    "));
-    EXPECT_TRUE(f->AMPM[0]->isChecked());
-    EXPECT_EQ(f->CoefImpulsion->text(), QStringLiteral("2.5"));
-    EXPECT_EQ(f->UniteImpulsion->text(), QStringLiteral("psi     "));
-    EXPECT_EQ(f->ListeTemps->currentIndex(), 2);
+    EXPECT_EQ(Reglage<QComboBox>(*f, "ListeEchelles")->currentIndex(), 0);
+    EXPECT_EQ(Reglage<QComboBox>(*f, "ListeUnites")->currentIndex(), 1);
+    EXPECT_TRUE(Reglage<QCheckBox>(*f, "PressionAbsolue")->isChecked());
+    EXPECT_EQ(Reglage<QLineEdit>(*f, "Seuil1")->text(),
+              QStringLiteral("1.5")); // 2.50 bar less the absolute offset
+    EXPECT_EQ(Reglage<QLineEdit>(*f, "Seuil2")->text(), QStringLiteral("6.0"));
+    EXPECT_TRUE(Reglage<QRadioButton>(*f, "DeuxSeuils")->isChecked());
+    EXPECT_TRUE(Reglage<QRadioButton>(*f, "AuDessus")->isChecked());
+    EXPECT_TRUE(Reglage<QRadioButton>(*f, "BufferTournant")->isChecked());
+    EXPECT_TRUE(Reglage<QCheckBox>(*f, "OneShot")->isChecked());
+    EXPECT_EQ(Reglage<QLineEdit>(*f, "Commentaire")->text(), QStringLiteral("ABCDEFGHIJ    "));
+    EXPECT_TRUE(Reglage<QRadioButton>(*f, "AMPM", 0)->isChecked());
+    EXPECT_EQ(Reglage<QLineEdit>(*f, "CoefImpulsion")->text(), QStringLiteral("2.5"));
+    EXPECT_EQ(Reglage<QLineEdit>(*f, "UniteImpulsion")->text(), QStringLiteral("psi     "));
+    EXPECT_EQ(Reglage<QComboBox>(*f, "ListeTemps")->currentIndex(), 2);
     EXPECT_EQ(f->ValeurCorrection[0]->text(), QStringLiteral("7"));
     EXPECT_EQ(f->ValeurCorrection[1]->text(), QStringLiteral("7.0000"));
     EXPECT_DOUBLE_EQ(f->Etat.etalonnage.pente_etalonnage(), 800.0 / 770.0);
@@ -124,14 +126,14 @@ TEST_F(ParametresTest, CalibrationModeStopsTheReadAfterTheCalibrationDate)
 {
     simulateur.withLogger(kId, [](sim::Logger& l) { l.handle(liaison::TrameEcritPointEtalonnage(500, 1)); });
     simulateur.clearExchangeLog(kId);
-    const QString commentaire = f->Commentaire->text();
+    const QString commentaire = Reglage<QLineEdit>(*f, "Commentaire")->text();
     f->Lire_Parametres();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].icone, ui::Icone::Information);
     EXPECT_EQ(ui.messages[0].titre, QStringLiteral("Tavro"));
     EXPECT_FALSE(f->Etat.TimeOut);
-    EXPECT_EQ(f->NumeroSerie->text(), QStringLiteral("10042"));
-    EXPECT_EQ(f->Commentaire->text(), commentaire);
+    EXPECT_EQ(Appareil<QLabel>(*f, "NumeroSerie")->text(), QStringLiteral("10042"));
+    EXPECT_EQ(Reglage<QLineEdit>(*f, "Commentaire")->text(), commentaire);
     EXPECT_EQ(Ecrits().back(), "1A 01 00 00 00 00 00 00");
     EXPECT_EQ(f->Usb.HandleEcriture(), 0);
     // Serial, version, battery and the two calibration-date lines.
@@ -165,7 +167,7 @@ TEST_F(ParametresTest, UnansweredCalibrationRequestClearsTheCalibration)
     EXPECT_TRUE(
         f->TexteParametres.split(QStringLiteral("\r\n")).contains(QStringLiteral("Etalonnage : 0.0000")))
         << f->TexteParametres.toStdString();
-    EXPECT_EQ(f->UniteImpulsion->text(), QStringLiteral("psi     "));
+    EXPECT_EQ(Reglage<QLineEdit>(*f, "UniteImpulsion")->text(), QStringLiteral("psi     "));
 }
 
 // A logger that stops answering at the EEPROM settings: the link's one message, the
@@ -173,21 +175,21 @@ TEST_F(ParametresTest, UnansweredCalibrationRequestClearsTheCalibration)
 // base left as they were; the memory pointers are asked for all the same.
 TEST_F(ParametresTest, EepromSettingsThatCannotBeReadShowNothingOfTheLogger)
 {
-    f->CoefImpulsion->setText(QStringLiteral("9"));
-    f->UniteImpulsion->setText(QStringLiteral("x"));
-    f->ListeTemps->setCurrentIndex(3);
-    f->AMPM[1]->setChecked(true);
+    Reglage<QLineEdit>(*f, "CoefImpulsion")->setText(QStringLiteral("9"));
+    Reglage<QLineEdit>(*f, "UniteImpulsion")->setText(QStringLiteral("x"));
+    Reglage<QComboBox>(*f, "ListeTemps")->setCurrentIndex(3);
+    Reglage<QRadioButton>(*f, "AMPM", 1)->setChecked(true);
     simulateur.addFault(kId,
                         sim::FaultRule{.kind = sim::FaultKind::NoReply, .command = liaison::CmdLitEEprom});
     simulateur.clearExchangeLog(kId);
     f->Lire_Parametres();
     EXPECT_EQ(MessagesLien(), 1);
     EXPECT_TRUE(f->Etat.TimeOut);
-    EXPECT_EQ(f->Commentaire->text(), QStringLiteral("ABCDEFGHIJ    "));
-    EXPECT_EQ(f->CoefImpulsion->text(), QStringLiteral("0"));
-    EXPECT_EQ(f->UniteImpulsion->text(), QString());
-    EXPECT_EQ(f->ListeTemps->currentIndex(), 3);
-    EXPECT_TRUE(f->AMPM[1]->isChecked());
+    EXPECT_EQ(Reglage<QLineEdit>(*f, "Commentaire")->text(), QStringLiteral("ABCDEFGHIJ    "));
+    EXPECT_EQ(Reglage<QLineEdit>(*f, "CoefImpulsion")->text(), QStringLiteral("0"));
+    EXPECT_EQ(Reglage<QLineEdit>(*f, "UniteImpulsion")->text(), QString());
+    EXPECT_EQ(Reglage<QComboBox>(*f, "ListeTemps")->currentIndex(), 3);
+    EXPECT_TRUE(Reglage<QRadioButton>(*f, "AMPM", 1)->isChecked());
     // The pointer request waits for no reply once the link has failed: the driver logs it
     // on its own thread, so give it that moment.
     const std::string pointeurs = "15 00 00 00 00 00 00 00";
@@ -202,10 +204,10 @@ TEST_F(ParametresTest, EepromSettingsThatCannotBeReadShowNothingOfTheLogger)
 struct Configuration {
     std::string nom;
     int echelle = 0, unite = 1;
-    int periode = 5;        // list entry; 0: custom
-    QString duree;          // the custom period
-    int declenchement = -1; // trigger entry; -1: as the list sets it
-    QRadioButton* MainScreen::*seuil = &MainScreen::PasDeSeuil;
+    int periode = 5;                  // list entry; 0: custom
+    QString duree;                    // the custom period
+    int declenchement = -1;           // trigger entry; -1: as the list sets it
+    const char* seuil = "PasDeSeuil"; // the threshold option chosen
     bool dessus = true, tournant = true, unCoup = false, absolu = false;
     QString seuil1 = QStringLiteral("0.0"), seuil2 = QStringLiteral("0.0");
     bool immediat = false;
@@ -218,31 +220,33 @@ struct Configuration {
 
 void Applique(MainScreen& w, const Configuration& c)
 {
-    w.ListeEchelles->setCurrentIndex(c.echelle);
-    w.ListeUnites->setCurrentIndex(c.unite);
-    w.ListePeriodeEchantillonage->setCurrentIndex(c.periode);
+    Reglage<QComboBox>(w, "ListeEchelles")->setCurrentIndex(c.echelle);
+    Reglage<QComboBox>(w, "ListeUnites")->setCurrentIndex(c.unite);
+    Reglage<QComboBox>(w, "ListePeriodeEchantillonage")->setCurrentIndex(c.periode);
     if (c.periode == 0)
-        w.DureeSaisie->setText(c.duree);
+        Reglage<QLineEdit>(w, "DureeSaisie")->setText(c.duree);
     if (c.declenchement >= 0)
-        w.PeriodeTrigger->setCurrentIndex(c.declenchement);
-    (w.*c.seuil)->setChecked(true);
-    (c.dessus ? w.AuDessus : w.AuDessous)->setChecked(true);
-    (c.tournant ? w.BufferTournant : w.BufferNonTournant)->setChecked(true);
-    w.OneShot->setChecked(c.unCoup);
-    w.PressionAbsolue->setChecked(c.absolu);
-    w.Seuil1->setText(c.seuil1);
-    w.Seuil2->setText(c.seuil2);
+        Reglage<QComboBox>(w, "PeriodeTrigger")->setCurrentIndex(c.declenchement);
+    Reglage<QRadioButton>(w, c.seuil)->setChecked(true);
+    (c.dessus ? Reglage<QRadioButton>(w, "AuDessus") : Reglage<QRadioButton>(w, "AuDessous"))
+        ->setChecked(true);
+    (c.tournant ? Reglage<QRadioButton>(w, "BufferTournant") : Reglage<QRadioButton>(w, "BufferNonTournant"))
+        ->setChecked(true);
+    Reglage<QCheckBox>(w, "OneShot")->setChecked(c.unCoup);
+    Reglage<QCheckBox>(w, "PressionAbsolue")->setChecked(c.absolu);
+    Reglage<QLineEdit>(w, "Seuil1")->setText(c.seuil1);
+    Reglage<QLineEdit>(w, "Seuil2")->setText(c.seuil2);
     if (c.immediat) {
         w.DateDemarrage->click();
     } else {
-        w.DTPicker1->setDate(QDate(2030, 5, 6));
-        w.DTPicker2->setTime(QTime(7, 8, 9));
+        Reglage<QDateEdit>(w, "DTPicker1")->setDate(QDate(2030, 5, 6));
+        Reglage<QTimeEdit>(w, "DTPicker2")->setTime(QTime(7, 8, 9));
     }
-    w.AMPM[c.h24 ? 1 : 0]->setChecked(true);
-    w.Commentaire->setText(c.commentaire);
-    w.CoefImpulsion->setText(c.coef);
-    w.UniteImpulsion->setText(c.uniteImpulsion);
-    w.ListeTemps->setCurrentIndex(c.temps);
+    Reglage<QRadioButton>(w, "AMPM", c.h24 ? 1 : 0)->setChecked(true);
+    Reglage<QLineEdit>(w, "Commentaire")->setText(c.commentaire);
+    Reglage<QLineEdit>(w, "CoefImpulsion")->setText(c.coef);
+    Reglage<QLineEdit>(w, "UniteImpulsion")->setText(c.uniteImpulsion);
+    Reglage<QComboBox>(w, "ListeTemps")->setCurrentIndex(c.temps);
 }
 
 // Every control a write carries; the comment and the pulse unit come back padded with
@@ -252,33 +256,33 @@ QStringList Releve(const MainScreen& w)
     const auto coche = [](const QAbstractButton* b) {
         return b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     };
-    QStringList r = {w.DTPicker1->date().toString(Qt::ISODate),
-                     w.DTPicker2->time().toString(Qt::ISODate),
-                     QString::number(w.ListePeriodeEchantillonage->currentIndex()),
-                     w.PeriodeTrigger->currentText(),
-                     w.ListeEchelles->currentText(),
-                     w.ListeUnites->currentText(),
-                     coche(w.PasDeSeuil),
-                     coche(w.UnSeuil),
-                     coche(w.DeuxSeuils),
-                     coche(w.AuDessus),
-                     coche(w.AuDessous),
-                     coche(w.BufferTournant),
-                     coche(w.OneShot),
-                     coche(w.PressionAbsolue),
-                     w.Seuil1->text(),
-                     w.Seuil2->text(),
-                     coche(w.AMPM[0]),
-                     coche(w.AMPM[1]),
-                     w.Commentaire->text().leftJustified(14, u' '),
-                     w.CoefImpulsion->text(),
-                     w.UniteImpulsion->text().leftJustified(8, u' '),
-                     QString::number(w.ListeTemps->currentIndex()),
+    QStringList r = {Reglage<QDateEdit>(w, "DTPicker1")->date().toString(Qt::ISODate),
+                     Reglage<QTimeEdit>(w, "DTPicker2")->time().toString(Qt::ISODate),
+                     QString::number(Reglage<QComboBox>(w, "ListePeriodeEchantillonage")->currentIndex()),
+                     Reglage<QComboBox>(w, "PeriodeTrigger")->currentText(),
+                     Reglage<QComboBox>(w, "ListeEchelles")->currentText(),
+                     Reglage<QComboBox>(w, "ListeUnites")->currentText(),
+                     coche(Reglage<QRadioButton>(w, "PasDeSeuil")),
+                     coche(Reglage<QRadioButton>(w, "UnSeuil")),
+                     coche(Reglage<QRadioButton>(w, "DeuxSeuils")),
+                     coche(Reglage<QRadioButton>(w, "AuDessus")),
+                     coche(Reglage<QRadioButton>(w, "AuDessous")),
+                     coche(Reglage<QRadioButton>(w, "BufferTournant")),
+                     coche(Reglage<QCheckBox>(w, "OneShot")),
+                     coche(Reglage<QCheckBox>(w, "PressionAbsolue")),
+                     Reglage<QLineEdit>(w, "Seuil1")->text(),
+                     Reglage<QLineEdit>(w, "Seuil2")->text(),
+                     coche(Reglage<QRadioButton>(w, "AMPM", 0)),
+                     coche(Reglage<QRadioButton>(w, "AMPM", 1)),
+                     Reglage<QLineEdit>(w, "Commentaire")->text().leftJustified(14, u' '),
+                     Reglage<QLineEdit>(w, "CoefImpulsion")->text(),
+                     Reglage<QLineEdit>(w, "UniteImpulsion")->text().leftJustified(8, u' '),
+                     QString::number(Reglage<QComboBox>(w, "ListeTemps")->currentIndex()),
                      w.ResumeAcquisition->text(),
                      w.ResumeBuffer->text(),
                      w.ResumeMonoCoup->text()};
-    if (w.ListePeriodeEchantillonage->currentIndex() == 0)
-        r << w.DureeSaisie->text();
+    if (Reglage<QComboBox>(w, "ListePeriodeEchantillonage")->currentIndex() == 0)
+        r << Reglage<QLineEdit>(w, "DureeSaisie")->text();
     return r;
 }
 
@@ -293,14 +297,14 @@ TEST_F(ParametresTest, WriteThenReadGivesEveryControlBack)
     };
     ajoute("no threshold, rotating, immediate", [](Configuration& c) { c.immediat = true; });
     ajoute("one threshold above, one-shot, 12 h", [](Configuration& c) {
-        c.seuil = &MainScreen::UnSeuil;
+        c.seuil = "UnSeuil";
         c.unCoup = true;
         c.seuil1 = QStringLiteral("2.5");
         c.h24 = false;
         c.commentaire = QStringLiteral("ABCDEFG");
     });
     ajoute("one threshold below, not rotating, absolute", [](Configuration& c) {
-        c.seuil = &MainScreen::UnSeuil;
+        c.seuil = "UnSeuil";
         c.dessus = false;
         c.tournant = false;
         c.absolu = true;
@@ -309,7 +313,7 @@ TEST_F(ParametresTest, WriteThenReadGivesEveryControlBack)
     });
     ajoute("band outside, second scale, trigger entry 2", [](Configuration& c) {
         c.echelle = 1;
-        c.seuil = &MainScreen::DeuxSeuils;
+        c.seuil = "DeuxSeuils";
         c.seuil1 = QStringLiteral("4.0");
         c.seuil2 = QStringLiteral("7.0");
         c.declenchement = 1;
@@ -317,7 +321,7 @@ TEST_F(ParametresTest, WriteThenReadGivesEveryControlBack)
     });
     ajoute("band inside, psi, one-shot", [](Configuration& c) {
         c.unite = 0;
-        c.seuil = &MainScreen::DeuxSeuils;
+        c.seuil = "DeuxSeuils";
         c.dessus = false;
         c.unCoup = true;
         c.seuil1 = QStringLiteral("30.0");
@@ -342,10 +346,11 @@ TEST_F(ParametresTest, WriteThenReadGivesEveryControlBack)
         EXPECT_EQ(ui.pointeur, ui::Pointeur::Defaut);
 
         const sim::LoggerState s = simulateur.state(kId);
-        const uint8_t mode = liaison::ComposeMode({f->DeuxSeuils->isChecked() ? liaison::ModeSeuil::Bande
-                                                   : f->UnSeuil->isChecked()  ? liaison::ModeSeuil::Un
-                                                                              : liaison::ModeSeuil::Aucun,
-                                                   c.dessus, c.tournant, c.unCoup, c.absolu});
+        const uint8_t mode = liaison::ComposeMode(
+            {Reglage<QRadioButton>(*f, "DeuxSeuils")->isChecked() ? liaison::ModeSeuil::Bande
+             : Reglage<QRadioButton>(*f, "UnSeuil")->isChecked()  ? liaison::ModeSeuil::Un
+                                                                  : liaison::ModeSeuil::Aucun,
+             c.dessus, c.tournant, c.unCoup, c.absolu});
         EXPECT_EQ(s.settings.mode, mode);
         EXPECT_EQ(s.settings.scale, c.echelle * 16 + c.unite);
         EXPECT_EQ(s.settings.samplingPeriod, c.periode == 0 ? c.duree.toInt() * 8 : c.periode * 8);
@@ -368,7 +373,7 @@ TEST_F(ParametresTest, WriteSendsItsFramesInOrderWithItsWaits)
     Configuration c;
     c.periode = 0;
     c.duree = QStringLiteral("45");
-    c.seuil = &MainScreen::UnSeuil;
+    c.seuil = "UnSeuil";
     c.seuil1 = QStringLiteral("2.5");
     c.commentaire = QStringLiteral("ABC");
     c.coef = QStringLiteral("1");
@@ -413,7 +418,7 @@ TEST_F(ParametresTest, WriteSendsItsFramesInOrderWithItsWaits)
 TEST_F(ParametresTest, FailureAtEachExchangeInTurnShowsOneMessageAndNeverSuccess)
 {
     Configuration c;
-    c.seuil = &MainScreen::UnSeuil;
+    c.seuil = "UnSeuil";
     c.seuil1 = QStringLiteral("2.5");
     c.commentaire = QStringLiteral("ABC");
     Applique(*f, c);
@@ -456,11 +461,13 @@ TEST_F(ParametresTest, CustomPeriodIsWrittenAsShown)
     const auto langue = [&](const char* nom) {
         f->ListeLangues->setCurrentIndex(f->ListeLangues->findText(QString::fromUtf8(nom)));
     };
-    const auto personnalisee = [&] { f->ListePeriodeEchantillonage->setCurrentIndex(0); };
+    const auto personnalisee = [&] {
+        Reglage<QComboBox>(*f, "ListePeriodeEchantillonage")->setCurrentIndex(0);
+    };
     const auto tape = [&](const char* texte) {
         return [&, texte] {
             personnalisee();
-            f->DureeSaisie->setText(QString::fromUtf8(texte));
+            Reglage<QLineEdit>(*f, "DureeSaisie")->setText(QString::fromUtf8(texte));
         };
     };
     const struct {
@@ -485,20 +492,21 @@ TEST_F(ParametresTest, CustomPeriodIsWrittenAsShown)
         SCOPED_TRACE(c.cas);
         const ScopedEnv s("TAVRO_DECIMAL_SEPARATOR", QByteArray(c.separateur));
         langue("Français");
-        f->ListePeriodeEchantillonage->setCurrentIndex(3);
+        Reglage<QComboBox>(*f, "ListePeriodeEchantillonage")->setCurrentIndex(3);
         c.choisit();
         const QString montre = QString::fromUtf8(c.montre);
-        EXPECT_EQ(f->DureeSaisie->text(), montre);
+        EXPECT_EQ(Reglage<QLineEdit>(*f, "DureeSaisie")->text(), montre);
         EXPECT_TRUE(f->ResumeAcquisition->text().contains(u' ' + montre + u' '))
             << f->ResumeAcquisition->text().toStdString();
         const double depart =
-            *Gestion_Date::DateEnSecondes(QDateTime(f->DTPicker1->date(), QTime(0, 0)), f->DTPicker2->time());
-        EXPECT_EQ(f->DerniereMesure->text(),
+            *Gestion_Date::DateEnSecondes(QDateTime(Reglage<QDateEdit>(*f, "DTPicker1")->date(), QTime(0, 0)),
+                                          Reglage<QTimeEdit>(*f, "DTPicker2")->time());
+        EXPECT_EQ(Reglage<QLabel>(*f, "DerniereMesure")->text(),
                   Gestion_Date::SecondesEnDate(depart + c.huitiemes / 8.0 * f->Etat.CapaciteMemoire));
         f->Ecrire->click();
         EXPECT_EQ(simulateur.state(kId).settings.samplingPeriod, c.huitiemes);
-        EXPECT_EQ(f->ListePeriodeEchantillonage->currentIndex(), 0);
-        EXPECT_EQ(f->DureeSaisie->text(), montre);
+        EXPECT_EQ(Reglage<QComboBox>(*f, "ListePeriodeEchantillonage")->currentIndex(), 0);
+        EXPECT_EQ(Reglage<QLineEdit>(*f, "DureeSaisie")->text(), montre);
     }
 }
 
@@ -508,8 +516,8 @@ TEST_F(ParametresTest, PeriodNoEntryHoldsIsReadAsTheCustomOneAndKept)
 {
     simulateur.withLogger(kId, [](sim::Logger& l) { l.handle(liaison::TrameEcritDepart(1800000000, 20)); });
     f->Lire->click();
-    EXPECT_EQ(f->ListePeriodeEchantillonage->currentIndex(), 0);
-    EXPECT_EQ(f->DureeSaisie->text(), QStringLiteral("2.5"));
+    EXPECT_EQ(Reglage<QComboBox>(*f, "ListePeriodeEchantillonage")->currentIndex(), 0);
+    EXPECT_EQ(Reglage<QLineEdit>(*f, "DureeSaisie")->text(), QStringLiteral("2.5"));
     f->Ecrire->click();
     EXPECT_EQ(simulateur.state(kId).settings.samplingPeriod, 20);
 }
@@ -522,7 +530,7 @@ TEST_F(ParametresTest, LanguageChangeKeepsEverySettingTheWriteSends)
     c.unite = 0;
     c.periode = 6;
     c.declenchement = 2;
-    c.seuil = &MainScreen::DeuxSeuils;
+    c.seuil = "DeuxSeuils";
     c.absolu = true;
     c.seuil1 = QStringLiteral("30.0");
     c.seuil2 = QStringLiteral("101.5");
@@ -556,19 +564,19 @@ TEST_F(ParametresTest, ValuesTheLoggerCannotTakeAreRefusedBeforeAnythingIsSent)
         EXPECT_EQ(ui.messages[0].icone, ui::Icone::Exclamation);
         EXPECT_TRUE(f->Ecrire->isEnabled());
     };
-    refuse([&] { f->CoefImpulsion->setText(QStringLiteral("1e39")); });
-    f->CoefImpulsion->setText(QStringLiteral("1"));
+    refuse([&] { Reglage<QLineEdit>(*f, "CoefImpulsion")->setText(QStringLiteral("1e39")); });
+    Reglage<QLineEdit>(*f, "CoefImpulsion")->setText(QStringLiteral("1"));
     refuse([&] {
-        f->ListePeriodeEchantillonage->setCurrentIndex(1);
-        f->ListePeriodeEchantillonage->setItemData(1, 40000);
+        Reglage<QComboBox>(*f, "ListePeriodeEchantillonage")->setCurrentIndex(1);
+        Reglage<QComboBox>(*f, "ListePeriodeEchantillonage")->setItemData(1, 40000);
     });
-    f->ListePeriodeEchantillonage->setItemData(1, 8);
+    Reglage<QComboBox>(*f, "ListePeriodeEchantillonage")->setItemData(1, 8);
     refuse([&] {
-        f->ListePeriodeEchantillonage->setCurrentIndex(0);
-        f->ListePeriodeEchantillonage->setItemData(0, 4096); // 32768 eighths
+        Reglage<QComboBox>(*f, "ListePeriodeEchantillonage")->setCurrentIndex(0);
+        Reglage<QComboBox>(*f, "ListePeriodeEchantillonage")->setItemData(0, 4096); // 32768 eighths
     });
-    f->ListePeriodeEchantillonage->setCurrentIndex(3);
-    refuse([&] { f->DTPicker1->setDate(QDate(1960, 1, 1)); });
+    Reglage<QComboBox>(*f, "ListePeriodeEchantillonage")->setCurrentIndex(3);
+    refuse([&] { Reglage<QDateEdit>(*f, "DTPicker1")->setDate(QDate(1960, 1, 1)); });
 }
 
 TEST_F(ParametresTest, CancelAtTheConfirmationWritesNothing)
@@ -584,7 +592,7 @@ TEST_F(ParametresTest, CancelAtTheConfirmationWritesNothing)
 
 TEST_F(ParametresEtalonneTest, WriteRefusesASensorOtherThanTheCalibratedOne)
 {
-    f->ListeEchelles->setCurrentIndex(1); // calibrated on entry 0
+    Reglage<QComboBox>(*f, "ListeEchelles")->setCurrentIndex(1); // calibrated on entry 0
     simulateur.clearExchangeLog(kId);
     f->Ecrire->click();
     ASSERT_EQ(ui.messages.size(), 2u);
@@ -599,20 +607,20 @@ TEST_F(ParametresTest, ThresholdBoxesClampInEitherSeparator)
 {
     for (const char* separateur : {".", ","}) {
         const ScopedEnv s("TAVRO_DECIMAL_SEPARATOR", QByteArray(separateur));
-        f->DeuxSeuils->setChecked(true);
-        f->Seuil1->setText(QStringLiteral("0"));
-        f->Seuil2->setText(QStringLiteral("5"));
-        f->Seuil2->setText(QStringLiteral("25"));
-        EXPECT_EQ(f->Seuil2->text(),
+        Reglage<QRadioButton>(*f, "DeuxSeuils")->setChecked(true);
+        Reglage<QLineEdit>(*f, "Seuil1")->setText(QStringLiteral("0"));
+        Reglage<QLineEdit>(*f, "Seuil2")->setText(QStringLiteral("5"));
+        Reglage<QLineEdit>(*f, "Seuil2")->setText(QStringLiteral("25"));
+        EXPECT_EQ(Reglage<QLineEdit>(*f, "Seuil2")->text(),
                   QStringLiteral("10") + QString::fromLatin1(separateur) + QStringLiteral("2"));
-        f->Seuil1->setText(QStringLiteral("12"));
-        EXPECT_EQ(f->Seuil1->text(), f->Seuil2->text());
-        f->Seuil2->setText(QStringLiteral("3"));
-        EXPECT_EQ(f->Seuil1->text(), QStringLiteral("3"));
-        f->Seuil1->setText(QStringLiteral("-"));
-        EXPECT_EQ(f->Seuil1->text(), QStringLiteral("-"));
-        f->Seuil1->setText(QStringLiteral("x"));
-        EXPECT_EQ(f->Seuil1->text(), QStringLiteral("0"));
+        Reglage<QLineEdit>(*f, "Seuil1")->setText(QStringLiteral("12"));
+        EXPECT_EQ(Reglage<QLineEdit>(*f, "Seuil1")->text(), Reglage<QLineEdit>(*f, "Seuil2")->text());
+        Reglage<QLineEdit>(*f, "Seuil2")->setText(QStringLiteral("3"));
+        EXPECT_EQ(Reglage<QLineEdit>(*f, "Seuil1")->text(), QStringLiteral("3"));
+        Reglage<QLineEdit>(*f, "Seuil1")->setText(QStringLiteral("-"));
+        EXPECT_EQ(Reglage<QLineEdit>(*f, "Seuil1")->text(), QStringLiteral("-"));
+        Reglage<QLineEdit>(*f, "Seuil1")->setText(QStringLiteral("x"));
+        EXPECT_EQ(Reglage<QLineEdit>(*f, "Seuil1")->text(), QStringLiteral("0"));
     }
 }
 

@@ -51,7 +51,7 @@ TEST_F(RealDialogsTest, ClickOnTheLoggerInTheDeviceListConnectsIt)
     EXPECT_TRUE(f.Etat.Connected);
     EXPECT_EQ(f.Etat.UsbID, 0x1A2B);
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Norvane Tavro"));
-    EXPECT_EQ(f.Version->text(), QStringLiteral("Tavro = 1 20-98"));
+    EXPECT_EQ(Appareil<QLabel>(f, "Version")->text(), QStringLiteral("Tavro = 1 20-98"));
 }
 
 TEST_F(RealDialogsTest, CancelledDeviceListLeadsToTheTypeSelectionAndItsDefault)

@@ -94,21 +94,22 @@ TEST_F(MainScreenTest, LoadSetsTheRecordingDefaultsAndMenuMarks)
     Demarre();
     EXPECT_EQ(f->Etat.UsbID, 0);
     EXPECT_EQ(f->Etat.etalonnage.correction_etalonnage(), 0);
-    EXPECT_EQ(f->DTPicker1->date(), QDate(2024, 2, 29));
-    EXPECT_EQ(f->DTPicker2->time(), QTime(13, 45, 10));
+    EXPECT_EQ(Reglage<QDateEdit>(*f, "DTPicker1")->date(), QDate(2024, 2, 29));
+    EXPECT_EQ(Reglage<QTimeEdit>(*f, "DTPicker2")->time(), QTime(13, 45, 10));
     EXPECT_TRUE(f->ProgressBar2->isHidden());
-    EXPECT_TRUE(f->Frame1->isHidden());
-    EXPECT_TRUE(f->Frame3->isHidden());
-    EXPECT_TRUE(f->BufferTournant->isChecked());
-    EXPECT_TRUE(f->Label5->isHidden());
-    EXPECT_TRUE(f->DerniereMesure->isHidden());
-    EXPECT_TRUE(f->PasDeSeuil->isChecked());
-    EXPECT_TRUE(f->AuDessus->isChecked());
-    EXPECT_EQ(f->ListePeriodeEchantillonage->currentIndex(), 15);
-    EXPECT_EQ(f->DureeSaisie->text(), QStringLiteral("60")); // Index 0 holds 600 tenths
-    EXPECT_EQ(f->ListeTemps->currentIndex(), 1);
-    EXPECT_EQ(f->AMPM[0]->text(), QStringLiteral("12h"));
-    EXPECT_EQ(f->AMPM[1]->text(), QStringLiteral("24h"));
+    EXPECT_TRUE(Reglage<QGroupBox>(*f, "Frame1")->isHidden());
+    EXPECT_TRUE(Reglage<QGroupBox>(*f, "Frame3")->isHidden());
+    EXPECT_TRUE(Reglage<QRadioButton>(*f, "BufferTournant")->isChecked());
+    EXPECT_TRUE(Reglage<QLabel>(*f, "Label5")->isHidden());
+    EXPECT_TRUE(Reglage<QLabel>(*f, "DerniereMesure")->isHidden());
+    EXPECT_TRUE(Reglage<QRadioButton>(*f, "PasDeSeuil")->isChecked());
+    EXPECT_TRUE(Reglage<QRadioButton>(*f, "AuDessus")->isChecked());
+    EXPECT_EQ(Reglage<QComboBox>(*f, "ListePeriodeEchantillonage")->currentIndex(), 15);
+    EXPECT_EQ(Reglage<QLineEdit>(*f, "DureeSaisie")->text(),
+              QStringLiteral("60")); // Index 0 holds 600 tenths
+    EXPECT_EQ(Reglage<QComboBox>(*f, "ListeTemps")->currentIndex(), 1);
+    EXPECT_EQ(Reglage<QRadioButton>(*f, "AMPM", 0)->text(), QStringLiteral("12h"));
+    EXPECT_EQ(Reglage<QRadioButton>(*f, "AMPM", 1)->text(), QStringLiteral("24h"));
     EXPECT_TRUE(f->MnuSplash->isChecked());
     EXPECT_FALSE(f->MnuModeAide->isChecked());
     EXPECT_FALSE(f->AideValide);
@@ -141,13 +142,15 @@ TEST_F(MainScreenTest, StartPickersRefuseWhatLoggerTimeCannotCount)
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.date.toString(Qt::ISODate).toStdString() + " " + c.heure.toString().toStdString());
-        f->DTPicker1->setDate(QDate(2020, 6, 1));
-        f->DTPicker2->setTime(QTime(12, 0));
-        f->DTPicker1->setDate(c.date);
-        f->DTPicker2->setTime(c.heure);
-        EXPECT_EQ(f->DTPicker1->date(), c.dateGardee);
-        EXPECT_EQ(f->DTPicker2->time(), c.heureGardee);
-        EXPECT_TRUE(Gestion_Date::DateEnSecondes(f->DTPicker1->dateTime(), f->DTPicker2->time()).has_value());
+        Reglage<QDateEdit>(*f, "DTPicker1")->setDate(QDate(2020, 6, 1));
+        Reglage<QTimeEdit>(*f, "DTPicker2")->setTime(QTime(12, 0));
+        Reglage<QDateEdit>(*f, "DTPicker1")->setDate(c.date);
+        Reglage<QTimeEdit>(*f, "DTPicker2")->setTime(c.heure);
+        EXPECT_EQ(Reglage<QDateEdit>(*f, "DTPicker1")->date(), c.dateGardee);
+        EXPECT_EQ(Reglage<QTimeEdit>(*f, "DTPicker2")->time(), c.heureGardee);
+        EXPECT_TRUE(Gestion_Date::DateEnSecondes(Reglage<QDateEdit>(*f, "DTPicker1")->dateTime(),
+                                                 Reglage<QTimeEdit>(*f, "DTPicker2")->time())
+                        .has_value());
     }
 }
 
@@ -155,11 +158,12 @@ TEST_F(MainScreenTest, StartPickersRefuseWhatLoggerTimeCannotCount)
 TEST_F(MainScreenTest, StartTimeFollowsTheDateOntoTheLastDay)
 {
     Demarre();
-    f->DTPicker1->setDate(QDate(2038, 1, 18));
-    f->DTPicker2->setTime(QTime(22, 0));
-    f->DTPicker1->setDate(QDate(2038, 1, 19));
-    EXPECT_EQ(f->DTPicker2->time(), QTime(3, 14, 7));
-    EXPECT_EQ(Gestion_Date::DateEnSecondes(f->DTPicker1->dateTime(), f->DTPicker2->time()),
+    Reglage<QDateEdit>(*f, "DTPicker1")->setDate(QDate(2038, 1, 18));
+    Reglage<QTimeEdit>(*f, "DTPicker2")->setTime(QTime(22, 0));
+    Reglage<QDateEdit>(*f, "DTPicker1")->setDate(QDate(2038, 1, 19));
+    EXPECT_EQ(Reglage<QTimeEdit>(*f, "DTPicker2")->time(), QTime(3, 14, 7));
+    EXPECT_EQ(Gestion_Date::DateEnSecondes(Reglage<QDateEdit>(*f, "DTPicker1")->dateTime(),
+                                           Reglage<QTimeEdit>(*f, "DTPicker2")->time()),
               std::optional<int32_t>(std::numeric_limits<int32_t>::max()));
 }
 
@@ -175,8 +179,8 @@ TEST_F(MainScreenTest, MemorySizeCodeGivesTheCapacityAndTheGaugeMaximum)
         SCOPED_TRACE(c.taille.value_or(QStringLiteral("(missing)")).toStdString());
         Demarre(ConfigXml(Reglages(QStringLiteral("Taille"), c.taille)));
         EXPECT_EQ(f->Etat.CapaciteMemoire, c.capacite);
-        EXPECT_EQ(f->ProgressBar1->maximum(), static_cast<int>(c.capacite));
-        EXPECT_EQ(f->ProgressBar1->minimum(), 0);
+        EXPECT_EQ(Appareil<QProgressBar>(*f, "ProgressBar1")->maximum(), static_cast<int>(c.capacite));
+        EXPECT_EQ(Appareil<QProgressBar>(*f, "ProgressBar1")->minimum(), 0);
     }
 }
 
@@ -238,9 +242,9 @@ TEST_F(MainScreenTest, ControlsSitInsideTheirParentsAndTheVisibleOnesDoNotOverla
         Demarre();
         f->ListeLangues->setCurrentIndex(f->ListeLangues->findText(langue));
         ASSERT_EQ(f->ListeLangues->currentText(), langue);
-        f->DeuxSeuils->setChecked(true);
-        f->BufferNonTournant->setChecked(true);
-        f->ListePeriodeEchantillonage->setCurrentIndex(0);
+        Reglage<QRadioButton>(*f, "DeuxSeuils")->setChecked(true);
+        Reglage<QRadioButton>(*f, "BufferNonTournant")->setChecked(true);
+        Reglage<QComboBox>(*f, "ListePeriodeEchantillonage")->setCurrentIndex(0);
         const std::vector<QWidget*> colonne = {f->Lire,          f->Ecrire,         f->LireSD,
                                                f->DateDemarrage, f->VoirLesValeurs, f->Sortir};
         for (std::size_t i = 1; i < colonne.size(); ++i) {
@@ -248,11 +252,19 @@ TEST_F(MainScreenTest, ControlsSitInsideTheirParentsAndTheVisibleOnesDoNotOverla
             EXPECT_EQ(colonne[i]->x(), colonne[0]->x());
             EXPECT_GE(colonne[i]->y(), colonne[i - 1]->geometry().bottom());
         }
-        const std::vector<QWidget*> gauche = {f->ListeLangues, f->Lire,        f->ProgressBar1,
-                                              f->Frame6,       f->ResumeSeuil, f->ProgressBar2};
+        const std::vector<QWidget*> gauche = {f->ListeLangues,
+                                              f->Lire,
+                                              Appareil<QProgressBar>(*f, "ProgressBar1"),
+                                              Appareil<QGroupBox>(*f, "Frame6"),
+                                              f->ResumeSeuil,
+                                              f->ProgressBar2};
+        // Compared in the window's area: the device frame is a panel of its own.
+        const auto place = [this](QWidget* w) {
+            return QRect(w->mapTo(f->centralWidget(), QPoint(0, 0)), w->size());
+        };
         for (std::size_t i = 0; i < gauche.size(); ++i)
             for (std::size_t j = i + 1; j < gauche.size(); ++j)
-                EXPECT_FALSE(gauche[i]->geometry().intersects(gauche[j]->geometry()))
+                EXPECT_FALSE(place(gauche[i]).intersects(place(gauche[j])))
                     << gauche[i]->objectName().toStdString() << " / "
                     << gauche[j]->objectName().toStdString();
         EXPECT_EQ(f->Test->parentWidget(), f->FrameTest);
@@ -264,12 +276,14 @@ TEST_F(MainScreenTest, ControlsSitInsideTheirParentsAndTheVisibleOnesDoNotOverla
             f->mnuconnect_Click();
             for (int passe = 0; passe < 2; ++passe) {
                 if (passe == 1)
-                    f->Check_advanced->setChecked(!f->Check_advanced->isChecked());
-                const bool avance = f->Check_advanced->isChecked();
+                    Reglage<QCheckBox>(*f, "Check_advanced")
+                        ->setChecked(!Reglage<QCheckBox>(*f, "Check_advanced")->isChecked());
+                const bool avance = Reglage<QCheckBox>(*f, "Check_advanced")->isChecked();
                 SCOPED_TRACE(testing::Message() << langue.toStdString() << ", type " << type
                                                 << (avance ? ", advanced" : ", simple"));
                 AucunControleNeCouvreUnAutre(*f);
-                EXPECT_EQ(f->FrameFlowParameter->isVisibleTo(f.get()), avance && (type == 19 || type == 20));
+                EXPECT_EQ(Reglage<QGroupBox>(*f, "FrameFlowParameter")->isVisibleTo(f.get()),
+                          avance && (type == 19 || type == 20));
             }
         }
     }
@@ -289,8 +303,8 @@ TEST_F(MainScreenTest, TabRunsDownEachColumnFromTheTop)
         SCOPED_TRACE(type);
         dialogues.choixAppareil = Choisit(type, QStringLiteral("X"));
         Demarre();
-        f->Check_advanced->setChecked(true);
-        f->DeuxSeuils->setChecked(true);
+        Reglage<QCheckBox>(*f, "Check_advanced")->setChecked(true);
+        Reglage<QRadioButton>(*f, "DeuxSeuils")->setChecked(true);
         const std::vector<QWidget*> montres = ControlesMontres(*f);
         std::vector<QWidget*> arrets; // the Tab stops, in the order Tab visits them
         QWidget* w = f->ListeLangues;
@@ -340,12 +354,15 @@ TEST_F(MainScreenTest, SdCardTypesImportValuesTheOthersReadThemInTheSamePlace)
         const bool sd = type == 19 || type == 20;
         EXPECT_EQ(f->LireSD->isHidden(), !sd);
         EXPECT_EQ(f->LireValeurs->isHidden(), sd);
-        for (QWidget* w : {static_cast<QWidget*>(f->Label8), static_cast<QWidget*>(f->DureeEnregistrement),
-                           static_cast<QWidget*>(f->ProgressBar1), static_cast<QWidget*>(f->Capacite),
-                           static_cast<QWidget*>(f->ValeurCapacite)})
+        for (QWidget* w : {static_cast<QWidget*>(Reglage<QLabel>(*f, "Label8")),
+                           static_cast<QWidget*>(Reglage<QLabel>(*f, "DureeEnregistrement")),
+                           static_cast<QWidget*>(Appareil<QProgressBar>(*f, "ProgressBar1")),
+                           static_cast<QWidget*>(Appareil<QLabel>(*f, "Capacite")),
+                           static_cast<QWidget*>(Appareil<QLabel>(*f, "ValeurCapacite"))})
             EXPECT_EQ(w->isHidden(), sd) << w->objectName().toStdString();
-        for (QWidget* w : {static_cast<QWidget*>(f->SDCardState), static_cast<QWidget*>(f->AMPM[0]),
-                           static_cast<QWidget*>(f->AMPM[1])})
+        for (QWidget* w : {static_cast<QWidget*>(Appareil<QLabel>(*f, "SDCardState")),
+                           static_cast<QWidget*>(Reglage<QRadioButton>(*f, "AMPM", 0)),
+                           static_cast<QWidget*>(Reglage<QRadioButton>(*f, "AMPM", 1))})
             EXPECT_EQ(w->isHidden(), !sd) << w->objectName().toStdString();
         if (!sd) {
             EXPECT_EQ(f->LireValeurs->pos(), QPoint(ui::twipsToPixels(2190), ui::twipsToPixels(1123)));
@@ -478,7 +495,7 @@ TEST_F(LoggerTest, ConnectToALoggerThatFallsSilentReadsNoParameters)
     dialogues.choixAppareil = [](MainScreen& w) {
         w.Etat.UsbID = static_cast<int32_t>(kId);
         bool logger = false;
-        w.Version->setText(w.Commandes.LitVersionTavro(logger));
+        Appareil<QLabel>(w, "Version")->setText(w.Commandes.LitVersionTavro(logger));
         Choisit(1, QStringLiteral("Tavro"))(w);
     };
     f->mnuconnect_Click();
@@ -497,12 +514,12 @@ TEST_F(LoggerTest, ConnectToAnAnsweringLoggerReadsItsParameters)
     dialogues.choixAppareil = [](MainScreen& w) {
         w.Etat.UsbID = static_cast<int32_t>(kId);
         bool logger = false;
-        w.Version->setText(w.Commandes.LitVersionTavro(logger));
+        Appareil<QLabel>(w, "Version")->setText(w.Commandes.LitVersionTavro(logger));
         Choisit(1, QStringLiteral("Tavro"))(w);
     };
     f->mnuconnect_Click();
     EXPECT_FALSE(f->Etat.TimeOut);
-    EXPECT_EQ(f->Version->text(), QStringLiteral("(1) 20.98"));
+    EXPECT_EQ(Appareil<QLabel>(*f, "Version")->text(), QStringLiteral("(1) 20.98"));
     EXPECT_FALSE(f->TexteParametres.isEmpty());
     const std::vector<std::string> echanges = simulateur.exchangeLog(kId);
     // The identity of the click, then the parameter read's own, its last command and
@@ -560,16 +577,16 @@ TEST_P(AffichagePointeurs, ShowsTheFillByFirmware)
                                    .toStdString());
     Demarre();
     f->Etat.UsbID = static_cast<int32_t>(kAutre);
-    f->Check_advanced->setChecked(GetParam().avance);
-    f->Capacite->setText(QStringLiteral("Remplissage mémoire"));
+    Reglage<QCheckBox>(*f, "Check_advanced")->setChecked(GetParam().avance);
+    Appareil<QLabel>(*f, "Capacite")->setText(QStringLiteral("Remplissage mémoire"));
     f->Lecture_Pointeurs();
     const auto s = simulateur.state(kAutre);
     EXPECT_EQ(f->PageEcriture->text(), QString::number(s.writePointer.page));
     EXPECT_EQ(f->BufferLecture->text(), QString::number(s.readPointer.offset));
-    EXPECT_EQ(f->Frame2->isVisibleTo(f.get()), GetParam().frame2);
-    EXPECT_EQ(f->Capacite->text(), QString::fromUtf8(GetParam().capacite));
-    EXPECT_EQ(f->ValeurCapacite->text(), QString::fromUtf8(GetParam().valeur));
-    EXPECT_EQ(f->ProgressBar1->value(), 0);
+    EXPECT_EQ(Reglage<QGroupBox>(*f, "Frame2")->isVisibleTo(f.get()), GetParam().frame2);
+    EXPECT_EQ(Appareil<QLabel>(*f, "Capacite")->text(), QString::fromUtf8(GetParam().capacite));
+    EXPECT_EQ(Appareil<QLabel>(*f, "ValeurCapacite")->text(), QString::fromUtf8(GetParam().valeur));
+    EXPECT_EQ(Appareil<QProgressBar>(*f, "ProgressBar1")->value(), 0);
     EXPECT_EQ(f->ProgressBar2->maximum(), 0);
 }
 

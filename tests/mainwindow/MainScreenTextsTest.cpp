@@ -79,11 +79,11 @@ TEST_F(MainScreenTest, HelpModeSetsTheTipsOfInputControlsOnlyAndClearsThemAll)
     EXPECT_TRUE(f->AideValide);
     EXPECT_TRUE(f->MnuModeAide->isChecked());
     EXPECT_EQ(f->Lire->toolTip(), QStringLiteral("Lit les paramètres du Tavro"));
-    EXPECT_TRUE(f->Label1->toolTip().isEmpty());
-    EXPECT_TRUE(f->Frame5->toolTip().isEmpty());
-    EXPECT_TRUE(f->ProgressBar1->toolTip().isEmpty());
+    EXPECT_TRUE(Reglage<QLabel>(*f, "Label1")->toolTip().isEmpty());
+    EXPECT_TRUE(Reglage<QGroupBox>(*f, "Frame5")->toolTip().isEmpty());
+    EXPECT_TRUE(Appareil<QProgressBar>(*f, "ProgressBar1")->toolTip().isEmpty());
     // A tip the language lacks is empty once, then reads as the control's name.
-    EXPECT_TRUE(f->DTPicker1->toolTip().isEmpty());
+    EXPECT_TRUE(Reglage<QDateEdit>(*f, "DTPicker1")->toolTip().isEmpty());
 
     f->MnuModeAide->trigger();
     EXPECT_FALSE(f->AideValide);
@@ -91,8 +91,8 @@ TEST_F(MainScreenTest, HelpModeSetsTheTipsOfInputControlsOnlyAndClearsThemAll)
     EXPECT_TRUE(f->Lire->toolTip().isEmpty());
 
     f->MnuModeAide->trigger();
-    EXPECT_EQ(f->DTPicker1->toolTip(), QStringLiteral("DTPicker1"));
-    EXPECT_EQ(f->AMPM[1]->toolTip(), QStringLiteral("AMPM"));
+    EXPECT_EQ(Reglage<QDateEdit>(*f, "DTPicker1")->toolTip(), QStringLiteral("DTPicker1"));
+    EXPECT_EQ(Reglage<QRadioButton>(*f, "AMPM", 1)->toolTip(), QStringLiteral("AMPM"));
 }
 
 TEST_F(MainScreenTest, AdvancedModeEntryOnlyShowsTheFlag)
@@ -153,51 +153,51 @@ TEST_F(MainScreenTest, LanguageChangeRefillsTheListsAndTranslatesTheWindow)
     Demarre();
     EXPECT_EQ(f->ListeLangues->currentText(), QStringLiteral("Français"));
     EXPECT_EQ(f->Lire->text(), QStringLiteral("Lire les paramètres"));
-    EXPECT_EQ(f->ListeUnites->currentIndex(), 1);
-    f->ListeEchelles->setCurrentIndex(1);
-    f->ListeUnites->setCurrentIndex(0);
-    f->Check_advanced->setChecked(true);
-    f->DeuxSeuils->setChecked(true);
-    f->PressionAbsolue->setChecked(true);
-    f->Seuil1->setText(QStringLiteral("30"));
-    f->Seuil2->setText(QStringLiteral("90"));
-    f->ListePeriodeEchantillonage->setCurrentIndex(4);
-    f->PeriodeTrigger->setCurrentIndex(1);
-    f->DureeEnregistrement->setText(QStringLiteral("6 Jour(s)"));
-    f->NumeroSerie->setText(QStringLiteral("10042"));
+    EXPECT_EQ(Reglage<QComboBox>(*f, "ListeUnites")->currentIndex(), 1);
+    Reglage<QComboBox>(*f, "ListeEchelles")->setCurrentIndex(1);
+    Reglage<QComboBox>(*f, "ListeUnites")->setCurrentIndex(0);
+    Reglage<QCheckBox>(*f, "Check_advanced")->setChecked(true);
+    Reglage<QRadioButton>(*f, "DeuxSeuils")->setChecked(true);
+    Reglage<QCheckBox>(*f, "PressionAbsolue")->setChecked(true);
+    Reglage<QLineEdit>(*f, "Seuil1")->setText(QStringLiteral("30"));
+    Reglage<QLineEdit>(*f, "Seuil2")->setText(QStringLiteral("90"));
+    Reglage<QComboBox>(*f, "ListePeriodeEchantillonage")->setCurrentIndex(4);
+    Reglage<QComboBox>(*f, "PeriodeTrigger")->setCurrentIndex(1);
+    Reglage<QLabel>(*f, "DureeEnregistrement")->setText(QStringLiteral("6 Jour(s)"));
+    Appareil<QLabel>(*f, "NumeroSerie")->setText(QStringLiteral("10042"));
 
     f->ListeLangues->setCurrentIndex(f->ListeLangues->findText(QStringLiteral("English")));
 
     EXPECT_EQ(dossier->reglage(QStringLiteral("Langue")), QStringLiteral("English"));
     EXPECT_EQ(f->Selections.Langue, QStringLiteral("English"));
     // The lists speak the new language and keep every choice, and what hangs on them.
-    EXPECT_EQ(f->ListePeriodeEchantillonage->currentIndex(), 4);
-    EXPECT_EQ(f->ListePeriodeEchantillonage->currentText(), QStringLiteral("EN 4"));
-    EXPECT_EQ(f->PeriodeTrigger->currentIndex(), 1);
-    EXPECT_EQ(f->PeriodeTrigger->currentText(), QStringLiteral("EN 2"));
-    EXPECT_EQ(f->ListeEchelles->currentIndex(), 1);
-    EXPECT_EQ(f->ListeEchelles->currentText(), QStringLiteral("EN 0-20 bar"));
+    EXPECT_EQ(Reglage<QComboBox>(*f, "ListePeriodeEchantillonage")->currentIndex(), 4);
+    EXPECT_EQ(Reglage<QComboBox>(*f, "ListePeriodeEchantillonage")->currentText(), QStringLiteral("EN 4"));
+    EXPECT_EQ(Reglage<QComboBox>(*f, "PeriodeTrigger")->currentIndex(), 1);
+    EXPECT_EQ(Reglage<QComboBox>(*f, "PeriodeTrigger")->currentText(), QStringLiteral("EN 2"));
+    EXPECT_EQ(Reglage<QComboBox>(*f, "ListeEchelles")->currentIndex(), 1);
+    EXPECT_EQ(Reglage<QComboBox>(*f, "ListeEchelles")->currentText(), QStringLiteral("EN 0-20 bar"));
     EXPECT_EQ(f->Selections.EchelleMaxi, 20.48);
-    EXPECT_EQ(f->ListeUnites->currentIndex(), 0);
-    EXPECT_EQ(f->ListeUnites->currentText(), QStringLiteral("EN psi"));
+    EXPECT_EQ(Reglage<QComboBox>(*f, "ListeUnites")->currentIndex(), 0);
+    EXPECT_EQ(Reglage<QComboBox>(*f, "ListeUnites")->currentText(), QStringLiteral("EN psi"));
     EXPECT_EQ(f->Selections.FacteurUnite, 145000);
-    EXPECT_TRUE(f->PressionAbsolue->isChecked());
-    EXPECT_EQ(f->Seuil1->text(), QStringLiteral("30"));
-    EXPECT_EQ(f->Seuil2->text(), QStringLiteral("90"));
+    EXPECT_TRUE(Reglage<QCheckBox>(*f, "PressionAbsolue")->isChecked());
+    EXPECT_EQ(Reglage<QLineEdit>(*f, "Seuil1")->text(), QStringLiteral("30"));
+    EXPECT_EQ(Reglage<QLineEdit>(*f, "Seuil2")->text(), QStringLiteral("90"));
     EXPECT_EQ(f->Lire->text(), QStringLiteral("Read parameters"));
     // Not translated by its name: the period kept gives its own duration (4 s a
     // measurement into 540606 records), with the day word that English lacks as yet.
-    EXPECT_EQ(f->DureeEnregistrement->text(), QStringLiteral("25  0 H 40 Mn "));
-    EXPECT_EQ(f->AMPM[0]->text(), QStringLiteral("12h"));
-    EXPECT_EQ(f->AMPM[1]->text(), QStringLiteral("24h"));
+    EXPECT_EQ(Reglage<QLabel>(*f, "DureeEnregistrement")->text(), QStringLiteral("25  0 H 40 Mn "));
+    EXPECT_EQ(Reglage<QRadioButton>(*f, "AMPM", 0)->text(), QStringLiteral("12h"));
+    EXPECT_EQ(Reglage<QRadioButton>(*f, "AMPM", 1)->text(), QStringLiteral("24h"));
     EXPECT_EQ(f->TexteValeursStockees, QStringLiteral("Values stored in the file"));
     // A value read from the logger stays; a label still showing its caption takes the
     // new one.
-    EXPECT_EQ(f->NumeroSerie->text(), QStringLiteral("10042"));
-    EXPECT_EQ(f->Version->text(), QStringLiteral("n/a"));
-    f->Version->setText(QStringLiteral("(1) 20.98"));
+    EXPECT_EQ(Appareil<QLabel>(*f, "NumeroSerie")->text(), QStringLiteral("10042"));
+    EXPECT_EQ(Appareil<QLabel>(*f, "Version")->text(), QStringLiteral("n/a"));
+    Appareil<QLabel>(*f, "Version")->setText(QStringLiteral("(1) 20.98"));
     f->ListeLangues->setCurrentIndex(f->ListeLangues->findText(QStringLiteral("Français")));
-    EXPECT_EQ(f->Version->text(), QStringLiteral("(1) 20.98"));
+    EXPECT_EQ(Appareil<QLabel>(*f, "Version")->text(), QStringLiteral("(1) 20.98"));
 }
 
 // Qt's own buttons and dialogs speak the language of the list, from start-up on and at
@@ -228,17 +228,17 @@ TEST_F(MainScreenTest, ThresholdLabelsTakeTheTranslatedTextAndTheUnit)
     Demarre(ConfigXml(kReglagesUsuels, Message(QStringLiteral("Valeur du seuil"), QStringLiteral("Seuil")) +
                                            Message(QStringLiteral("Limite basse"), QStringLiteral("Bas")) +
                                            Message(QStringLiteral("Limite Haute"), QStringLiteral("Haut"))));
-    f->UnSeuil->setChecked(true);
+    Reglage<QRadioButton>(*f, "UnSeuil")->setChecked(true);
     f->ChangeTextes(QStringLiteral("Français"), false);
-    EXPECT_EQ(f->TexteValeurSeuil, QStringLiteral("Seuil"));
-    EXPECT_EQ(f->LabelSeuil1->text(), QStringLiteral("Seuil (FR bar)"));
+    EXPECT_EQ(f->panneauReglages().texteValeurSeuil(), QStringLiteral("Seuil"));
+    EXPECT_EQ(Reglage<QLabel>(*f, "LabelSeuil1")->text(), QStringLiteral("Seuil (FR bar)"));
 
-    f->DeuxSeuils->setChecked(true);
+    Reglage<QRadioButton>(*f, "DeuxSeuils")->setChecked(true);
     f->ChangeTextes(QStringLiteral("Français"), false);
-    EXPECT_EQ(f->LabelSeuil1->text(), QStringLiteral("Bas (FR bar)"));
-    EXPECT_EQ(f->LabelSeuil2->text(), QStringLiteral("Haut (FR bar)"));
+    EXPECT_EQ(Reglage<QLabel>(*f, "LabelSeuil1")->text(), QStringLiteral("Bas (FR bar)"));
+    EXPECT_EQ(Reglage<QLabel>(*f, "LabelSeuil2")->text(), QStringLiteral("Haut (FR bar)"));
     // The direction options read their own names' translations until the mode is chosen again.
-    EXPECT_EQ(f->AuDessus->text(), QStringLiteral("Au dessus"));
+    EXPECT_EQ(Reglage<QRadioButton>(*f, "AuDessus")->text(), QStringLiteral("Au dessus"));
 }
 
 // At start-up the language's selection runs a whole language change inside the first:
@@ -255,7 +255,7 @@ TEST_F(MainScreenTest, LanguageTheFileLacksRunsOnePassAndLeavesCaptionsEmpty)
     Demarre(ConfigXml(QStringLiteral("<Langue>Klingon</Langue>")));
     EXPECT_EQ(f->ListeLangues->currentIndex(), -1);
     EXPECT_TRUE(f->Ecrire->text().isEmpty());
-    EXPECT_EQ(f->ListePeriodeEchantillonage->count(), 0);
+    EXPECT_EQ(Reglage<QComboBox>(*f, "ListePeriodeEchantillonage")->count(), 0);
     EXPECT_FALSE(dossier->config().contains("<Cle>Ecrire</Cle>"));
 }
 

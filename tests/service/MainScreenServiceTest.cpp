@@ -19,6 +19,7 @@
 
 namespace {
 
+using testing_mainwindow::Appareil;
 using testing_mainwindow::MainScreenTest;
 
 constexpr uint32_t k2096 = 0x1A2B;     // type 1, firmware 2.096, serial 10042
@@ -508,7 +509,7 @@ TEST_F(ServiceTest, CalibrationMenuShowsTheDialogWithoutOwner)
 
 TEST_F(ServiceTest, ProductionReportAppendedTwiceKeepsTheOrderNumber)
 {
-    f->NumeroSerie->setText(QStringLiteral("10042"));
+    Appareil<QLabel>(*f, "NumeroSerie")->setText(QStringLiteral("10042"));
     const auto rapport = [this](const QString& commande) {
         testing_ui::WhenModal([commande](QWidget* w) {
             auto* d = static_cast<service::frmProduction*>(w);
