@@ -3,10 +3,12 @@
 // It owns the connected-device state, the list selections, the one USB link and the
 // logger commands, and shares them with the other windows through its public members.
 //
-// Its work is split by concern: the design table of its controls (MainScreenControls),
+// It is composed of panels that own their controls: the device frame with the memory
+// gauge (CadreAppareil) and the recording settings column (PanneauReglages). Its own
+// work is split by concern: the design table of its other controls (MainScreenControls),
 // start-up and activation (MainScreenStartup.cpp), the menus (MainScreenMenus.cpp),
 // captions and help tips (MainScreenTextes.cpp), the pointer display (MainScreenPointeurs.cpp),
-// the recording settings column (PanneauReglages), its summary (MainScreenResume.cpp),
+// the summary of the settings (MainScreenResume.cpp),
 // reading and writing the recording parameters (MainScreenParametres.cpp,
 // MainScreenEcriture.cpp), over the plain rules of mainwindow/recording/.
 //
