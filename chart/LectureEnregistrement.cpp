@@ -4,13 +4,18 @@
 #include "chart/NombresFichier.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace chart {
 
 namespace {
 
 constexpr uint64_t kLignesParProgression = 4096;
-constexpr uint64_t kPointsReserves = 1 << 22;
+// The containers are sized after this many lines.
+constexpr uint64_t kLignesEstimation = 64;
+// No container is sized beyond this many points in advance: a logger's whole memory
+// gives far fewer, and a longer file need not hold lines at all.
+constexpr double kPointsReserves = 1 << 22;
 
 std::string_view Rogne(std::string_view t)
 {
@@ -21,12 +26,9 @@ std::string_view Rogne(std::string_view t)
     return t;
 }
 
-// Field 3 or 5 with every "--" turned into "-"; the view is returned as it is when the
-// field holds none.
+// The field with every "--" turned into "-", in travail.
 std::string_view SansDoubleMoins(std::string_view champ, std::string& travail)
 {
-    if (champ.find("--") == std::string_view::npos)
-        return champ;
     travail.clear();
     for (size_t i = 0; i < champ.size(); ++i) {
         travail.push_back(champ[i]);
@@ -36,9 +38,50 @@ std::string_view SansDoubleMoins(std::string_view champ, std::string& travail)
     return travail;
 }
 
+// Field 3 or 5 as a number, in valeur. No number holds "--", so the field is read as it
+// is first, and only one that cannot be read is read again with "-" for "--".
+bool LitChampNombre(std::string_view champ, double& valeur, std::string& travail)
+{
+    return LitNombre(champ, valeur) ||
+           (champ.find("--") != std::string_view::npos && LitNombre(SansDoubleMoins(champ, travail), valeur));
+}
+
 bool EstEnTete(std::string_view ligne)
 {
-    return ligne.find("Temps") != std::string_view::npos || ligne.find("Time") != std::string_view::npos;
+    // One search for the "T" both words start with.
+    if (ligne.empty())
+        return false;
+    const char* p = ligne.data();
+    const char* const fin = p + ligne.size();
+    while ((p = static_cast<const char*>(std::memchr(p, 'T', static_cast<size_t>(fin - p))))) {
+        const std::string_view suite(p, static_cast<size_t>(fin - p));
+        if (suite.starts_with("Temps") || suite.starts_with("Time"))
+            return true;
+        ++p;
+    }
+    return false;
+}
+
+// Lengths as 7 bits a byte, low bits first, the high bit set on every byte but the last;
+// at most 10 bytes, their count returned.
+size_t EcritTaille(char* octets, size_t n)
+{
+    size_t i = 0;
+    for (; n >= 0x80; n >>= 7)
+        octets[i++] = static_cast<char>((n & 0x7F) | 0x80);
+    octets[i++] = static_cast<char>(n);
+    return i;
+}
+
+size_t LitTaille(const std::string& octets, size_t& position)
+{
+    size_t n = 0;
+    for (int decalage = 0;; decalage += 7) {
+        const auto o = static_cast<unsigned char>(octets[position++]);
+        n |= static_cast<size_t>(o & 0x7F) << decalage;
+        if (!(o & 0x80))
+            return n;
+    }
 }
 
 char Minuscule(char c)
@@ -50,18 +93,64 @@ char Minuscule(char c)
 
 uint32_t Etiquettes::Ajoute(std::string_view texte)
 {
-    debuts_.push_back(static_cast<uint32_t>(texte_.size()));
-    texte_.append(texte);
-    return static_cast<uint32_t>(debuts_.size() - 1);
+    if (nombre_ % kTextesParBloc == 0) {
+        blocs_.push_back(octets_.size());
+        derniere_.clear();
+    }
+    // What the text shares with the start of the one before, then with its end; the two
+    // never overlap, so that the one before always holds both.
+    const std::string_view avant = derniere_;
+    const size_t commun = std::min(avant.size(), texte.size());
+    size_t debut = 0;
+    for (uint64_t a = 0, b = 0; debut + 8 <= commun; debut += 8) {
+        std::memcpy(&a, avant.data() + debut, 8);
+        std::memcpy(&b, texte.data() + debut, 8);
+        if (a != b)
+            break;
+    }
+    while (debut < commun && avant[debut] == texte[debut])
+        ++debut;
+    size_t fin = 0;
+    while (debut + fin < commun && avant[avant.size() - 1 - fin] == texte[texte.size() - 1 - fin])
+        ++fin;
+    char tailles[3 * 10];
+    size_t n = EcritTaille(tailles, debut);
+    n += EcritTaille(tailles + n, fin);
+    n += EcritTaille(tailles + n, texte.size() - debut - fin);
+    octets_.append(tailles, n);
+    octets_.append(texte.substr(debut, texte.size() - debut - fin));
+    derniere_.assign(texte);
+    return static_cast<uint32_t>(nombre_++);
 }
 
-std::string_view Etiquettes::Texte(uint32_t index) const
+std::string Etiquettes::Texte(uint32_t index) const
 {
-    if (index >= debuts_.size())
+    if (index >= nombre_)
         return {};
-    // Each text ends where the next one starts, the last one at the end of the block.
-    const size_t fin = index + 1 < debuts_.size() ? debuts_[index + 1] : texte_.size();
-    return std::string_view(texte_).substr(debuts_[index], fin - debuts_[index]);
+    size_t position = blocs_[index / kTextesParBloc];
+    std::string texte;
+    std::string suivant;
+    for (size_t k = index - index % kTextesParBloc;; ++k) {
+        const size_t debut = LitTaille(octets_, position);
+        const size_t fin = LitTaille(octets_, position);
+        const size_t milieu = LitTaille(octets_, position);
+        suivant.assign(texte, 0, debut);
+        suivant.append(octets_, position, milieu);
+        suivant.append(texte, texte.size() - fin, fin);
+        position += milieu;
+        texte.swap(suivant);
+        if (k == index)
+            return texte;
+    }
+}
+
+void Etiquettes::Reserve(size_t textes)
+{
+    if (nombre_ == 0 || textes <= nombre_)
+        return;
+    octets_.reserve(static_cast<size_t>(static_cast<double>(octets_.size()) / static_cast<double>(nombre_) *
+                                        static_cast<double>(textes)));
+    blocs_.reserve(textes / kTextesParBloc + 1);
 }
 
 std::optional<ReglagesDebitEntete> ReglagesEntete(const std::vector<std::string>& champs)
@@ -123,6 +212,22 @@ bool LecteurEnregistrement::Ouvre(const std::string& chemin)
     return true;
 }
 
+void LecteurEnregistrement::Dimensionne(DonneesFichier& d) const
+{
+    // The file's lines at the mean length of those read, and an eighth more; each
+    // container takes what it took per line so far. Capacity never written to costs no
+    // memory, and a file whose later lines are shorter only makes the containers grow.
+    const uint64_t consommes = std::max<uint64_t>(fichier_.Consommes(), 1);
+    const double parLigne = static_cast<double>(Taille()) / static_cast<double>(consommes) * 1.125;
+    auto pour = [&](size_t n) {
+        return static_cast<size_t>(
+            std::min(static_cast<double>(n) * parLigne + 16, static_cast<double>(kPointsReserves)));
+    };
+    d.pression.Reserve(pour(d.pression.Nombre()));
+    d.debit.Reserve(pour(d.debit.Nombre()));
+    d.etiquettes.Reserve(pour(d.etiquettes.Nombre()));
+}
+
 DonneesFichier LecteurEnregistrement::LitDonnees(const FacteurDebit& facteur, bool seulePaire,
                                                  const Progression& progression)
 {
@@ -130,21 +235,15 @@ DonneesFichier LecteurEnregistrement::LitDonnees(const FacteurDebit& facteur, bo
     if (!fichier_.Ouvert() || entete_.empty())
         return d;
     const int sautees = LignesSautees();
-    // A data line is some 50 bytes long; reserving spares the regrowth. A logger's whole
-    // memory gives far fewer than kPointsReserves points, and a longer file need not
-    // hold lines at all: it reserves no more.
-    const size_t estimation = static_cast<size_t>(
-        std::min<uint64_t>(Taille() / (48 * static_cast<uint64_t>(sautees + 1)) + 16, kPointsReserves));
-    d.pression.x.reserve(estimation);
-    d.pression.y.reserve(estimation);
-    d.pression.etiquette.reserve(estimation);
 
     ChampsLigne c;
-    std::string travail3;
-    std::string travail5;
+    std::string travail;
     uint64_t lignes = 0;
     auto signale = [&] {
-        if (progression && (++lignes % kLignesParProgression) == 0)
+        ++lignes;
+        if (lignes == kLignesEstimation)
+            Dimensionne(d);
+        if (progression && lignes % kLignesParProgression == 0)
             progression(fichier_.Consommes());
     };
     bool debitPresent = true;
@@ -159,39 +258,31 @@ DonneesFichier LecteurEnregistrement::LitDonnees(const FacteurDebit& facteur, bo
             d.interrompue = true;
             break;
         }
-        const std::optional<double> temps = LitNombre(c.champ[0]);
-        const std::optional<double> p = LitNombre(SansDoubleMoins(c.champ[3], travail3));
-        bool pointPression = false;
+        double temps = 0;
+        double p = 0;
+        const bool tempsLu = LitNombre(c.champ[0], temps);
+        const bool pointPression = LitChampNombre(c.champ[3], p, travail);
         bool pointDebit = false;
         double impulsions = 0;
         if (c.nombre >= 7) {
             d.aDesDebits = true;
-            if (p) {
-                pointPression = true;
-                const std::optional<double> f = LitNombre(SansDoubleMoins(c.champ[5], travail5));
-                if (f && *f != 0) {
-                    pointDebit = true;
-                    impulsions = *f;
-                }
-            }
-        } else if (p) {
-            pointPression = true;
-        } else if (seulePaire && debitPresent) {
+            pointDebit = pointPression && LitChampNombre(c.champ[5], impulsions, travail) && impulsions != 0;
+        } else if (!pointPression && seulePaire && debitPresent) {
             debitPresent = false;
             d.debitRetire = true;
         }
-        if (!temps || ((pointPression || pointDebit) && !debitPresent)) {
+        if (!tempsLu || (pointPression && !debitPresent)) {
             d.interrompue = true;
             break;
         }
         if (pointPression) {
             const uint32_t e = d.etiquettes.Ajoute(c.champ[1]);
-            d.pression.Ajoute(*temps, ArrondiCinqDecimales(*p, c.champ[3]), e);
+            d.pression.Ajoute(temps, ArrondiCinqDecimales(p, c.champ[3]), e);
             if (pointDebit)
-                d.debit.Ajoute(*temps, facteur.Applique(impulsions), e);
+                d.debit.Ajoute(temps, facteur.Applique(impulsions), e);
         }
-        d.mini = std::min(d.mini, *temps);
-        d.maxi = std::max(d.maxi, *temps);
+        d.mini = std::min(d.mini, temps);
+        d.maxi = std::max(d.maxi, temps);
         for (int i = 0; i < sautees; ++i) {
             if (!fichier_.Suivante())
                 break;

@@ -32,17 +32,28 @@ namespace chart {
 
 inline constexpr uint64_t kLimiteAmincissement = 20'000'000;
 
-// The label texts of one file's points, bytes as in the file (the ANSI code page), kept
-// end to end in one block.
+// The label texts of one file's points, bytes as in the file (the ANSI code page). The
+// date texts of a recording differ from one line to the next in a few characters only,
+// so each text is kept as what it changes in the one before: how many bytes it shares
+// with that one's start and with its end, and the bytes in between. The first text of
+// every kTextesParBloc is kept whole, so that any text is rebuilt from at most
+// kTextesParBloc - 1 before it.
 class Etiquettes {
 public:
+    static constexpr size_t kTextesParBloc = 64;
+
     uint32_t Ajoute(std::string_view texte);
-    std::string_view Texte(uint32_t index) const;
-    size_t Nombre() const { return debuts_.size(); }
+    // "" for an index beyond the texts.
+    std::string Texte(uint32_t index) const;
+    size_t Nombre() const { return nombre_; }
+    // Room for textes texts in all, each taking what the ones so far took on average.
+    void Reserve(size_t textes);
 
 private:
-    std::string texte_;
-    std::vector<uint32_t> debuts_;
+    std::string octets_;
+    std::vector<size_t> blocs_; // where the first text of each block starts in octets_
+    std::string derniere_;      // the text added last
+    size_t nombre_ = 0;
 };
 
 // The points of one series: X, Y, and the label of each.
@@ -58,6 +69,13 @@ struct Points {
         etiquette.push_back(e);
     }
     size_t Nombre() const { return x.size(); }
+    // Room for n points in all.
+    void Reserve(size_t n)
+    {
+        x.reserve(n);
+        y.reserve(n);
+        etiquette.reserve(n);
+    }
 };
 
 // The flow settings that a header of seven or more fields carries: field 5 "name (coef)"
@@ -121,6 +139,8 @@ public:
     DonneesFichier LitDonnees(const FacteurDebit& facteur, bool seulePaire, const Progression& progression);
 
 private:
+    void Dimensionne(DonneesFichier& d) const;
+
     LecteurLignes fichier_;
     std::vector<std::string> entete_;
 };

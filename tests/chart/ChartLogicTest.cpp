@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -206,6 +208,42 @@ TEST(LitNombre, NumbersOfEitherSeparatorWithTheirBlanks)
     }
 }
 
+TEST(LitNombre, EveryDecimalTextGivesTheNearestDouble)
+{
+    // Around the limits of the exact quotient: 2^53, 19 digits, 22 decimals; each must
+    // give the very double from_chars gives for the same text with ".". The digits of
+    // 265012016973892,3776 beyond 2^53, or 23 decimals, rounded twice, would miss it.
+    const char* const cas[] = {"9007199254740992",
+                               "9007199254740993",
+                               "9007199254740991,5",
+                               "265012016973892,3776",
+                               "0,00000000000000000157587",
+                               "1234567890123456789",
+                               "12345678901234567890",
+                               "0,1",
+                               "0,3",
+                               "2,675",
+                               "1,0000000000000000000001",
+                               "0,00000000000000000000001",
+                               "1700000000123",
+                               "-2,5000049",
+                               "+3,14159",
+                               "1e-7",
+                               "0,000012345678901234567"};
+    for (const char* texte : cas) {
+        SCOPED_TRACE(texte);
+        std::string point(texte[0] == '+' ? texte + 1 : texte);
+        std::replace(point.begin(), point.end(), ',', '.');
+        double attendu = 0;
+        ASSERT_EQ(std::from_chars(point.data(), point.data() + point.size(), attendu).ec, std::errc());
+        const std::optional<double> lu = LitNombre(texte);
+        ASSERT_TRUE(lu);
+        EXPECT_EQ(std::memcmp(&*lu, &attendu, sizeof attendu), 0) << *lu << " " << attendu;
+    }
+    EXPECT_TRUE(std::signbit(*LitNombre("-0")));
+    EXPECT_TRUE(std::signbit(*LitNombre("-0,0")));
+}
+
 TEST(TraiteSeparateur, TurnsSeparatorsToTheUsersOne)
 {
     EXPECT_EQ(TraiteSeparateur("1,5", "."), "1.5");
@@ -358,6 +396,37 @@ TEST_F(Fichiers, NonRegularFilesAreRefusedWithoutWaitingOrReadingOn)
     }
 }
 
+TEST(Etiquettes, EveryTextReadsBackWhateverItSharesWithTheOneBefore)
+{
+    std::vector<std::string> textes = {"22/11/2023 17:50:56:000",
+                                       "22/11/2023 17:50:57:000",
+                                       "22/11/2023 17:50:57:000",
+                                       "22/11/2023 17:50:57:500",
+                                       "22/11/2023 17:51:00:000",
+                                       "22/11/2023",
+                                       "22/11/2023 17:51:00",
+                                       "",
+                                       "x",
+                                       "xx",
+                                       "x",
+                                       "aXa",
+                                       "aa",
+                                       std::string(200, 'd'),
+                                       std::string(199, 'd') + "e" + std::string(20000, 'f'),
+                                       "\xE9t\xE9 \x80"};
+    // Enough more for several blocks, each text close to the one before.
+    for (int i = 0; i < 150; ++i)
+        textes.push_back("23/11/2023 00:" + std::to_string(10 + i / 60) + ":" + std::to_string(10 + i % 60) +
+                         ":" + (i % 3 ? "000" : "5"));
+    Etiquettes e;
+    for (size_t i = 0; i < textes.size(); ++i)
+        EXPECT_EQ(e.Ajoute(textes[i]), i);
+    ASSERT_EQ(e.Nombre(), textes.size());
+    for (size_t i = textes.size(); i-- > 0;)
+        EXPECT_EQ(e.Texte(static_cast<uint32_t>(i)), textes[i]) << i;
+    EXPECT_EQ(e.Texte(static_cast<uint32_t>(textes.size())), "");
+}
+
 TEST_F(Fichiers, ThreeFilesGiveSixSeries)
 {
     ModeleGraphe m;
@@ -427,6 +496,30 @@ TEST(ModeleGraphe, SmoothingFollowsItsSourceAndANewPeriod)
     ASSERT_TRUE(m.ChangePeriode(2, 3));
     EXPECT_EQ(m.Series()[2].points.y.front(), 2);
     EXPECT_FALSE(m.ChangePeriode(0, 3));
+}
+
+TEST(ModeleGraphe, AHiddenSmoothingGetsItsPointsWhenFirstNeeded)
+{
+    ModeleGraphe m;
+    DonneesFichier d;
+    d.pression = Suite({1, 2, 3, 4, 5, 6});
+    d.pression.x = {50, 40, 10, 20, 30, 60}; // not in time order
+    m.AjoutePaire(std::move(d), "P", "Q");
+    m.AjouteLissage(0, 2, kCouleurLissagePression, "P (Lissée)", false);
+    ASSERT_EQ(m.Nombre(), 3u);
+    EXPECT_FALSE(m.Series()[2].visible);
+    EXPECT_EQ(m.Series()[2].points.Nombre(), 0u);
+
+    m.Complete(2);
+    const Serie& l = m.Series()[2];
+    EXPECT_EQ(l.points.y, (std::vector<double>{1.5, 2.5, 3.5, 4.5, 5.5}));
+    EXPECT_EQ(l.periode, 2);
+    // Its times are those of the source, out of order too: the visible range finds them.
+    const PlageVisible p = l.Plage(25, 35);
+    EXPECT_EQ(p.premier, 3);
+    EXPECT_EQ(p.dernier, 3);
+    m.Complete(2);
+    EXPECT_EQ(m.Series()[2].points.Nombre(), 5u);
 }
 
 TEST(Serie, VisibleRange)
