@@ -1,10 +1,13 @@
 #include "chart/LectureEnregistrement.h"
 
 #include "chart/Champs.h"
-#include "chart/NombresFichier.h"
+#include "chart/LignesLues.h"
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 namespace chart {
 
@@ -13,6 +16,10 @@ namespace {
 constexpr uint64_t kLignesParProgression = 4096;
 // The containers are sized after this many lines.
 constexpr uint64_t kLignesEstimation = 64;
+// A file of this many bytes after its first line or more is read by threads of their own
+// when it is not thinned, up to kOuvriers of them.
+constexpr uint64_t kTailleParallele = 4 * LectureParallele::kTailleBloc;
+constexpr unsigned kOuvriers = 3;
 // No container is sized beyond this many points in advance: a logger's whole memory
 // gives far fewer, and a longer file need not hold lines at all.
 constexpr double kPointsReserves = 1 << 22;
@@ -24,42 +31,6 @@ std::string_view Rogne(std::string_view t)
     while (!t.empty() && (t.back() == ' ' || t.back() == '\t'))
         t.remove_suffix(1);
     return t;
-}
-
-// The field with every "--" turned into "-", in travail.
-std::string_view SansDoubleMoins(std::string_view champ, std::string& travail)
-{
-    travail.clear();
-    for (size_t i = 0; i < champ.size(); ++i) {
-        travail.push_back(champ[i]);
-        if (champ[i] == '-' && i + 1 < champ.size() && champ[i + 1] == '-')
-            ++i;
-    }
-    return travail;
-}
-
-// Field 3 or 5 as a number, in valeur. No number holds "--", so the field is read as it
-// is first, and only one that cannot be read is read again with "-" for "--".
-bool LitChampNombre(std::string_view champ, double& valeur, std::string& travail)
-{
-    return LitNombre(champ, valeur) ||
-           (champ.find("--") != std::string_view::npos && LitNombre(SansDoubleMoins(champ, travail), valeur));
-}
-
-bool EstEnTete(std::string_view ligne)
-{
-    // One search for the "T" both words start with.
-    if (ligne.empty())
-        return false;
-    const char* p = ligne.data();
-    const char* const fin = p + ligne.size();
-    while ((p = static_cast<const char*>(std::memchr(p, 'T', static_cast<size_t>(fin - p))))) {
-        const std::string_view suite(p, static_cast<size_t>(fin - p));
-        if (suite.starts_with("Temps") || suite.starts_with("Time"))
-            return true;
-        ++p;
-    }
-    return false;
 }
 
 // Lengths as 7 bits a byte, low bits first, the high bit set on every byte but the last;
@@ -87,6 +58,101 @@ size_t LitTaille(const std::string& octets, size_t& position)
 char Minuscule(char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The rules that depend on the lines before, applied to the lines in file order.
+class Regles {
+public:
+    Regles(DonneesFichier& d, const FacteurDebit& facteur, bool seulePaire)
+        : d_(d), facteur_(facteur), seulePaire_(seulePaire)
+    {
+    }
+
+    // Line l, not a header line, with its label; false when it ends the reading.
+    bool Applique(const LigneLue& l, std::string_view etiquette)
+    {
+        if (l.genre == LigneLue::Genre::Illisible) {
+            d_.interrompue = true;
+            return false;
+        }
+        if (l.genre == LigneLue::Genre::SeptChamps) {
+            d_.aDesDebits = true;
+        } else if (!l.pressionLue && seulePaire_ && debitPresent_) {
+            debitPresent_ = false;
+            d_.debitRetire = true;
+        }
+        if (!l.tempsLu || (l.pressionLue && !debitPresent_)) {
+            d_.interrompue = true;
+            return false;
+        }
+        if (l.pressionLue) {
+            const uint32_t e = d_.etiquettes.Ajoute(etiquette);
+            d_.pression.Ajoute(l.temps, l.pression);
+            if (l.impulsionsLues)
+                d_.debit.Ajoute(l.temps, facteur_.Applique(l.impulsions), e);
+        }
+        d_.mini = std::min(d_.mini, l.temps);
+        d_.maxi = std::max(d_.maxi, l.temps);
+        return true;
+    }
+
+private:
+    DonneesFichier& d_;
+    const FacteurDebit& facteur_;
+    const bool seulePaire_;
+    bool debitPresent_ = true;
+};
+
+// Sizes the containers once, from the lines read so far, which took octets of a file of
+// taille bytes: the file's lines at their mean length, and an eighth more, each container
+// taking what it took per line. Capacity never written to costs no memory, and a file
+// whose later lines are shorter only makes them grow.
+void Dimensionne(DonneesFichier& d, uint64_t taille, uint64_t octets)
+{
+    const double parLigne =
+        static_cast<double>(taille) / static_cast<double>(std::max<uint64_t>(octets, 1)) * 1.125;
+    auto pour = [&](size_t n) {
+        return static_cast<size_t>(
+            std::min(static_cast<double>(n) * parLigne + 16, static_cast<double>(kPointsReserves)));
+    };
+    d.pression.Reserve(pour(d.pression.Nombre()));
+    d.debit.Reserve(pour(d.debit.Nombre()));
+    d.etiquettes.Reserve(pour(d.etiquettes.Nombre()));
+}
+
+// The lines from position on, worked out by ouvriers threads and given to the rules here
+// in file order; position: where the reading ended. False, with nothing read, when no
+// thread could be started.
+template <typename Signale>
+bool LitEnParallele(const std::string& chemin, uint64_t taille, unsigned ouvriers, DonneesFichier& d,
+                    Regles& regles, const Signale& signale, uint64_t& position)
+{
+    std::optional<LectureParallele> blocs;
+    try {
+        blocs.emplace(chemin, position, taille, ouvriers);
+    } catch (const std::system_error&) {
+        return false;
+    }
+    bool suite = true;
+    bool premier = true;
+    for (const BlocLu* b = blocs->Suivant(); b && suite; b = blocs->Suivant()) {
+        uint32_t debutEtiquette = 0;
+        for (size_t i = 0; i < b->lignes.size() && suite; ++i) {
+            signale(b->fin);
+            const uint32_t finEtiquette = b->finsEtiquettes[i];
+            const std::string_view etiquette(b->etiquettes.data() + debutEtiquette,
+                                             finEtiquette - debutEtiquette);
+            debutEtiquette = finEtiquette;
+            const LigneLue& l = b->lignes[i];
+            suite = l.genre == LigneLue::Genre::Entete || regles.Applique(l, etiquette);
+        }
+        if (premier)
+            Dimensionne(d, taille, b->fin);
+        premier = false;
+        position = b->fin;
+        suite = suite && !b->erreur;
+    }
+    return true;
 }
 
 } // namespace
@@ -203,6 +269,7 @@ bool LecteurEnregistrement::Ouvre(const std::string& chemin)
 {
     if (!fichier_.Ouvre(chemin))
         return false;
+    chemin_ = chemin;
     // Nothing is written to the companion: it is only made to exist beside the recording.
     const std::string compagnon = NomCompagnon(chemin);
     if (compagnon != chemin)
@@ -212,81 +279,48 @@ bool LecteurEnregistrement::Ouvre(const std::string& chemin)
     return true;
 }
 
-void LecteurEnregistrement::Dimensionne(DonneesFichier& d) const
-{
-    // The file's lines at the mean length of those read, and an eighth more; each
-    // container takes what it took per line so far. Capacity never written to costs no
-    // memory, and a file whose later lines are shorter only makes the containers grow.
-    const uint64_t consommes = std::max<uint64_t>(fichier_.Consommes(), 1);
-    const double parLigne = static_cast<double>(Taille()) / static_cast<double>(consommes) * 1.125;
-    auto pour = [&](size_t n) {
-        return static_cast<size_t>(
-            std::min(static_cast<double>(n) * parLigne + 16, static_cast<double>(kPointsReserves)));
-    };
-    d.pression.Reserve(pour(d.pression.Nombre()));
-    d.debit.Reserve(pour(d.debit.Nombre()));
-    d.etiquettes.Reserve(pour(d.etiquettes.Nombre()));
-}
-
 DonneesFichier LecteurEnregistrement::LitDonnees(const FacteurDebit& facteur, bool seulePaire,
                                                  const Progression& progression)
 {
     DonneesFichier d;
     if (!fichier_.Ouvert() || entete_.empty())
         return d;
-    const int sautees = LignesSautees();
-
-    ChampsLigne c;
-    std::string travail;
+    Regles regles(d, facteur, seulePaire);
     uint64_t lignes = 0;
-    auto signale = [&] {
-        ++lignes;
-        if (lignes == kLignesEstimation)
-            Dimensionne(d);
-        if (progression && lignes % kLignesParProgression == 0)
-            progression(fichier_.Consommes());
+    // Every line counts, header lines and those thinning skips too.
+    auto signale = [&](uint64_t position) {
+        if (progression && ++lignes % kLignesParProgression == 0)
+            progression(position);
     };
-    bool debitPresent = true;
+    const unsigned processeurs = std::thread::hardware_concurrency();
+    uint64_t position = fichier_.Consommes();
+    if (LignesSautees() == 0 && Taille() >= position + kTailleParallele && processeurs > 1 &&
+        LitEnParallele(chemin_, Taille(), std::min(processeurs - 1, kOuvriers), d, regles, signale,
+                       position)) {
+        if (progression)
+            progression(position);
+        return d;
+    }
+
+    AnalyseLigne analyse;
+    std::string_view etiquette;
+    const int sautees = LignesSautees();
+    uint64_t lues = 0;
     while (const auto ligne = fichier_.Suivante()) {
-        signale();
-        if (EstEnTete(*ligne))
+        signale(fichier_.Consommes());
+        if (++lues == kLignesEstimation)
+            Dimensionne(d, Taille(), fichier_.Consommes());
+        const LigneLue l = analyse.Lit(*ligne, etiquette);
+        if (l.genre == LigneLue::Genre::Entete)
             continue;
         // The line is used before the 10 that thinning skips: skipping refills the buffer
         // that the line's view points into. The lines drawn are the same.
-        DecoupeLigne(*ligne, c);
-        if (c.nombre < 6) {
-            d.interrompue = true;
+        if (!regles.Applique(l, etiquette))
             break;
-        }
-        double temps = 0;
-        double p = 0;
-        const bool tempsLu = LitNombre(c.champ[0], temps);
-        const bool pointPression = LitChampNombre(c.champ[3], p, travail);
-        bool pointDebit = false;
-        double impulsions = 0;
-        if (c.nombre >= 7) {
-            d.aDesDebits = true;
-            pointDebit = pointPression && LitChampNombre(c.champ[5], impulsions, travail) && impulsions != 0;
-        } else if (!pointPression && seulePaire && debitPresent) {
-            debitPresent = false;
-            d.debitRetire = true;
-        }
-        if (!tempsLu || (pointPression && !debitPresent)) {
-            d.interrompue = true;
-            break;
-        }
-        if (pointPression) {
-            const uint32_t e = d.etiquettes.Ajoute(c.champ[1]);
-            d.pression.Ajoute(temps, ArrondiCinqDecimales(p, c.champ[3]), e);
-            if (pointDebit)
-                d.debit.Ajoute(temps, facteur.Applique(impulsions), e);
-        }
-        d.mini = std::min(d.mini, temps);
-        d.maxi = std::max(d.maxi, temps);
         for (int i = 0; i < sautees; ++i) {
             if (!fichier_.Suivante())
                 break;
-            signale();
+            signale(fichier_.Consommes());
         }
     }
     if (progression)

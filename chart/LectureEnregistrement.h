@@ -1,7 +1,9 @@
 #pragma once
 // Reading one recording file (the .txt of a read-out, a saved selection or an SD-card
 // import) into the points of its pressure and flow series. The file is read once, through
-// a fixed buffer, with no allocation per line.
+// a fixed buffer, with no allocation per line. A long file that is not thinned has its
+// lines worked out by threads of their own, block by block (LignesLues.h); the rules
+// below are applied to them in file order all the same.
 //
 // Rules:
 // - Files longer than kLimiteAmincissement bytes are thinned: after each line read the
@@ -56,11 +58,13 @@ private:
     size_t nombre_ = 0;
 };
 
-// The points of one series: X, Y, and the label of each.
+// The points of one series: X, Y, and the label of each, by its index in the labels of
+// the file. A series whose every point has a label of its own, in order, keeps no list:
+// point k has label k.
 struct Points {
     std::vector<double> x;
     std::vector<double> y;
-    std::vector<uint32_t> etiquette;
+    std::vector<uint32_t> etiquette; // empty: point k has label k
 
     void Ajoute(double px, double py, uint32_t e)
     {
@@ -68,13 +72,24 @@ struct Points {
         y.push_back(py);
         etiquette.push_back(e);
     }
+    // A point whose label is the next one of the file.
+    void Ajoute(double px, double py)
+    {
+        x.push_back(px);
+        y.push_back(py);
+    }
     size_t Nombre() const { return x.size(); }
+    uint32_t Etiquette(size_t point) const
+    {
+        return etiquette.empty() ? static_cast<uint32_t>(point) : etiquette[point];
+    }
     // Room for n points in all.
     void Reserve(size_t n)
     {
         x.reserve(n);
         y.reserve(n);
-        etiquette.reserve(n);
+        if (!etiquette.empty())
+            etiquette.reserve(n);
     }
 };
 
@@ -103,8 +118,8 @@ struct FacteurDebit {
 };
 
 struct DonneesFichier {
-    Points pression;
-    Points debit;
+    Points pression; // every point with a label of its own
+    Points debit;    // with the labels of the pressure points of their lines
     Etiquettes etiquettes;
     bool aDesDebits = false;  // a data line of seven or more fields
     bool debitRetire = false; // the flow series was removed (see above)
@@ -139,8 +154,7 @@ public:
     DonneesFichier LitDonnees(const FacteurDebit& facteur, bool seulePaire, const Progression& progression);
 
 private:
-    void Dimensionne(DonneesFichier& d) const;
-
+    std::string chemin_;
     LecteurLignes fichier_;
     std::vector<std::string> entete_;
 };

@@ -24,9 +24,9 @@ Serie Nouvelle(Points&& points, std::shared_ptr<const Etiquettes> etiquettes, co
 
 std::string Serie::Etiquette(size_t point) const
 {
-    if (!etiquettes || point >= points.etiquette.size())
+    if (!etiquettes || point >= points.Nombre())
         return {};
-    return etiquettes->Texte(points.etiquette[point]);
+    return etiquettes->Texte(points.Etiquette(point));
 }
 
 PlageVisible Serie::Plage(double xMin, double xMax) const

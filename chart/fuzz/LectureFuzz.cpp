@@ -43,10 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         Verifie(lecteur.Ouvre(Chemin()));
         const chart::DonneesFichier d = lecteur.LitDonnees({2.0, 60.0}, seulePaire, [](uint64_t) {});
         const chart::Points& p = d.pression;
-        Verifie(d.etiquettes.Nombre() == p.Nombre() && p.y.size() == p.Nombre());
+        Verifie(d.etiquettes.Nombre() == p.Nombre() && p.y.size() == p.Nombre() && p.etiquette.empty());
         for (size_t i = 0; i < p.Nombre(); ++i) {
-            Verifie(p.etiquette[i] == i && p.x[i] >= d.mini && p.x[i] <= d.maxi);
-            Verifie(octets.find(d.etiquettes.Texte(p.etiquette[i])) != std::string_view::npos);
+            Verifie(p.x[i] >= d.mini && p.x[i] <= d.maxi);
+            Verifie(octets.find(d.etiquettes.Texte(p.Etiquette(i))) != std::string_view::npos);
         }
         for (size_t i = 0; i < d.debit.Nombre(); ++i) {
             const uint32_t e = d.debit.etiquette[i];

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace chart {
@@ -310,6 +311,120 @@ TEST_F(Fichiers, TextInASixFieldLineRemovesTheFlowOfALoneFile)
     EXPECT_FALSE(parmiDautres.donnees.aDesDebits);
     EXPECT_EQ(parmiDautres.donnees.pression.y, (std::vector<double>{1, 3}));
     EXPECT_EQ(parmiDautres.donnees.mini, 1000);
+}
+
+// A recording of some 2.3 MB, read in blocks of 128 KiB past its first line by several
+// threads. Line n has time n, pressure n,5, label "d<n>" and a pulse when n is a multiple
+// of 10; the line ends take turns. At each block's nominal start the file holds another
+// hard case: a CR LF or LF CR pair split across it, a pair just after it, a lone line end
+// before it, a header line across it.
+struct GrandFichier {
+    std::string texte;
+    std::vector<double> temps;      // of the data lines, in order
+    std::vector<double> impulsions; // times of the pulse points
+};
+
+// autre(n): the text of line n in place of its own; "" keeps it.
+GrandFichier Grand(int lignes, const std::function<std::string(int)>& autre = nullptr)
+{
+    GrandFichier g;
+    g.texte = kEnteteLecture + "\r\n";
+    const size_t debut = g.texte.size();
+    const char* const fins[] = {"\r\n", "\n\r", "\r", "\n"};
+    size_t bloc = 1;
+    for (int n = 1; n <= lignes; ++n) {
+        std::string ligne = autre ? autre(n) : "";
+        if (ligne.empty())
+            ligne = std::to_string(n) + ";d" + std::to_string(n) + ";0;" + std::to_string(n) + ",5;;" +
+                    (n % 10 == 0 ? "1" : "0") + ";";
+        std::string fin = fins[n % 4];
+        const size_t frontiere = debut + bloc * 128 * 1024;
+        const size_t distance = frontiere - g.texte.size();
+        if (distance < 100 && distance > ligne.size() + 2) {
+            // This line reaches the boundary: padded so that the case of this block falls on it.
+            switch (bloc % 4) {
+            case 0: // a pair across it
+                fin = bloc % 8 ? "\r\n" : "\n\r";
+                ligne.append(distance - 1 - ligne.size(), ' ');
+                break;
+            case 1: // a pair just after it
+                fin = "\r\n";
+                ligne.append(distance - ligne.size(), ' ');
+                break;
+            case 2: // a lone line end just before it
+                fin = "\r";
+                ligne.append(distance - 1 - ligne.size(), ' ');
+                break;
+            case 3: // a header line across it
+                g.texte += "Time;" + std::string(distance, 'h') + ";;;;;\n";
+                break;
+            }
+            ++bloc;
+        }
+        g.texte += ligne + fin;
+        g.temps.push_back(n);
+        if (n % 10 == 0)
+            g.impulsions.push_back(n);
+    }
+    return g;
+}
+
+TEST_F(Fichiers, ALongFileReadInBlocksGivesTheLinesOfAWholeReading)
+{
+    const GrandFichier g = Grand(80000);
+    ASSERT_GT(g.texte.size(), size_t{16} * 128 * 1024);
+    LecteurEnregistrement l;
+    ASSERT_TRUE(l.Ouvre(EcritTexte("grand.txt", g.texte)));
+    uint64_t derniere = 0;
+    const DonneesFichier d = l.LitDonnees({2.0, 60.0}, true, [&](uint64_t p) { derniere = p; });
+    EXPECT_EQ(derniere, g.texte.size());
+    EXPECT_FALSE(d.interrompue);
+    EXPECT_TRUE(d.aDesDebits);
+    ASSERT_EQ(d.pression.x, g.temps);
+    for (size_t i = 0; i < d.pression.Nombre(); i += 997) {
+        EXPECT_EQ(d.pression.y[i], g.temps[i] + 0.5) << i;
+        EXPECT_EQ(d.etiquettes.Texte(d.pression.Etiquette(i)), "d" + std::to_string(i + 1)) << i;
+    }
+    EXPECT_EQ(d.debit.x, g.impulsions);
+    ASSERT_FALSE(d.debit.y.empty());
+    EXPECT_EQ(d.debit.y.back(), 120);
+    EXPECT_EQ(d.etiquettes.Texte(d.debit.etiquette.back()), "d80000");
+    EXPECT_EQ(d.mini, 1);
+    EXPECT_EQ(d.maxi, 80000);
+}
+
+TEST_F(Fichiers, ALineFarIntoALongFileEndsItsReadingAsInAShortOne)
+{
+    // Far apart: the line that removes the flow, the lines without a point after it, and
+    // the next point, which ends the reading; or a line that cannot be read.
+    struct Cas {
+        const char* quoi;
+        std::string ligne;  // in place of line 12000
+        std::string autres; // after their time, in place of lines 12001 to 39999
+        size_t points;
+        bool debitRetire;
+        double maxi;
+    };
+    const Cas cas[] = {
+        {"the flow removed", "12000;d;0;Erreur;;0", ";d;0;x;;0;", 11999, true, 12000},
+        {"a short line", "12000;d;0", "", 11999, false, 11999},
+        {"a time that is no number", "x;d;0;1;;0;", "", 11999, false, 11999},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        const GrandFichier g = Grand(80000, [&](int n) {
+            if (n == 12000)
+                return c.ligne;
+            return n > 12000 && n < 40000 && !c.autres.empty() ? std::to_string(n) + c.autres : std::string();
+        });
+        LecteurEnregistrement l;
+        ASSERT_TRUE(l.Ouvre(EcritTexte("grand.txt", g.texte)));
+        const DonneesFichier d = l.LitDonnees({}, true, nullptr);
+        EXPECT_TRUE(d.interrompue);
+        EXPECT_EQ(d.debitRetire, c.debitRetire);
+        EXPECT_EQ(d.pression.Nombre(), c.points);
+        EXPECT_EQ(d.maxi, c.autres.empty() ? c.maxi : 39999);
+    }
 }
 
 TEST_F(Fichiers, CompanionIsCreatedEmptyAndAnExistingOneIsKept)
