@@ -41,13 +41,15 @@ fuzz:
 	@scripts/install-deps.sh fuzz
 	cmake -S . -B $(FUZZ_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DTAVRO_TESTS=OFF -DTAVRO_FUZZ=ON
-	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_scenario fuzz_packets
-	mkdir -p $(FUZZ_DIR)/corpus/scenario $(FUZZ_DIR)/corpus/packets $(FUZZ_DIR)/findings
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_scenario fuzz_packets fuzz_lecture
+	mkdir -p $(FUZZ_DIR)/corpus/scenario $(FUZZ_DIR)/corpus/packets $(FUZZ_DIR)/corpus/lecture $(FUZZ_DIR)/findings
 	cp -n simulator/scenarios/*.xml $(FUZZ_DIR)/corpus/scenario/ 2>/dev/null || true
 	cd $(FUZZ_DIR)/findings && ASAN_OPTIONS=detect_leaks=1 ../bin/fuzz_scenario -max_total_time=$(FUZZ_SECONDS) \
 	  -max_len=65536 -timeout=20 -dict=$(CURDIR)/simulator/fuzz/scenario.dict ../corpus/scenario
 	cd $(FUZZ_DIR)/findings && ASAN_OPTIONS=detect_leaks=0 ../bin/fuzz_packets -max_total_time=$(FUZZ_SECONDS) \
 	  -max_len=16384 -timeout=20 ../corpus/packets
+	cd $(FUZZ_DIR)/findings && ASAN_OPTIONS=detect_leaks=1 ../bin/fuzz_lecture -max_total_time=$(FUZZ_SECONDS) \
+	  -max_len=140000 -timeout=20 -dict=$(CURDIR)/chart/fuzz/lecture.dict ../corpus/lecture
 
 clean:
 	rm -rf build

@@ -1,12 +1,15 @@
 // Loading and first render of two recordings by the chart window, against kst2 and
-// gnuplot drawing the same numbers. Every program runs as a child process so that its
-// wall time and peak memory are its own; each figure is the median of five runs. Then the
-// csv export and the selection saving of the visible half of the million-line recording,
-// against awk filtering the same lines.
+// gnuplot drawing the same numbers, beside the window's own figures with a recording of
+// no point, so that what the points cost shows. Every program runs as a child process so
+// that its wall time and peak memory are its own; each figure is the median of five runs.
+// Then the csv export and the selection saving of the visible half of the million-line
+// recording, against awk filtering the same lines.
 //
-//   tavro_chart_bench             generates the recordings, times everything, prints ratios
+//   tavro_chart_bench             generates the recordings, times everything, prints the ratios
+//                                 and whether they meet their aims
 //   tavro_chart_bench --load F    (child) loads F in the window and renders it to an image
 //   tavro_chart_bench --export F  (child) loads F, zooms to its second half, exports it
+#include "chart/LectureEnregistrement.h"
 #include "chart/Trace.h"
 
 #include "foundation/ProgramFolder.h"
@@ -243,6 +246,12 @@ int main(int argc, char** argv)
     setenv("TAVRO_PROGRAM_DIR", dossier.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
+    // The window with a recording of its header alone: everything but the points.
+    const Fichiers vide = Genere(dossier, "empty", 0, UINT64_MAX);
+    const Mesure fenetre = Mediane({bin / "tavro_chart_bench", "--load", vide.recording});
+    std::printf("== empty window: %.3f s  %6.1f MiB%s\n", fenetre.secondes, fenetre.mio,
+                fenetre.ok ? "" : "  (failed)");
+
     const bool kst = Present("kst2");
     const bool gnuplot = Present("gnuplot");
     const bool awk = Present("awk");
@@ -250,35 +259,57 @@ int main(int argc, char** argv)
         std::printf("peers missing (run scripts/install-deps.sh bench-peers):%s%s\n", kst ? "" : " kst2",
                     gnuplot ? "" : " gnuplot");
 
+    // The aims: the time against kst2's and the memory against gnuplot's, on the recording
+    // just below the thinning size; none on the million, which is to stay as it was.
     struct Cas {
         const char* nom;
         long records;
         uint64_t octets;
+        double aimTempsKst;
+        double aimMemoireGnuplot;
     };
-    const Cas cas[] = {{"million", 1'000'000, UINT64_MAX}, {"below-thinning", 10'000'000, 19'900'000}};
+    const Cas cas[] = {{"million", 1'000'000, UINT64_MAX, 0, 0},
+                       {"below-thinning", 10'000'000, 19'900'000, 0.25, 1.10}};
     int statut = 0;
     for (const Cas& c : cas) {
         const Fichiers f = Genere(dossier, c.nom, c.records, c.octets);
-        std::printf("== %s: %.1f MB\n", c.nom, static_cast<double>(fs::file_size(f.recording)) / 1e6);
+        chart::LecteurEnregistrement lecteur;
+        const size_t points =
+            lecteur.Ouvre(f.recording) ? lecteur.LitDonnees({}, true, nullptr).pression.Nombre() : 0;
+        std::printf("== %s: %.1f MB, %zu points drawn\n", c.nom,
+                    static_cast<double>(fs::file_size(f.recording)) / 1e6, points);
         std::fflush(stdout);
         const Mesure nous = Mediane({bin / "tavro_chart_bench", "--load", f.recording});
-        std::printf("  tavro   %.3f s  %6.1f MiB%s\n", nous.secondes, nous.mio, nous.ok ? "" : "  (failed)");
+        std::printf("  tavro   %.3f s  %6.1f MiB%s   the points: +%.1f MiB over the empty window, %.0f bytes "
+                    "a point\n",
+                    nous.secondes, nous.mio, nous.ok ? "" : "  (failed)", nous.mio - fenetre.mio,
+                    (nous.mio - fenetre.mio) * 1024 * 1024 /
+                        static_cast<double>(std::max<size_t>(points, 1)));
         statut |= nous.ok ? 0 : 1;
-        auto compare = [&](const char* qui, const Mesure& m) {
-            std::printf("  %-7s %.3f s  %6.1f MiB%s   ratio tavro/%s: time %.2f, memory %.2f\n", qui,
-                        m.secondes, m.mio, m.ok ? "" : "  (failed)", qui, nous.secondes / m.secondes,
-                        nous.mio / m.mio);
+        auto compare = [&](const char* qui, const Mesure& m, double aimTemps, double aimMemoire) {
+            const double temps = nous.secondes / m.secondes;
+            const double memoire = nous.mio / m.mio;
+            std::printf("  %-7s %.3f s  %6.1f MiB%s   ratio tavro/%s: time %.2f, memory %.2f", qui,
+                        m.secondes, m.mio, m.ok ? "" : "  (failed)", qui, temps, memoire);
+            if (aimTemps > 0)
+                std::printf("   (aim: time at most %.2f: %s)", aimTemps,
+                            temps <= aimTemps ? "met" : "MISSED");
+            if (aimMemoire > 0)
+                std::printf("   (aim: memory at most %.2f: %s)", aimMemoire,
+                            memoire <= aimMemoire ? "met" : "MISSED");
+            std::printf("\n");
         };
         if (kst) {
             const std::string png = (dossier / (std::string(c.nom) + "-kst.png")).string();
-            compare("kst2", Mediane({"kst2", f.colonnes, "-x", "1", "-y", "3", "--png", png}));
+            compare("kst2", Mediane({"kst2", f.colonnes, "-x", "1", "-y", "3", "--png", png}), c.aimTempsKst,
+                    0);
         }
         if (gnuplot) {
             const std::string png = (dossier / (std::string(c.nom) + "-gnuplot.png")).string();
             const std::string script = "set terminal png size 1200,600; set output '" + png +
                                        "'; set datafile separator ';'; plot '" + f.points +
                                        "' using 1:4 with lines notitle";
-            compare("gnuplot", Mediane({"gnuplot", "-e", script}));
+            compare("gnuplot", Mediane({"gnuplot", "-e", script}), 0, c.aimMemoireGnuplot);
         }
         if (c.records == 1'000'000) {
             std::printf("== %s: export of the visible half\n", c.nom);

@@ -7,8 +7,7 @@ namespace chart {
 
 namespace {
 
-constexpr size_t kTailleTampon = 1 << 20;
-static_assert(kTailleTampon > 2 * kLongueurMaxiLigne, "a whole line and its line end fit in the buffer");
+static_assert(kTailleTampon >= kTailleTamponMini, "a whole line and its line end fit in the buffer");
 
 constexpr char kCR = '\r';
 constexpr char kLF = '\n';
@@ -33,12 +32,41 @@ size_t PremiereFin(const char* octets, size_t n)
 
 } // namespace
 
-bool LecteurLignes::Ouvre(const std::string& chemin)
+bool LecteurLignes::Ouvre(const std::string& chemin, size_t tailleTampon)
 {
     if (!fichier_.open(chemin))
         return false;
-    tampon_.resize(kTailleTampon);
+    tampon_.resize(std::max(tailleTampon, kTailleTamponMini));
     return true;
+}
+
+void LecteurLignes::Plage(uint64_t debut, uint64_t fin)
+{
+    position_ = debut;
+    limite_ = fin;
+    consommes_ = 0;
+    debut_ = fin_ = 0;
+    finFichier_ = erreur_ = resteLigne_ = false;
+}
+
+uint64_t LecteurLignes::DebutDeLigne(uint64_t position) const
+{
+    char octets[4096];
+    bool finTrouvee = false;
+    for (uint64_t p = position; p < fichier_.size();) {
+        const int64_t lus = fichier_.readAt(octets, sizeof octets, p);
+        if (lus <= 0)
+            break;
+        for (int64_t i = 0; i < lus; ++i, ++p) {
+            const bool finLigne = octets[i] == kCR || octets[i] == kLF;
+            if (finTrouvee && !finLigne)
+                return p;
+            finTrouvee = finTrouvee || finLigne;
+        }
+        if (!finTrouvee && p - position > kLongueurMaxiLigne + 1)
+            break;
+    }
+    return fichier_.size();
 }
 
 bool LecteurLignes::Remplit()
@@ -50,13 +78,16 @@ bool LecteurLignes::Remplit()
         fin_ -= debut_;
         debut_ = 0;
     }
-    const int64_t lus = fichier_.read(tampon_.data() + fin_, tampon_.size() - fin_);
+    const uint64_t reste = limite_ > position_ ? limite_ - position_ : 0;
+    const size_t place = static_cast<size_t>(std::min<uint64_t>(tampon_.size() - fin_, reste));
+    const int64_t lus = place ? fichier_.readAt(tampon_.data() + fin_, place, position_) : 0;
     if (lus <= 0) {
         finFichier_ = true;
         erreur_ = lus < 0;
         return false;
     }
     fin_ += static_cast<size_t>(lus);
+    position_ += static_cast<uint64_t>(lus);
     return true;
 }
 

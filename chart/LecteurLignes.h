@@ -21,16 +21,31 @@
 namespace chart {
 
 inline constexpr size_t kLongueurMaxiLigne = 64 * 1024;
+// The buffer's size unless told; the least a buffer may have holds a line too long and
+// the byte after it, with room to read on.
+inline constexpr size_t kTailleTampon = 1 << 20;
+inline constexpr size_t kTailleTamponMini = 2 * kLongueurMaxiLigne + 2;
 
 class LecteurLignes {
 public:
-    // False when the path names no regular file that can be opened.
-    bool Ouvre(const std::string& chemin);
+    // False when the path names no regular file that can be opened. The buffer holds
+    // tailleTampon bytes, kTailleTamponMini at least.
+    bool Ouvre(const std::string& chemin, size_t tailleTampon = kTailleTampon);
     bool Ouvert() const { return fichier_.isOpen(); }
 
     uint64_t Taille() const { return fichier_.size(); }
-    // Bytes handed out or passed over so far, line ends included.
+    // Bytes handed out or passed over so far, line ends included, from the start of the
+    // file or of the range.
     uint64_t Consommes() const { return consommes_; }
+
+    // From here on the bytes debut to fin alone, read as if they were the whole file.
+    // Read from a place where a line starts (DebutDeLigne), a range gives the very lines
+    // the whole file gives there.
+    void Plage(uint64_t debut, uint64_t fin);
+    // The first place from position on where a line surely starts: just past the first
+    // run of CR and LF bytes. The file's size when there is none, or when the next line
+    // end is further than a line may be long: a line so long ends every reading.
+    uint64_t DebutDeLigne(uint64_t position) const;
 
     // The next line without its line end; no value once nothing is left. The view lasts
     // until the next call.
@@ -49,6 +64,8 @@ private:
     size_t ApresFin(size_t longueur);
 
     regularfile::File fichier_;
+    uint64_t position_ = 0; // in the file, of the next byte to read in
+    uint64_t limite_ = UINT64_MAX;
     uint64_t consommes_ = 0;
     std::vector<char> tampon_;
     size_t debut_ = 0;

@@ -1,16 +1,28 @@
 #include "chart/LectureEnregistrement.h"
 
 #include "chart/Champs.h"
-#include "chart/NombresFichier.h"
+#include "chart/LignesLues.h"
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 namespace chart {
 
 namespace {
 
 constexpr uint64_t kLignesParProgression = 4096;
-constexpr uint64_t kPointsReserves = 1 << 22;
+// The containers are sized after this many lines.
+constexpr uint64_t kLignesEstimation = 64;
+// A file of this many bytes after its first line or more is read by threads of their own
+// when it is not thinned, up to kOuvriers of them.
+constexpr uint64_t kTailleParallele = 4 * LectureParallele::kTailleBloc;
+constexpr unsigned kOuvriers = 3;
+// No container is sized beyond this many points in advance: a logger's whole memory
+// gives far fewer, and a longer file need not hold lines at all.
+constexpr double kPointsReserves = 1 << 22;
 
 std::string_view Rogne(std::string_view t)
 {
@@ -21,24 +33,26 @@ std::string_view Rogne(std::string_view t)
     return t;
 }
 
-// Field 3 or 5 with every "--" turned into "-"; the view is returned as it is when the
-// field holds none.
-std::string_view SansDoubleMoins(std::string_view champ, std::string& travail)
+// Lengths as 7 bits a byte, low bits first, the high bit set on every byte but the last;
+// at most 10 bytes, their count returned.
+size_t EcritTaille(char* octets, size_t n)
 {
-    if (champ.find("--") == std::string_view::npos)
-        return champ;
-    travail.clear();
-    for (size_t i = 0; i < champ.size(); ++i) {
-        travail.push_back(champ[i]);
-        if (champ[i] == '-' && i + 1 < champ.size() && champ[i + 1] == '-')
-            ++i;
-    }
-    return travail;
+    size_t i = 0;
+    for (; n >= 0x80; n >>= 7)
+        octets[i++] = static_cast<char>((n & 0x7F) | 0x80);
+    octets[i++] = static_cast<char>(n);
+    return i;
 }
 
-bool EstEnTete(std::string_view ligne)
+size_t LitTaille(const std::string& octets, size_t& position)
 {
-    return ligne.find("Temps") != std::string_view::npos || ligne.find("Time") != std::string_view::npos;
+    size_t n = 0;
+    for (int decalage = 0;; decalage += 7) {
+        const auto o = static_cast<unsigned char>(octets[position++]);
+        n |= static_cast<size_t>(o & 0x7F) << decalage;
+        if (!(o & 0x80))
+            return n;
+    }
 }
 
 char Minuscule(char c)
@@ -46,22 +60,163 @@ char Minuscule(char c)
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// The rules that depend on the lines before, applied to the lines in file order.
+class Regles {
+public:
+    Regles(DonneesFichier& d, const FacteurDebit& facteur, bool seulePaire)
+        : d_(d), facteur_(facteur), seulePaire_(seulePaire)
+    {
+    }
+
+    // Line l, not a header line, with its label; false when it ends the reading.
+    bool Applique(const LigneLue& l, std::string_view etiquette)
+    {
+        if (l.genre == LigneLue::Genre::Illisible) {
+            d_.interrompue = true;
+            return false;
+        }
+        if (l.genre == LigneLue::Genre::SeptChamps) {
+            d_.aDesDebits = true;
+        } else if (!l.pressionLue && seulePaire_ && debitPresent_) {
+            debitPresent_ = false;
+            d_.debitRetire = true;
+        }
+        if (!l.tempsLu || (l.pressionLue && !debitPresent_)) {
+            d_.interrompue = true;
+            return false;
+        }
+        if (l.pressionLue) {
+            const uint32_t e = d_.etiquettes.Ajoute(etiquette);
+            d_.pression.Ajoute(l.temps, l.pression);
+            if (l.impulsionsLues)
+                d_.debit.Ajoute(l.temps, facteur_.Applique(l.impulsions), e);
+        }
+        d_.mini = std::min(d_.mini, l.temps);
+        d_.maxi = std::max(d_.maxi, l.temps);
+        return true;
+    }
+
+private:
+    DonneesFichier& d_;
+    const FacteurDebit& facteur_;
+    const bool seulePaire_;
+    bool debitPresent_ = true;
+};
+
+// Sizes the containers once, from the lines read so far, which took octets of a file of
+// taille bytes: the file's lines at their mean length, and an eighth more, each container
+// taking what it took per line. Capacity never written to costs no memory, and a file
+// whose later lines are shorter only makes them grow.
+void Dimensionne(DonneesFichier& d, uint64_t taille, uint64_t octets)
+{
+    const double parLigne =
+        static_cast<double>(taille) / static_cast<double>(std::max<uint64_t>(octets, 1)) * 1.125;
+    auto pour = [&](size_t n) {
+        return static_cast<size_t>(
+            std::min(static_cast<double>(n) * parLigne + 16, static_cast<double>(kPointsReserves)));
+    };
+    d.pression.Reserve(pour(d.pression.Nombre()));
+    d.debit.Reserve(pour(d.debit.Nombre()));
+    d.etiquettes.Reserve(pour(d.etiquettes.Nombre()));
+}
+
+// The lines from position on, worked out by ouvriers threads and given to the rules here
+// in file order; position: where the reading ended. False, with nothing read, when no
+// thread could be started.
+template <typename Signale>
+bool LitEnParallele(const std::string& chemin, uint64_t taille, unsigned ouvriers, DonneesFichier& d,
+                    Regles& regles, const Signale& signale, uint64_t& position)
+{
+    std::optional<LectureParallele> blocs;
+    try {
+        blocs.emplace(chemin, position, taille, ouvriers);
+    } catch (const std::system_error&) {
+        return false;
+    }
+    bool suite = true;
+    bool premier = true;
+    for (const BlocLu* b = blocs->Suivant(); b && suite; b = blocs->Suivant()) {
+        uint32_t debutEtiquette = 0;
+        for (size_t i = 0; i < b->lignes.size() && suite; ++i) {
+            signale(b->fin);
+            const uint32_t finEtiquette = b->finsEtiquettes[i];
+            const std::string_view etiquette(b->etiquettes.data() + debutEtiquette,
+                                             finEtiquette - debutEtiquette);
+            debutEtiquette = finEtiquette;
+            const LigneLue& l = b->lignes[i];
+            suite = l.genre == LigneLue::Genre::Entete || regles.Applique(l, etiquette);
+        }
+        if (premier)
+            Dimensionne(d, taille, b->fin);
+        premier = false;
+        position = b->fin;
+        suite = suite && !b->erreur;
+    }
+    return true;
+}
+
 } // namespace
 
 uint32_t Etiquettes::Ajoute(std::string_view texte)
 {
-    debuts_.push_back(static_cast<uint32_t>(texte_.size()));
-    texte_.append(texte);
-    return static_cast<uint32_t>(debuts_.size() - 1);
+    if (nombre_ % kTextesParBloc == 0) {
+        blocs_.push_back(octets_.size());
+        derniere_.clear();
+    }
+    // What the text shares with the start of the one before, then with its end; the two
+    // never overlap, so that the one before always holds both.
+    const std::string_view avant = derniere_;
+    const size_t commun = std::min(avant.size(), texte.size());
+    size_t debut = 0;
+    for (uint64_t a = 0, b = 0; debut + 8 <= commun; debut += 8) {
+        std::memcpy(&a, avant.data() + debut, 8);
+        std::memcpy(&b, texte.data() + debut, 8);
+        if (a != b)
+            break;
+    }
+    while (debut < commun && avant[debut] == texte[debut])
+        ++debut;
+    size_t fin = 0;
+    while (debut + fin < commun && avant[avant.size() - 1 - fin] == texte[texte.size() - 1 - fin])
+        ++fin;
+    char tailles[3 * 10];
+    size_t n = EcritTaille(tailles, debut);
+    n += EcritTaille(tailles + n, fin);
+    n += EcritTaille(tailles + n, texte.size() - debut - fin);
+    octets_.append(tailles, n);
+    octets_.append(texte.substr(debut, texte.size() - debut - fin));
+    derniere_.assign(texte);
+    return static_cast<uint32_t>(nombre_++);
 }
 
-std::string_view Etiquettes::Texte(uint32_t index) const
+std::string Etiquettes::Texte(uint32_t index) const
 {
-    if (index >= debuts_.size())
+    if (index >= nombre_)
         return {};
-    // Each text ends where the next one starts, the last one at the end of the block.
-    const size_t fin = index + 1 < debuts_.size() ? debuts_[index + 1] : texte_.size();
-    return std::string_view(texte_).substr(debuts_[index], fin - debuts_[index]);
+    size_t position = blocs_[index / kTextesParBloc];
+    std::string texte;
+    std::string suivant;
+    for (size_t k = index - index % kTextesParBloc;; ++k) {
+        const size_t debut = LitTaille(octets_, position);
+        const size_t fin = LitTaille(octets_, position);
+        const size_t milieu = LitTaille(octets_, position);
+        suivant.assign(texte, 0, debut);
+        suivant.append(octets_, position, milieu);
+        suivant.append(texte, texte.size() - fin, fin);
+        position += milieu;
+        texte.swap(suivant);
+        if (k == index)
+            return texte;
+    }
+}
+
+void Etiquettes::Reserve(size_t textes)
+{
+    if (nombre_ == 0 || textes <= nombre_)
+        return;
+    octets_.reserve(static_cast<size_t>(static_cast<double>(octets_.size()) / static_cast<double>(nombre_) *
+                                        static_cast<double>(textes)));
+    blocs_.reserve(textes / kTextesParBloc + 1);
 }
 
 std::optional<ReglagesDebitEntete> ReglagesEntete(const std::vector<std::string>& champs)
@@ -114,6 +269,7 @@ bool LecteurEnregistrement::Ouvre(const std::string& chemin)
 {
     if (!fichier_.Ouvre(chemin))
         return false;
+    chemin_ = chemin;
     // Nothing is written to the companion: it is only made to exist beside the recording.
     const std::string compagnon = NomCompagnon(chemin);
     if (compagnon != chemin)
@@ -129,73 +285,42 @@ DonneesFichier LecteurEnregistrement::LitDonnees(const FacteurDebit& facteur, bo
     DonneesFichier d;
     if (!fichier_.Ouvert() || entete_.empty())
         return d;
-    const int sautees = LignesSautees();
-    // A data line is some 50 bytes long; reserving spares the regrowth. A logger's whole
-    // memory gives far fewer than kPointsReserves points, and a longer file need not
-    // hold lines at all: it reserves no more.
-    const size_t estimation = static_cast<size_t>(
-        std::min<uint64_t>(Taille() / (48 * static_cast<uint64_t>(sautees + 1)) + 16, kPointsReserves));
-    d.pression.x.reserve(estimation);
-    d.pression.y.reserve(estimation);
-    d.pression.etiquette.reserve(estimation);
-
-    ChampsLigne c;
-    std::string travail3;
-    std::string travail5;
+    Regles regles(d, facteur, seulePaire);
     uint64_t lignes = 0;
-    auto signale = [&] {
-        if (progression && (++lignes % kLignesParProgression) == 0)
-            progression(fichier_.Consommes());
+    // Every line counts, header lines and those thinning skips too.
+    auto signale = [&](uint64_t position) {
+        if (progression && ++lignes % kLignesParProgression == 0)
+            progression(position);
     };
-    bool debitPresent = true;
+    const unsigned processeurs = std::thread::hardware_concurrency();
+    uint64_t position = fichier_.Consommes();
+    if (LignesSautees() == 0 && Taille() >= position + kTailleParallele && processeurs > 1 &&
+        LitEnParallele(chemin_, Taille(), std::min(processeurs - 1, kOuvriers), d, regles, signale,
+                       position)) {
+        if (progression)
+            progression(position);
+        return d;
+    }
+
+    AnalyseLigne analyse;
+    std::string_view etiquette;
+    const int sautees = LignesSautees();
+    uint64_t lues = 0;
     while (const auto ligne = fichier_.Suivante()) {
-        signale();
-        if (EstEnTete(*ligne))
+        signale(fichier_.Consommes());
+        if (++lues == kLignesEstimation)
+            Dimensionne(d, Taille(), fichier_.Consommes());
+        const LigneLue l = analyse.Lit(*ligne, etiquette);
+        if (l.genre == LigneLue::Genre::Entete)
             continue;
         // The line is used before the 10 that thinning skips: skipping refills the buffer
         // that the line's view points into. The lines drawn are the same.
-        DecoupeLigne(*ligne, c);
-        if (c.nombre < 6) {
-            d.interrompue = true;
+        if (!regles.Applique(l, etiquette))
             break;
-        }
-        const std::optional<double> temps = LitNombre(c.champ[0]);
-        const std::optional<double> p = LitNombre(SansDoubleMoins(c.champ[3], travail3));
-        bool pointPression = false;
-        bool pointDebit = false;
-        double impulsions = 0;
-        if (c.nombre >= 7) {
-            d.aDesDebits = true;
-            if (p) {
-                pointPression = true;
-                const std::optional<double> f = LitNombre(SansDoubleMoins(c.champ[5], travail5));
-                if (f && *f != 0) {
-                    pointDebit = true;
-                    impulsions = *f;
-                }
-            }
-        } else if (p) {
-            pointPression = true;
-        } else if (seulePaire && debitPresent) {
-            debitPresent = false;
-            d.debitRetire = true;
-        }
-        if (!temps || ((pointPression || pointDebit) && !debitPresent)) {
-            d.interrompue = true;
-            break;
-        }
-        if (pointPression) {
-            const uint32_t e = d.etiquettes.Ajoute(c.champ[1]);
-            d.pression.Ajoute(*temps, ArrondiCinqDecimales(*p, c.champ[3]), e);
-            if (pointDebit)
-                d.debit.Ajoute(*temps, facteur.Applique(impulsions), e);
-        }
-        d.mini = std::min(d.mini, *temps);
-        d.maxi = std::max(d.maxi, *temps);
         for (int i = 0; i < sautees; ++i) {
             if (!fichier_.Suivante())
                 break;
-            signale();
+            signale(fichier_.Consommes());
         }
     }
     if (progression)

@@ -1,7 +1,9 @@
 #pragma once
 // Reading one recording file (the .txt of a read-out, a saved selection or an SD-card
 // import) into the points of its pressure and flow series. The file is read once, through
-// a fixed buffer, with no allocation per line.
+// a fixed buffer, with no allocation per line. A long file that is not thinned has its
+// lines worked out by threads of their own, block by block (LignesLues.h); the rules
+// below are applied to them in file order all the same.
 //
 // Rules:
 // - Files longer than kLimiteAmincissement bytes are thinned: after each line read the
@@ -32,24 +34,37 @@ namespace chart {
 
 inline constexpr uint64_t kLimiteAmincissement = 20'000'000;
 
-// The label texts of one file's points, bytes as in the file (the ANSI code page), kept
-// end to end in one block.
+// The label texts of one file's points, bytes as in the file (the ANSI code page). The
+// date texts of a recording differ from one line to the next in a few characters only,
+// so each text is kept as what it changes in the one before: how many bytes it shares
+// with that one's start and with its end, and the bytes in between. The first text of
+// every kTextesParBloc is kept whole, so that any text is rebuilt from at most
+// kTextesParBloc - 1 before it.
 class Etiquettes {
 public:
+    static constexpr size_t kTextesParBloc = 64;
+
     uint32_t Ajoute(std::string_view texte);
-    std::string_view Texte(uint32_t index) const;
-    size_t Nombre() const { return debuts_.size(); }
+    // "" for an index beyond the texts.
+    std::string Texte(uint32_t index) const;
+    size_t Nombre() const { return nombre_; }
+    // Room for textes texts in all, each taking what the ones so far took on average.
+    void Reserve(size_t textes);
 
 private:
-    std::string texte_;
-    std::vector<uint32_t> debuts_;
+    std::string octets_;
+    std::vector<size_t> blocs_; // where the first text of each block starts in octets_
+    std::string derniere_;      // the text added last
+    size_t nombre_ = 0;
 };
 
-// The points of one series: X, Y, and the label of each.
+// The points of one series: X, Y, and the label of each, by its index in the labels of
+// the file. A series whose every point has a label of its own, in order, keeps no list:
+// point k has label k.
 struct Points {
     std::vector<double> x;
     std::vector<double> y;
-    std::vector<uint32_t> etiquette;
+    std::vector<uint32_t> etiquette; // empty: point k has label k
 
     void Ajoute(double px, double py, uint32_t e)
     {
@@ -57,7 +72,25 @@ struct Points {
         y.push_back(py);
         etiquette.push_back(e);
     }
+    // A point whose label is the next one of the file.
+    void Ajoute(double px, double py)
+    {
+        x.push_back(px);
+        y.push_back(py);
+    }
     size_t Nombre() const { return x.size(); }
+    uint32_t Etiquette(size_t point) const
+    {
+        return etiquette.empty() ? static_cast<uint32_t>(point) : etiquette[point];
+    }
+    // Room for n points in all.
+    void Reserve(size_t n)
+    {
+        x.reserve(n);
+        y.reserve(n);
+        if (!etiquette.empty())
+            etiquette.reserve(n);
+    }
 };
 
 // The flow settings that a header of seven or more fields carries: field 5 "name (coef)"
@@ -85,8 +118,8 @@ struct FacteurDebit {
 };
 
 struct DonneesFichier {
-    Points pression;
-    Points debit;
+    Points pression; // every point with a label of its own
+    Points debit;    // with the labels of the pressure points of their lines
     Etiquettes etiquettes;
     bool aDesDebits = false;  // a data line of seven or more fields
     bool debitRetire = false; // the flow series was removed (see above)
@@ -121,6 +154,7 @@ public:
     DonneesFichier LitDonnees(const FacteurDebit& facteur, bool seulePaire, const Progression& progression);
 
 private:
+    std::string chemin_;
     LecteurLignes fichier_;
     std::vector<std::string> entete_;
 };

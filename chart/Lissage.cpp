@@ -10,7 +10,9 @@ Points MoyenneMobile(const Points& source, int periode)
     if (n < p)
         return r;
     r.x.assign(source.x.begin() + static_cast<std::ptrdiff_t>(p - 1), source.x.end());
-    r.etiquette.assign(source.etiquette.begin() + static_cast<std::ptrdiff_t>(p - 1), source.etiquette.end());
+    r.etiquette.resize(n - p + 1);
+    for (size_t k = 0; k < r.etiquette.size(); ++k)
+        r.etiquette[k] = source.Etiquette(k + p - 1);
     r.y.resize(n - p + 1);
     // A running sum, summed afresh at every window start that is a multiple of 4096 so
     // that rounding errors of the subtractions do not build up over a long recording.

@@ -22,11 +22,11 @@ Serie Nouvelle(Points&& points, std::shared_ptr<const Etiquettes> etiquettes, co
 
 } // namespace
 
-std::string_view Serie::Etiquette(size_t point) const
+std::string Serie::Etiquette(size_t point) const
 {
-    if (!etiquettes || point >= points.etiquette.size())
+    if (!etiquettes || point >= points.Nombre())
         return {};
-    return etiquettes->Texte(points.etiquette[point]);
+    return etiquettes->Texte(points.Etiquette(point));
 }
 
 PlageVisible Serie::Plage(double xMin, double xMax) const
@@ -64,13 +64,16 @@ void ModeleGraphe::AjoutePaire(DonneesFichier&& donnees, const std::string& titr
     series_.push_back(std::move(debit));
 }
 
-void ModeleGraphe::AjouteLissage(size_t source, int periode, Couleur couleur, const std::string& titre)
+void ModeleGraphe::AjouteLissage(size_t source, int periode, Couleur couleur, const std::string& titre,
+                                 bool visible)
 {
     const Serie& s = series_.at(source);
-    Serie l = Nouvelle(MoyenneMobile(s.points, periode), s.etiquettes, titre, s.axe);
+    Serie l = Nouvelle(visible ? MoyenneMobile(s.points, periode) : Points{}, s.etiquettes, titre, s.axe);
     l.couleur = couleur;
     l.source = static_cast<int>(source);
     l.periode = periode;
+    l.visible = visible;
+    l.enAttente = !visible;
     series_.push_back(std::move(l));
 }
 
@@ -80,8 +83,16 @@ bool ModeleGraphe::ChangePeriode(size_t index, int periode)
         return false;
     Serie& l = series_[index];
     l.points = MoyenneMobile(series_[static_cast<size_t>(l.source)].points, periode);
+    l.xCroissants = std::is_sorted(l.points.x.begin(), l.points.x.end());
     l.periode = periode;
+    l.enAttente = false;
     return true;
+}
+
+void ModeleGraphe::Complete(size_t index)
+{
+    if (index < series_.size() && series_[index].enAttente)
+        ChangePeriode(index, series_[index].periode);
 }
 
 } // namespace chart

@@ -47,9 +47,11 @@ struct Serie {
     // A smoothed series: its source series and period; -1 for a plain series.
     int source = -1;
     int periode = 0;
+    // A hidden smoothed series holds no points until Complete gives them.
+    bool enAttente = false;
     bool xCroissants = true;
 
-    std::string_view Etiquette(size_t point) const;
+    std::string Etiquette(size_t point) const;
     // The points whose X lies within [xMin, xMax].
     PlageVisible Plage(double xMin, double xMax) const;
 };
@@ -66,10 +68,15 @@ public:
     void AjoutePaire(DonneesFichier&& donnees, const std::string& titrePression,
                      const std::string& titreDebit);
 
-    // A smoothed copy of series source, on the source's axis.
-    void AjouteLissage(size_t source, int periode, Couleur couleur, const std::string& titre);
-    // A new period for a smoothed series; false when index is no smoothed series.
+    // A smoothed copy of series source, on the source's axis. A hidden one gets its
+    // points only when Complete asks for them.
+    void AjouteLissage(size_t source, int periode, Couleur couleur, const std::string& titre,
+                       bool visible = true);
+    // A new period for a smoothed series, its points computed now; false when index is no
+    // smoothed series.
     bool ChangePeriode(size_t index, int periode);
+    // Series index with its points: a smoothed series that has none yet gets them.
+    void Complete(size_t index);
 
 private:
     std::vector<Serie> series_;

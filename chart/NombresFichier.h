@@ -12,6 +12,9 @@ namespace chart {
 // whatever the user's setting, so that a file written on a PC with the other setting
 // still reads. No value for an empty field or any other text.
 std::optional<double> LitNombre(std::string_view texte);
+// The same, the number in valeur (left as it was when there is none); for the reading of a
+// whole file, where a returned optional costs more than the number.
+bool LitNombre(std::string_view texte, double& valeur);
 
 // A number text with the user's decimal separator: "." turns every "," into "."; ","
 // turns every "." into ","; any other separator gives "".

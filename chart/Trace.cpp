@@ -515,13 +515,11 @@ bool Trace::TraceCourbe(const QString& Nom_Fichier, bool init, bool Multi, doubl
         const std::string lissee = (u' ' + T("(Lissée)")).toStdString();
         std::vector<Serie>& s = modele_.Series();
         modele_.AjouteLissage(premiere, kPeriodeLissageInitiale, kCouleurLissagePression,
-                              s[premiere].titre + lissee);
+                              s[premiere].titre + lissee, false);
         modele_.AjouteLissage(premiere + 1, kPeriodeLissageInitiale, kCouleurLissageDebit,
-                              s[premiere + 1].titre + lissee);
+                              s[premiere + 1].titre + lissee, aDesDebits);
         Lissage->setValue(kPeriodeLissageInitiale);
         s[premiere + 1].visible = false;
-        s[premiere + 2].visible = false;
-        s[premiere + 3].visible = aDesDebits;
     }
     return true;
 }

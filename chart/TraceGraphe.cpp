@@ -1,5 +1,6 @@
 #include "chart/TraceGraphe.h"
 
+#include "chart/ColonnesPixels.h"
 #include "chart/GraduationsTemps.h"
 #include "chart/LectureCurseur.h"
 #include "chart/Pagination.h"
@@ -156,6 +157,95 @@ private:
     const std::vector<bool>& marques_;
 };
 
+// A graph drawn straight from its series in the model, so that the plot keeps no copy
+// of the points: each drawing takes the points in view, one beyond each side, and of
+// those what each pixel column needs (PointsADessiner). Its own data holds the points
+// only once a cursor follows it (TraceGraphe::GrapheRempli), for the cursor reads them
+// there. Drawn as a plain line on a linear time axis.
+class GrapheSerie : public QCPGraph {
+public:
+    GrapheSerie(QCPAxis* temps, QCPAxis* valeurs, const ModeleGraphe& modele, size_t serie)
+        : QCPGraph(temps, valeurs), modele_(modele), serie_(serie)
+    {
+    }
+
+    int dataCount() const override { return static_cast<int>(Points().Nombre()); }
+
+    QCPRange getKeyRange(bool& trouve, QCP::SignDomain domaine) const override
+    {
+        return Etendue(Points().x, nullptr, QCPRange(), domaine, trouve);
+    }
+
+    QCPRange getValueRange(bool& trouve, QCP::SignDomain domaine, const QCPRange& dansCles) const override
+    {
+        return Etendue(Points().y, &Points().x, dansCles, domaine, trouve);
+    }
+
+protected:
+    void draw(QCPPainter* painter) override
+    {
+        const QCPAxis* temps = keyAxis();
+        if (!temps || !valueAxis() || temps->range().size() <= 0 || serie_ >= modele_.Nombre())
+            return;
+        const Serie& s = modele_.Series()[serie_];
+        const std::vector<double>& x = s.points.x;
+        if (x.empty())
+            return;
+        const QCPRange plage = temps->range();
+        size_t premier = 0;
+        size_t dernier = x.size() - 1;
+        if (s.xCroissants) {
+            const auto debut = std::lower_bound(x.begin(), x.end(), plage.lower);
+            const auto fin = std::upper_bound(debut, x.end(), plage.upper);
+            premier = debut == x.begin() ? 0 : static_cast<size_t>(debut - x.begin()) - 1;
+            dernier = fin == x.end() ? dernier : static_cast<size_t>(fin - x.begin());
+        }
+        const double pixelBas = temps->coordToPixel(plage.lower);
+        const double parUnite = (temps->coordToPixel(plage.upper) - pixelBas) / plage.size();
+        if (parUnite == 0 || !std::isfinite(parUnite))
+            return;
+        const std::vector<size_t> choisis =
+            PointsADessiner(x, s.points.y, premier, dernier, plage.lower - pixelBas / parUnite, parUnite);
+        QVector<QPointF> lignes;
+        lignes.reserve(static_cast<qsizetype>(choisis.size()));
+        for (const size_t i : choisis)
+            lignes.push_back(coordsToPixels(x[i], s.points.y[i]));
+        painter->setPen(pen());
+        painter->setBrush(Qt::NoBrush);
+        drawLinePlot(painter, lignes);
+    }
+
+private:
+    const chart::Points& Points() const
+    {
+        static const chart::Points aucun;
+        return serie_ < modele_.Nombre() ? modele_.Series()[serie_].points : aucun;
+    }
+
+    // The range of the values v within the sign domain, of the points whose key lies in
+    // dansCles when it is given.
+    static QCPRange Etendue(const std::vector<double>& v, const std::vector<double>* cles,
+                            const QCPRange& dansCles, QCP::SignDomain domaine, bool& trouve)
+    {
+        const bool toutes = !cles || dansCles == QCPRange();
+        double bas = std::numeric_limits<double>::infinity();
+        double haut = -bas;
+        for (size_t i = 0; i < v.size(); ++i) {
+            const double a = v[i];
+            if ((domaine == QCP::sdNegative && a >= 0) || (domaine == QCP::sdPositive && a <= 0) ||
+                (!toutes && !dansCles.contains((*cles)[i])))
+                continue;
+            bas = std::min(bas, a);
+            haut = std::max(haut, a);
+        }
+        trouve = bas <= haut;
+        return trouve ? QCPRange(bas, haut) : QCPRange();
+    }
+
+    const ModeleGraphe& modele_;
+    size_t serie_;
+};
+
 } // namespace
 
 TraceGraphe::TraceGraphe(QCustomPlot& plot, const ModeleGraphe& modele) : plot_(plot), modele_(modele)
@@ -280,11 +370,8 @@ void TraceGraphe::Reconstruit()
     remplis_.assign(series.size(), false);
     for (size_t i = 0; i < series.size(); ++i) {
         const Serie& s = series[i];
-        QCPGraph* g = plot_.addGraph(plot_.xAxis, s.axe == Axe::Droite ? plot_.yAxis2 : plot_.yAxis);
-        if (s.visible) {
-            Remplit(*g, s);
-            remplis_[i] = true;
-        }
+        QCPGraph* g =
+            new GrapheSerie(plot_.xAxis, s.axe == Axe::Droite ? plot_.yAxis2 : plot_.yAxis, modele_, i);
         g->setPen(QPen(VersQt(CouleurSerie(i))));
         g->setName(QString::fromStdString(s.titre));
         g->setVisible(s.visible);

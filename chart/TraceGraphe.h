@@ -51,17 +51,17 @@ public:
     const ModeleTemplate& Template() const { return template_; }
 
     // One graph per series of the model, in its order, with its colour, axis, title and
-    // visibility; the legend lists the shown series. Every series' marks are hidden. A
-    // hidden series' graph gets its points only once something needs them (GrapheRempli):
-    // a long recording's hidden flow and smoothing would otherwise be held twice for
-    // nothing.
+    // visibility; the legend lists the shown series. Every series' marks are hidden. The
+    // graphs draw the model's points themselves and hold no copy of them, until a cursor
+    // follows one (GrapheRempli).
     void Reconstruit();
     // Series i's graph after its points or its colour changed in the model.
     void ActualisePoints(size_t serie);
     void ActualiseCouleur(size_t serie);
 
     QCPGraph* Graphe(size_t serie) const;
-    // The same graph, holding the series' points (a cursor follows them, shown or not).
+    // The same graph, holding a copy of the series' points for a cursor to follow, shown
+    // or not.
     QCPGraph* GrapheRempli(size_t serie);
     // The colour series i is drawn in.
     Couleur CouleurSerie(size_t serie) const;
@@ -145,7 +145,7 @@ private:
     std::vector<OutilTrace> outils_;
     QCPTextElement* titre_ = nullptr;
     std::vector<bool> marques_;
-    std::vector<bool> remplis_; // which graphs hold their series' points
+    std::vector<bool> remplis_; // which graphs hold a copy of their series' points
     QCPLayerable* dessinMarques_ = nullptr;
     std::optional<double> sourisX_;
     int pointsParPage_ = 0;

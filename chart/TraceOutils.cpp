@@ -171,6 +171,7 @@ void Trace::Curseur_Click()
         graphe_->AjouteCurseur();
         const size_t dernier = graphe_->NombreOutils() - 1;
         QCPItemTracer* c = graphe_->Curseur(dernier);
+        modele_.Complete(static_cast<size_t>(entree) - 1);
         c->setGraph(graphe_->GrapheRempli(static_cast<size_t>(entree) - 1));
         c->setPen(QPen(QColor(255, 255, 255), 0, Qt::SolidLine));
         c->setInterpolating(false); // snaps to the series' points

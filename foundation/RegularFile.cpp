@@ -59,6 +59,17 @@ int64_t File::read(char* into, size_t n)
     return lus;
 }
 
+int64_t File::readAt(char* into, size_t n, uint64_t offset) const
+{
+    if (fd_ < 0)
+        return -1;
+    ssize_t lus = -1;
+    do
+        lus = ::pread(fd_, into, n, static_cast<off_t>(offset));
+    while (lus < 0 && errno == EINTR);
+    return lus;
+}
+
 Content readAll(const std::string& path, uint64_t limit)
 {
     File f(path);

@@ -30,6 +30,9 @@ public:
     uint64_t size() const { return size_; }
     // Bytes read into `into`, at most n: 0 at the end of the file, -1 when the read failed.
     int64_t read(char* into, size_t n);
+    // The same from the given offset, leaving the file's own position alone; several
+    // threads may read one file so at once.
+    int64_t readAt(char* into, size_t n, uint64_t offset) const;
 
     // Why the last open failed: the system's text, or "not a regular file".
     const std::string& error() const { return error_; }

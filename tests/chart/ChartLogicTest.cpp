@@ -12,10 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace chart {
@@ -206,6 +209,42 @@ TEST(LitNombre, NumbersOfEitherSeparatorWithTheirBlanks)
     }
 }
 
+TEST(LitNombre, EveryDecimalTextGivesTheNearestDouble)
+{
+    // Around the limits of the exact quotient: 2^53, 19 digits, 22 decimals; each must
+    // give the very double from_chars gives for the same text with ".". The digits of
+    // 265012016973892,3776 beyond 2^53, or 23 decimals, rounded twice, would miss it.
+    const char* const cas[] = {"9007199254740992",
+                               "9007199254740993",
+                               "9007199254740991,5",
+                               "265012016973892,3776",
+                               "0,00000000000000000157587",
+                               "1234567890123456789",
+                               "12345678901234567890",
+                               "0,1",
+                               "0,3",
+                               "2,675",
+                               "1,0000000000000000000001",
+                               "0,00000000000000000000001",
+                               "1700000000123",
+                               "-2,5000049",
+                               "+3,14159",
+                               "1e-7",
+                               "0,000012345678901234567"};
+    for (const char* texte : cas) {
+        SCOPED_TRACE(texte);
+        std::string point(texte[0] == '+' ? texte + 1 : texte);
+        std::replace(point.begin(), point.end(), ',', '.');
+        double attendu = 0;
+        ASSERT_EQ(std::from_chars(point.data(), point.data() + point.size(), attendu).ec, std::errc());
+        const std::optional<double> lu = LitNombre(texte);
+        ASSERT_TRUE(lu);
+        EXPECT_EQ(std::memcmp(&*lu, &attendu, sizeof attendu), 0) << *lu << " " << attendu;
+    }
+    EXPECT_TRUE(std::signbit(*LitNombre("-0")));
+    EXPECT_TRUE(std::signbit(*LitNombre("-0,0")));
+}
+
 TEST(TraiteSeparateur, TurnsSeparatorsToTheUsersOne)
 {
     EXPECT_EQ(TraiteSeparateur("1,5", "."), "1.5");
@@ -272,6 +311,120 @@ TEST_F(Fichiers, TextInASixFieldLineRemovesTheFlowOfALoneFile)
     EXPECT_FALSE(parmiDautres.donnees.aDesDebits);
     EXPECT_EQ(parmiDautres.donnees.pression.y, (std::vector<double>{1, 3}));
     EXPECT_EQ(parmiDautres.donnees.mini, 1000);
+}
+
+// A recording of some 2.3 MB, read in blocks of 128 KiB past its first line by several
+// threads. Line n has time n, pressure n,5, label "d<n>" and a pulse when n is a multiple
+// of 10; the line ends take turns. At each block's nominal start the file holds another
+// hard case: a CR LF or LF CR pair split across it, a pair just after it, a lone line end
+// before it, a header line across it.
+struct GrandFichier {
+    std::string texte;
+    std::vector<double> temps;      // of the data lines, in order
+    std::vector<double> impulsions; // times of the pulse points
+};
+
+// autre(n): the text of line n in place of its own; "" keeps it.
+GrandFichier Grand(int lignes, const std::function<std::string(int)>& autre = nullptr)
+{
+    GrandFichier g;
+    g.texte = kEnteteLecture + "\r\n";
+    const size_t debut = g.texte.size();
+    const char* const fins[] = {"\r\n", "\n\r", "\r", "\n"};
+    size_t bloc = 1;
+    for (int n = 1; n <= lignes; ++n) {
+        std::string ligne = autre ? autre(n) : "";
+        if (ligne.empty())
+            ligne = std::to_string(n) + ";d" + std::to_string(n) + ";0;" + std::to_string(n) + ",5;;" +
+                    (n % 10 == 0 ? "1" : "0") + ";";
+        std::string fin = fins[n % 4];
+        const size_t frontiere = debut + bloc * 128 * 1024;
+        const size_t distance = frontiere - g.texte.size();
+        if (distance < 100 && distance > ligne.size() + 2) {
+            // This line reaches the boundary: padded so that the case of this block falls on it.
+            switch (bloc % 4) {
+            case 0: // a pair across it
+                fin = bloc % 8 ? "\r\n" : "\n\r";
+                ligne.append(distance - 1 - ligne.size(), ' ');
+                break;
+            case 1: // a pair just after it
+                fin = "\r\n";
+                ligne.append(distance - ligne.size(), ' ');
+                break;
+            case 2: // a lone line end just before it
+                fin = "\r";
+                ligne.append(distance - 1 - ligne.size(), ' ');
+                break;
+            case 3: // a header line across it
+                g.texte += "Time;" + std::string(distance, 'h') + ";;;;;\n";
+                break;
+            }
+            ++bloc;
+        }
+        g.texte += ligne + fin;
+        g.temps.push_back(n);
+        if (n % 10 == 0)
+            g.impulsions.push_back(n);
+    }
+    return g;
+}
+
+TEST_F(Fichiers, ALongFileReadInBlocksGivesTheLinesOfAWholeReading)
+{
+    const GrandFichier g = Grand(80000);
+    ASSERT_GT(g.texte.size(), size_t{16} * 128 * 1024);
+    LecteurEnregistrement l;
+    ASSERT_TRUE(l.Ouvre(EcritTexte("grand.txt", g.texte)));
+    uint64_t derniere = 0;
+    const DonneesFichier d = l.LitDonnees({2.0, 60.0}, true, [&](uint64_t p) { derniere = p; });
+    EXPECT_EQ(derniere, g.texte.size());
+    EXPECT_FALSE(d.interrompue);
+    EXPECT_TRUE(d.aDesDebits);
+    ASSERT_EQ(d.pression.x, g.temps);
+    for (size_t i = 0; i < d.pression.Nombre(); i += 997) {
+        EXPECT_EQ(d.pression.y[i], g.temps[i] + 0.5) << i;
+        EXPECT_EQ(d.etiquettes.Texte(d.pression.Etiquette(i)), "d" + std::to_string(i + 1)) << i;
+    }
+    EXPECT_EQ(d.debit.x, g.impulsions);
+    ASSERT_FALSE(d.debit.y.empty());
+    EXPECT_EQ(d.debit.y.back(), 120);
+    EXPECT_EQ(d.etiquettes.Texte(d.debit.etiquette.back()), "d80000");
+    EXPECT_EQ(d.mini, 1);
+    EXPECT_EQ(d.maxi, 80000);
+}
+
+TEST_F(Fichiers, ALineFarIntoALongFileEndsItsReadingAsInAShortOne)
+{
+    // Far apart: the line that removes the flow, the lines without a point after it, and
+    // the next point, which ends the reading; or a line that cannot be read.
+    struct Cas {
+        const char* quoi;
+        std::string ligne;  // in place of line 12000
+        std::string autres; // after their time, in place of lines 12001 to 39999
+        size_t points;
+        bool debitRetire;
+        double maxi;
+    };
+    const Cas cas[] = {
+        {"the flow removed", "12000;d;0;Erreur;;0", ";d;0;x;;0;", 11999, true, 12000},
+        {"a short line", "12000;d;0", "", 11999, false, 11999},
+        {"a time that is no number", "x;d;0;1;;0;", "", 11999, false, 11999},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.quoi);
+        const GrandFichier g = Grand(80000, [&](int n) {
+            if (n == 12000)
+                return c.ligne;
+            return n > 12000 && n < 40000 && !c.autres.empty() ? std::to_string(n) + c.autres : std::string();
+        });
+        LecteurEnregistrement l;
+        ASSERT_TRUE(l.Ouvre(EcritTexte("grand.txt", g.texte)));
+        const DonneesFichier d = l.LitDonnees({}, true, nullptr);
+        EXPECT_TRUE(d.interrompue);
+        EXPECT_EQ(d.debitRetire, c.debitRetire);
+        EXPECT_EQ(d.pression.Nombre(), c.points);
+        EXPECT_EQ(d.maxi, c.autres.empty() ? c.maxi : 39999);
+    }
 }
 
 TEST_F(Fichiers, CompanionIsCreatedEmptyAndAnExistingOneIsKept)
@@ -358,6 +511,37 @@ TEST_F(Fichiers, NonRegularFilesAreRefusedWithoutWaitingOrReadingOn)
     }
 }
 
+TEST(Etiquettes, EveryTextReadsBackWhateverItSharesWithTheOneBefore)
+{
+    std::vector<std::string> textes = {"22/11/2023 17:50:56:000",
+                                       "22/11/2023 17:50:57:000",
+                                       "22/11/2023 17:50:57:000",
+                                       "22/11/2023 17:50:57:500",
+                                       "22/11/2023 17:51:00:000",
+                                       "22/11/2023",
+                                       "22/11/2023 17:51:00",
+                                       "",
+                                       "x",
+                                       "xx",
+                                       "x",
+                                       "aXa",
+                                       "aa",
+                                       std::string(200, 'd'),
+                                       std::string(199, 'd') + "e" + std::string(20000, 'f'),
+                                       "\xE9t\xE9 \x80"};
+    // Enough more for several blocks, each text close to the one before.
+    for (int i = 0; i < 150; ++i)
+        textes.push_back("23/11/2023 00:" + std::to_string(10 + i / 60) + ":" + std::to_string(10 + i % 60) +
+                         ":" + (i % 3 ? "000" : "5"));
+    Etiquettes e;
+    for (size_t i = 0; i < textes.size(); ++i)
+        EXPECT_EQ(e.Ajoute(textes[i]), i);
+    ASSERT_EQ(e.Nombre(), textes.size());
+    for (size_t i = textes.size(); i-- > 0;)
+        EXPECT_EQ(e.Texte(static_cast<uint32_t>(i)), textes[i]) << i;
+    EXPECT_EQ(e.Texte(static_cast<uint32_t>(textes.size())), "");
+}
+
 TEST_F(Fichiers, ThreeFilesGiveSixSeries)
 {
     ModeleGraphe m;
@@ -427,6 +611,30 @@ TEST(ModeleGraphe, SmoothingFollowsItsSourceAndANewPeriod)
     ASSERT_TRUE(m.ChangePeriode(2, 3));
     EXPECT_EQ(m.Series()[2].points.y.front(), 2);
     EXPECT_FALSE(m.ChangePeriode(0, 3));
+}
+
+TEST(ModeleGraphe, AHiddenSmoothingGetsItsPointsWhenFirstNeeded)
+{
+    ModeleGraphe m;
+    DonneesFichier d;
+    d.pression = Suite({1, 2, 3, 4, 5, 6});
+    d.pression.x = {50, 40, 10, 20, 30, 60}; // not in time order
+    m.AjoutePaire(std::move(d), "P", "Q");
+    m.AjouteLissage(0, 2, kCouleurLissagePression, "P (Lissée)", false);
+    ASSERT_EQ(m.Nombre(), 3u);
+    EXPECT_FALSE(m.Series()[2].visible);
+    EXPECT_EQ(m.Series()[2].points.Nombre(), 0u);
+
+    m.Complete(2);
+    const Serie& l = m.Series()[2];
+    EXPECT_EQ(l.points.y, (std::vector<double>{1.5, 2.5, 3.5, 4.5, 5.5}));
+    EXPECT_EQ(l.periode, 2);
+    // Its times are those of the source, out of order too: the visible range finds them.
+    const PlageVisible p = l.Plage(25, 35);
+    EXPECT_EQ(p.premier, 3);
+    EXPECT_EQ(p.dernier, 3);
+    m.Complete(2);
+    EXPECT_EQ(m.Series()[2].points.Nombre(), 5u);
 }
 
 TEST(Serie, VisibleRange)

@@ -1,4 +1,5 @@
 #include "chart/ChoixCouleur.h"
+#include "chart/ColonnesPixels.h"
 #include "chart/GraduationsTemps.h"
 #include "chart/LectureCurseur.h"
 #include "chart/Pagination.h"
@@ -6,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace chart {
@@ -270,6 +273,82 @@ TEST(Pagination, PagesOfAHundredPointsOfTheLongestShownSeries)
     series[1].visible = false;
     EXPECT_EQ(SerieDeReference(series), 2u);
     EXPECT_FALSE(SerieDeReference({}));
+}
+
+TEST(PointsADessiner, FirstLowestHighestAndLastOfEachColumnInTheirOrder)
+{
+    struct Cas {
+        const char* quoi;
+        std::vector<double> x, y;
+        size_t premier, dernier;
+        double origine, parUnite;
+        std::vector<size_t> attendus;
+    };
+    const Cas cas[] = {
+        {"one point a column", {0, 1, 2, 3}, {4, 1, 3, 2}, 0, 3, 0, 1, {0, 1, 2, 3}},
+        {"highest before lowest", {0, 0.1, 0.2, 0.3, 0.4, 0.5}, {5, 9, 1, 7, 3, 4}, 0, 5, 0, 1, {0, 1, 2, 5}},
+        {"extremes at the ends", {0, 0.2, 0.4, 0.6}, {1, 5, 5, 9}, 0, 3, 0, 1, {0, 3}},
+        {"ties keep the first", {0, 0.2, 0.4, 0.6}, {3, 1, 1, 3}, 0, 3, 0, 1, {0, 1, 3}},
+        {"columns of two units from 10",
+         {10, 10.5, 11.5, 12, 14},
+         {1, 2, 3, 4, 5},
+         0,
+         4,
+         10,
+         0.5,
+         {0, 2, 3, 4}},
+        {"left of the origin is its own column",
+         {-0.7, -0.5, -0.2, 0.2, 0.4},
+         {1, 2, 3, 0, 5},
+         0,
+         4,
+         0,
+         1,
+         {0, 2, 3, 4}},
+        {"a part of the points", {0, 0.1, 0.2, 0.3, 5}, {9, 1, 2, 8, 0}, 1, 3, 0, 1, {1, 3}},
+        {"a reversed axis", {0, 0.5, 1, 1.5}, {1, 3, 2, 4}, 0, 3, 0, -1, {0, 1, 2, 3}},
+        {"no points", {0, 1}, {1, 1}, 1, 0, 0, 1, {}},
+        {"beyond the points", {0, 1}, {1, 1}, 0, 2, 0, 1, {}},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(PointsADessiner(c.x, c.y, c.premier, c.dernier, c.origine, c.parUnite), c.attendus)
+            << c.quoi;
+}
+
+TEST(PointsADessiner, ALongSeriesKeepsTheExtremesOfEveryColumn)
+{
+    std::vector<double> x(10000);
+    std::vector<double> y(x.size());
+    for (size_t i = 0; i < x.size(); ++i) {
+        x[i] = 1.7e12 + 1000.0 * static_cast<double>(i);
+        y[i] = std::sin(static_cast<double>(i) * 0.37) * 100 + static_cast<double>(i % 17);
+    }
+    // 1,200 columns across the whole series.
+    const double parUnite = 1200 / (x.back() - x.front());
+    const std::vector<size_t> choisis = PointsADessiner(x, y, 0, x.size() - 1, x.front(), parUnite);
+    ASSERT_TRUE(std::is_sorted(choisis.begin(), choisis.end()));
+    ASSERT_EQ(std::adjacent_find(choisis.begin(), choisis.end()), choisis.end());
+    ASSERT_EQ(choisis.front(), 0u);
+    ASSERT_EQ(choisis.back(), x.size() - 1);
+    auto colonne = [&](size_t i) { return std::floor((x[i] - x.front()) * parUnite); };
+    for (size_t debut = 0; debut < x.size();) {
+        size_t fin = debut;
+        while (fin + 1 < x.size() && colonne(fin + 1) == colonne(debut))
+            ++fin;
+        std::vector<double> gardes;
+        for (const size_t i : choisis) {
+            if (i >= debut && i <= fin)
+                gardes.push_back(y[i]);
+        }
+        const auto [bas, haut] = std::minmax_element(y.begin() + static_cast<std::ptrdiff_t>(debut),
+                                                     y.begin() + static_cast<std::ptrdiff_t>(fin) + 1);
+        EXPECT_LE(gardes.size(), 4u) << debut;
+        EXPECT_NE(std::find(gardes.begin(), gardes.end(), *bas), gardes.end()) << debut;
+        EXPECT_NE(std::find(gardes.begin(), gardes.end(), *haut), gardes.end()) << debut;
+        EXPECT_EQ(std::count(choisis.begin(), choisis.end(), debut), 1) << debut;
+        EXPECT_EQ(std::count(choisis.begin(), choisis.end(), fin), 1) << debut;
+        debut = fin + 1;
+    }
 }
 
 } // namespace
