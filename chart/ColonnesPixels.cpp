@@ -40,17 +40,25 @@ std::vector<size_t> PointsADessiner(const std::vector<double>& x, const std::vec
         if (fin > b)
             r.push_back(fin);
     };
+    // The extremes' values are kept beside their indexes: each point compares with them
+    // without reading them again.
+    double yBas = y[premier];
+    double yHaut = y[premier];
     int64_t courante = Colonne(x[premier], origine, colonnesParUnite);
     for (size_t i = premier + 1; i <= dernier; ++i) {
         const int64_t c = Colonne(x[i], origine, colonnesParUnite);
+        const double v = y[i];
         if (c != courante) {
             ferme(i - 1);
             debut = bas = haut = i;
+            yBas = yHaut = v;
             courante = c;
             continue;
         }
-        bas = y[i] < y[bas] ? i : bas;
-        haut = y[i] > y[haut] ? i : haut;
+        bas = v < yBas ? i : bas;
+        yBas = v < yBas ? v : yBas;
+        haut = v > yHaut ? i : haut;
+        yHaut = v > yHaut ? v : yHaut;
     }
     ferme(dernier);
     return r;

@@ -60,49 +60,6 @@ char Minuscule(char c)
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// The rules that depend on the lines before, applied to the lines in file order.
-class Regles {
-public:
-    Regles(DonneesFichier& d, const FacteurDebit& facteur, bool seulePaire)
-        : d_(d), facteur_(facteur), seulePaire_(seulePaire)
-    {
-    }
-
-    // Line l, not a header line, with its label; false when it ends the reading.
-    bool Applique(const LigneLue& l, std::string_view etiquette)
-    {
-        if (l.genre == LigneLue::Genre::Illisible) {
-            d_.interrompue = true;
-            return false;
-        }
-        if (l.genre == LigneLue::Genre::SeptChamps) {
-            d_.aDesDebits = true;
-        } else if (!l.pressionLue && seulePaire_ && debitPresent_) {
-            debitPresent_ = false;
-            d_.debitRetire = true;
-        }
-        if (!l.tempsLu || (l.pressionLue && !debitPresent_)) {
-            d_.interrompue = true;
-            return false;
-        }
-        if (l.pressionLue) {
-            const uint32_t e = d_.etiquettes.Ajoute(etiquette);
-            d_.pression.Ajoute(l.temps, l.pression);
-            if (l.impulsionsLues)
-                d_.debit.Ajoute(l.temps, facteur_.Applique(l.impulsions), e);
-        }
-        d_.mini = std::min(d_.mini, l.temps);
-        d_.maxi = std::max(d_.maxi, l.temps);
-        return true;
-    }
-
-private:
-    DonneesFichier& d_;
-    const FacteurDebit& facteur_;
-    const bool seulePaire_;
-    bool debitPresent_ = true;
-};
-
 // Sizes the containers once, from the lines read so far, which took octets of a file of
 // taille bytes: the file's lines at their mean length, and an eighth more, each container
 // taking what it took per line. Capacity never written to costs no memory, and a file
@@ -120,47 +77,49 @@ void Dimensionne(DonneesFichier& d, uint64_t taille, uint64_t octets)
     d.etiquettes.Reserve(pour(d.etiquettes.Nombre()));
 }
 
-// The lines from position on, worked out by ouvriers threads and given to the rules here
-// in file order; position: where the reading ended. False, with nothing read, when no
-// thread could be started.
+// The lines of fichier from where it stands, as the rules give them, skipping sautees
+// lines after each one read; false when a line ends the reading.
 template <typename Signale>
-bool LitEnParallele(const std::string& chemin, uint64_t taille, unsigned ouvriers, DonneesFichier& d,
-                    Regles& regles, const Signale& signale, uint64_t& position)
+bool AppliqueLignes(LecteurLignes& fichier, Regles& regles, int sautees, const Signale& signale)
 {
-    std::optional<LectureParallele> blocs;
-    try {
-        blocs.emplace(chemin, position, taille, ouvriers);
-    } catch (const std::system_error&) {
-        return false;
-    }
-    bool suite = true;
-    bool premier = true;
-    for (const BlocLu* b = blocs->Suivant(); b && suite; b = blocs->Suivant()) {
-        uint32_t debutEtiquette = 0;
-        for (size_t i = 0; i < b->lignes.size() && suite; ++i) {
-            signale(b->fin);
-            const uint32_t finEtiquette = b->finsEtiquettes[i];
-            const std::string_view etiquette(b->etiquettes.data() + debutEtiquette,
-                                             finEtiquette - debutEtiquette);
-            debutEtiquette = finEtiquette;
-            const LigneLue& l = b->lignes[i];
-            suite = l.genre == LigneLue::Genre::Entete || regles.Applique(l, etiquette);
+    AnalyseLigne analyse;
+    std::string_view etiquette;
+    while (const auto ligne = fichier.Suivante()) {
+        signale();
+        const LigneLue l = analyse.Lit(*ligne, etiquette);
+        if (l.genre == LigneLue::Genre::Entete)
+            continue;
+        // The line is used before the 10 that thinning skips: skipping refills the buffer
+        // that the line's view points into. The lines drawn are the same.
+        if (!regles.Applique(l, etiquette))
+            return false;
+        for (int i = 0; i < sautees; ++i) {
+            if (!fichier.Suivante())
+                break;
+            signale();
         }
-        if (premier)
-            Dimensionne(d, taille, b->fin);
-        premier = false;
-        position = b->fin;
-        suite = suite && !b->erreur;
     }
     return true;
+}
+
+// The points of a block read apart, after those of d.
+void AjouteBloc(DonneesFichier& d, const DonneesFichier& bloc)
+{
+    const auto decalage = static_cast<uint32_t>(d.etiquettes.Nombre());
+    d.pression.Ajoute(bloc.pression, decalage);
+    d.debit.Ajoute(bloc.debit, decalage);
+    d.etiquettes.Ajoute(bloc.etiquettes);
+    d.aDesDebits = d.aDesDebits || bloc.aDesDebits;
+    d.mini = std::min(d.mini, bloc.mini);
+    d.maxi = std::max(d.maxi, bloc.maxi);
 }
 
 } // namespace
 
 uint32_t Etiquettes::Ajoute(std::string_view texte)
 {
-    if (nombre_ % kTextesParBloc == 0) {
-        blocs_.push_back(octets_.size());
+    if (blocs_.empty() || nombre_ - blocs_.back().premier == kTextesParBloc) {
+        blocs_.push_back({nombre_, octets_.size()});
         derniere_.clear();
     }
     // What the text shares with the start of the one before, then with its end; the two
@@ -189,14 +148,26 @@ uint32_t Etiquettes::Ajoute(std::string_view texte)
     return static_cast<uint32_t>(nombre_++);
 }
 
+void Etiquettes::Ajoute(const Etiquettes& suite)
+{
+    for (const Bloc& b : suite.blocs_)
+        blocs_.push_back({nombre_ + b.premier, octets_.size() + b.octet});
+    octets_.append(suite.octets_);
+    nombre_ += suite.nombre_;
+    if (!suite.blocs_.empty())
+        derniere_ = suite.derniere_;
+}
+
 std::string Etiquettes::Texte(uint32_t index) const
 {
     if (index >= nombre_)
         return {};
-    size_t position = blocs_[index / kTextesParBloc];
+    const auto bloc = std::prev(std::upper_bound(blocs_.begin(), blocs_.end(), size_t{index},
+                                                 [](size_t i, const Bloc& b) { return i < b.premier; }));
+    size_t position = bloc->octet;
     std::string texte;
     std::string suivant;
-    for (size_t k = index - index % kTextesParBloc;; ++k) {
+    for (size_t k = bloc->premier;; ++k) {
         const size_t debut = LitTaille(octets_, position);
         const size_t fin = LitTaille(octets_, position);
         const size_t milieu = LitTaille(octets_, position);
@@ -216,7 +187,15 @@ void Etiquettes::Reserve(size_t textes)
         return;
     octets_.reserve(static_cast<size_t>(static_cast<double>(octets_.size()) / static_cast<double>(nombre_) *
                                         static_cast<double>(textes)));
-    blocs_.reserve(textes / kTextesParBloc + 1);
+    blocs_.reserve(textes / kTextesParBloc + blocs_.size());
+}
+
+void Points::Ajoute(const Points& suite, uint32_t decalage)
+{
+    x.insert(x.end(), suite.x.begin(), suite.x.end());
+    y.insert(y.end(), suite.y.begin(), suite.y.end());
+    for (const uint32_t e : suite.etiquette)
+        etiquette.push_back(e + decalage);
 }
 
 std::optional<ReglagesDebitEntete> ReglagesEntete(const std::vector<std::string>& champs)
@@ -286,46 +265,57 @@ DonneesFichier LecteurEnregistrement::LitDonnees(const FacteurDebit& facteur, bo
     if (!fichier_.Ouvert() || entete_.empty())
         return d;
     Regles regles(d, facteur, seulePaire);
+    const unsigned processeurs = std::thread::hardware_concurrency();
+    if (LignesSautees() == 0 && Taille() >= fichier_.Consommes() + kTailleParallele && processeurs > 1 &&
+        LitEnParallele(d, regles, facteur, std::min(processeurs - 1, kOuvriers), progression))
+        return d;
+
     uint64_t lignes = 0;
     // Every line counts, header lines and those thinning skips too.
-    auto signale = [&](uint64_t position) {
-        if (progression && ++lignes % kLignesParProgression == 0)
-            progression(position);
-    };
-    const unsigned processeurs = std::thread::hardware_concurrency();
-    uint64_t position = fichier_.Consommes();
-    if (LignesSautees() == 0 && Taille() >= position + kTailleParallele && processeurs > 1 &&
-        LitEnParallele(chemin_, Taille(), std::min(processeurs - 1, kOuvriers), d, regles, signale,
-                       position)) {
-        if (progression)
-            progression(position);
-        return d;
-    }
-
-    AnalyseLigne analyse;
-    std::string_view etiquette;
-    const int sautees = LignesSautees();
-    uint64_t lues = 0;
-    while (const auto ligne = fichier_.Suivante()) {
-        signale(fichier_.Consommes());
-        if (++lues == kLignesEstimation)
+    AppliqueLignes(fichier_, regles, LignesSautees(), [&] {
+        ++lignes;
+        if (lignes == kLignesEstimation)
             Dimensionne(d, Taille(), fichier_.Consommes());
-        const LigneLue l = analyse.Lit(*ligne, etiquette);
-        if (l.genre == LigneLue::Genre::Entete)
-            continue;
-        // The line is used before the 10 that thinning skips: skipping refills the buffer
-        // that the line's view points into. The lines drawn are the same.
-        if (!regles.Applique(l, etiquette))
-            break;
-        for (int i = 0; i < sautees; ++i) {
-            if (!fichier_.Suivante())
-                break;
-            signale(fichier_.Consommes());
-        }
-    }
+        if (progression && lignes % kLignesParProgression == 0)
+            progression(fichier_.Consommes());
+    });
     if (progression)
         progression(fichier_.Consommes());
     return d;
+}
+
+bool LecteurEnregistrement::LitEnParallele(DonneesFichier& d, Regles& regles, const FacteurDebit& facteur,
+                                           unsigned ouvriers, const Progression& progression)
+{
+    std::optional<LectureParallele> blocs;
+    try {
+        blocs.emplace(chemin_, fichier_.Consommes(), Taille(), facteur, ouvriers);
+    } catch (const std::system_error&) {
+        return false; // no thread to be had: this one reads
+    }
+    bool premier = true;
+    for (BlocLu* b = blocs->Suivant(); b; b = blocs->Suivant()) {
+        // Taken whole while the flow is there, else read again from its start; from a line
+        // that depends on those before, read on here line by line.
+        uint64_t reprise = b->debut;
+        if (regles.DebitPresent()) {
+            AjouteBloc(d, b->donnees);
+            reprise = b->reprise;
+        }
+        if (premier)
+            Dimensionne(d, Taille(), b->fin);
+        premier = false;
+        bool suite = !b->erreur;
+        if (reprise < b->fin) {
+            fichier_.Plage(reprise, b->fin);
+            suite = AppliqueLignes(fichier_, regles, 0, [] {}) && suite;
+        }
+        if (progression)
+            progression(b->fin);
+        if (!suite)
+            break;
+    }
+    return true;
 }
 
 } // namespace chart

@@ -34,17 +34,21 @@ namespace chart {
 
 inline constexpr uint64_t kLimiteAmincissement = 20'000'000;
 
+class Regles;
+
 // The label texts of one file's points, bytes as in the file (the ANSI code page). The
 // date texts of a recording differ from one line to the next in a few characters only,
 // so each text is kept as what it changes in the one before: how many bytes it shares
-// with that one's start and with its end, and the bytes in between. The first text of
-// every kTextesParBloc is kept whole, so that any text is rebuilt from at most
-// kTextesParBloc - 1 before it.
+// with that one's start and with its end, and the bytes in between. The texts go in
+// blocks of at most kTextesParBloc whose first one is kept whole, so that any text is
+// rebuilt from at most kTextesParBloc - 1 before it.
 class Etiquettes {
 public:
     static constexpr size_t kTextesParBloc = 64;
 
     uint32_t Ajoute(std::string_view texte);
+    // The texts of suite after these, in their order.
+    void Ajoute(const Etiquettes& suite);
     // "" for an index beyond the texts.
     std::string Texte(uint32_t index) const;
     size_t Nombre() const { return nombre_; }
@@ -52,9 +56,13 @@ public:
     void Reserve(size_t textes);
 
 private:
+    struct Bloc {
+        size_t premier; // index of its first text
+        size_t octet;   // where it starts in octets_
+    };
     std::string octets_;
-    std::vector<size_t> blocs_; // where the first text of each block starts in octets_
-    std::string derniere_;      // the text added last
+    std::vector<Bloc> blocs_;
+    std::string derniere_; // the text added last
     size_t nombre_ = 0;
 };
 
@@ -83,6 +91,8 @@ struct Points {
     {
         return etiquette.empty() ? static_cast<uint32_t>(point) : etiquette[point];
     }
+    // The points of suite after these, the indexes of their labels moved on by decalage.
+    void Ajoute(const Points& suite, uint32_t decalage);
     // Room for n points in all.
     void Reserve(size_t n)
     {
@@ -154,6 +164,11 @@ public:
     DonneesFichier LitDonnees(const FacteurDebit& facteur, bool seulePaire, const Progression& progression);
 
 private:
+    // The lines after the first one read by threads of their own, block by block; false,
+    // with nothing read, when no thread could be started.
+    bool LitEnParallele(DonneesFichier& d, Regles& regles, const FacteurDebit& facteur, unsigned ouvriers,
+                        const Progression& progression);
+
     std::string chemin_;
     LecteurLignes fichier_;
     std::vector<std::string> entete_;

@@ -9,8 +9,7 @@ namespace chart {
 
 namespace {
 
-// A block's lines at the shortest a recording's line is, so that a block's lines are not
-// moved as they grow.
+// The shortest a recording's data line is, near enough.
 constexpr size_t kOctetsParLigne = 40;
 
 // The field with every "--" turned into "-", in travail.
@@ -73,10 +72,38 @@ LigneLue AnalyseLigne::Lit(std::string_view ligne, std::string_view& etiquette)
     return l;
 }
 
-LectureParallele::LectureParallele(const std::string& chemin, uint64_t debut, uint64_t fin, unsigned ouvriers)
-    : chemin_(chemin), debut_(debut), fin_(std::max(debut, fin)),
+bool Regles::Applique(const LigneLue& l, std::string_view etiquette)
+{
+    if (l.genre == LigneLue::Genre::Illisible) {
+        d_.interrompue = true;
+        return false;
+    }
+    if (l.genre == LigneLue::Genre::SeptChamps) {
+        d_.aDesDebits = true;
+    } else if (!l.pressionLue && seulePaire_ && debitPresent_) {
+        debitPresent_ = false;
+        d_.debitRetire = true;
+    }
+    if (!l.tempsLu || (l.pressionLue && !debitPresent_)) {
+        d_.interrompue = true;
+        return false;
+    }
+    if (l.pressionLue) {
+        const uint32_t e = d_.etiquettes.Ajoute(etiquette);
+        d_.pression.Ajoute(l.temps, l.pression);
+        if (l.impulsionsLues)
+            d_.debit.Ajoute(l.temps, facteur_.Applique(l.impulsions), e);
+    }
+    d_.mini = std::min(d_.mini, l.temps);
+    d_.maxi = std::max(d_.maxi, l.temps);
+    return true;
+}
+
+LectureParallele::LectureParallele(const std::string& chemin, uint64_t debut, uint64_t fin,
+                                   const FacteurDebit& facteur, unsigned ouvriers)
+    : chemin_(chemin), debut_(debut), fin_(std::max(debut, fin)), facteur_(facteur),
       nombre_(static_cast<size_t>((fin_ - debut_ + kTailleBloc - 1) / kTailleBloc)),
-      enAvance_(std::max(ouvriers, 1u) + 1), blocs_(nombre_)
+      enAvance_(2 * std::max(ouvriers, 1u) + 1), blocs_(nombre_)
 {
     try {
         for (unsigned i = 0; i < std::max(ouvriers, 1u); ++i)
@@ -105,7 +132,7 @@ void LectureParallele::Arrete()
     }
 }
 
-const BlocLu* LectureParallele::Suivant()
+BlocLu* LectureParallele::Suivant()
 {
     std::unique_lock<std::mutex> verrou(mutex_);
     if (rendus_ > 0)
@@ -113,7 +140,7 @@ const BlocLu* LectureParallele::Suivant()
     if (rendus_ >= nombre_)
         return nullptr;
     signal_.wait(verrou, [this] { return blocs_[rendus_] != nullptr; });
-    const BlocLu* bloc = blocs_[rendus_++].get();
+    BlocLu* bloc = blocs_[rendus_++].get();
     verrou.unlock();
     signal_.notify_all();
     if (bloc->echec)
@@ -156,22 +183,30 @@ void LectureParallele::Ouvrier()
 
 void LectureParallele::Lit(LecteurLignes& lecteur, AnalyseLigne& analyse, size_t index, BlocLu& bloc) const
 {
-    const uint64_t debut = index == 0 ? debut_ : lecteur.DebutDeLigne(debut_ + index * kTailleBloc);
-    const uint64_t fin =
-        index + 1 == nombre_ ? fin_ : lecteur.DebutDeLigne(debut_ + (index + 1) * kTailleBloc);
-    bloc.fin = std::max(debut, fin);
-    if (debut >= fin)
+    bloc.debut = index == 0 ? debut_ : lecteur.DebutDeLigne(debut_ + index * kTailleBloc);
+    bloc.fin = std::max(
+        bloc.debut, index + 1 == nombre_ ? fin_ : lecteur.DebutDeLigne(debut_ + (index + 1) * kTailleBloc));
+    bloc.reprise = bloc.fin;
+    if (bloc.debut == bloc.fin)
         return;
-    lecteur.Plage(debut, fin);
-    const auto lignes =
-        static_cast<size_t>(std::min<uint64_t>(fin - debut, 2 * kTailleBloc) / kOctetsParLigne);
-    bloc.lignes.reserve(lignes);
-    bloc.finsEtiquettes.reserve(lignes);
+    lecteur.Plage(bloc.debut, bloc.fin);
+    // Sized for the lines a block holds at the shortest: its points are not moved as they come.
+    const size_t lignes = static_cast<size_t>((bloc.fin - bloc.debut) / kOctetsParLigne) + 1;
+    bloc.donnees.pression.Reserve(lignes);
+    Regles regles(bloc.donnees, facteur_, false);
     std::string_view etiquette;
-    while (const auto ligne = lecteur.Suivante()) {
-        bloc.lignes.push_back(analyse.Lit(*ligne, etiquette));
-        bloc.etiquettes.append(etiquette);
-        bloc.finsEtiquettes.push_back(static_cast<uint32_t>(bloc.etiquettes.size()));
+    for (uint64_t avant = 0;; avant = lecteur.Consommes()) {
+        const auto ligne = lecteur.Suivante();
+        if (!ligne)
+            break;
+        const LigneLue l = analyse.Lit(*ligne, etiquette);
+        if (l.genre == LigneLue::Genre::Entete)
+            continue;
+        if (DependDesPrecedentes(l)) {
+            bloc.reprise = bloc.debut + avant;
+            return;
+        }
+        regles.Applique(l, etiquette);
     }
     bloc.erreur = lecteur.Erreur();
 }

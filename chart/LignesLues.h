@@ -1,10 +1,14 @@
 #pragma once
-// What each line of a recording gives on its own, apart from the reading's rules that
-// depend on the lines before it (LectureEnregistrement.h). A long file's lines are so
-// worked out by several threads at once, block by block, and only those rules are then
-// applied, in file order, by the thread that reads.
+// The reading of a recording's lines in two parts: what each line gives on its own
+// (AnalyseLigne), and the rules that apply it to the points (Regles). Of those rules only
+// a few depend on the lines before: the first line that cannot be read ends the reading,
+// and a six-field line with text in field 3 removes the flow of a lone file so that the
+// next point ends it. A long file's blocks are therefore read by threads of their own up to
+// their first line of that kind (DependDesPrecedentes), and the reading thread takes each
+// block's points whole, in file order, and goes on line by line from such a line.
 #include "chart/Champs.h"
 #include "chart/LecteurLignes.h"
+#include "chart/LectureEnregistrement.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -46,32 +50,62 @@ private:
     std::string travail_;
 };
 
-struct BlocLu {
-    std::vector<LigneLue> lignes;
-    std::string etiquettes;               // the labels of the lines, end to end
-    std::vector<uint32_t> finsEtiquettes; // where each line's label ends in etiquettes
-    uint64_t fin = 0;                     // where the block ends in the file
-    bool erreur = false;                  // a read failed: nothing after these lines counts
-    std::exception_ptr echec;             // what stopped the thread that read it
+// A line that the rules treat by what came before it, or that ends the reading.
+inline bool DependDesPrecedentes(const LigneLue& l)
+{
+    return l.genre == LigneLue::Genre::Illisible || (l.genre != LigneLue::Genre::Entete && !l.tempsLu) ||
+           (l.genre == LigneLue::Genre::SixChamps && !l.pressionLue);
+}
+
+// The rules that apply the lines, header lines left out, to the points, in file order.
+class Regles {
+public:
+    // seulePaire: the file's two series are the only ones of the chart.
+    Regles(DonneesFichier& d, const FacteurDebit& facteur, bool seulePaire)
+        : d_(d), facteur_(facteur), seulePaire_(seulePaire)
+    {
+    }
+
+    // Line l with its label; false when it ends the reading.
+    bool Applique(const LigneLue& l, std::string_view etiquette);
+    // False once the flow series is removed: the lines ahead then depend on it too.
+    bool DebitPresent() const { return debitPresent_; }
+
+private:
+    DonneesFichier& d_;
+    const FacteurDebit& facteur_;
+    const bool seulePaire_;
+    bool debitPresent_ = true;
 };
 
-// The lines of the bytes debut to fin of a file (debut where a line starts), read and
-// worked out in blocks of about kTailleBloc bytes by threads of their own, at most
-// kBlocsEnAvance blocks ahead of the one handed out last, so that memory stays bounded.
-// A block runs from where a line starts to where one starts (LecteurLignes::DebutDeLigne),
-// so the blocks give the very lines the file gives.
+struct BlocLu {
+    // Its lines up to the first that depends on those before, as the rules give them
+    // with the flow still there.
+    DonneesFichier donnees;
+    uint64_t debut = 0;       // where the block starts in the file
+    uint64_t fin = 0;         // where it ends
+    uint64_t reprise = 0;     // where that line starts; fin when there is none
+    bool erreur = false;      // a read failed: nothing after these lines counts
+    std::exception_ptr echec; // what stopped the thread that read it
+};
+
+// The bytes debut to fin of a file (debut where a line starts), read in blocks of about
+// kTailleBloc bytes by threads of their own, at most a few blocks ahead of the one handed
+// out last, so that memory stays bounded. A block runs from where a line starts to where
+// one starts (LecteurLignes::DebutDeLigne), so the blocks hold the very lines the file holds.
 class LectureParallele {
 public:
-    static constexpr uint64_t kTailleBloc = 128 * 1024;
+    static constexpr uint64_t kTailleBloc = 256 * 1024;
 
-    LectureParallele(const std::string& chemin, uint64_t debut, uint64_t fin, unsigned ouvriers);
+    LectureParallele(const std::string& chemin, uint64_t debut, uint64_t fin, const FacteurDebit& facteur,
+                     unsigned ouvriers);
     ~LectureParallele();
     LectureParallele(const LectureParallele&) = delete;
     LectureParallele& operator=(const LectureParallele&) = delete;
 
     // The next block in file order, once it is read; nullptr after the last. The block
     // handed out before is released.
-    const BlocLu* Suivant();
+    BlocLu* Suivant();
 
 private:
     // The threads end after the block they read.
@@ -82,6 +116,7 @@ private:
     const std::string chemin_;
     const uint64_t debut_;
     const uint64_t fin_;
+    const FacteurDebit facteur_;
     const size_t nombre_; // blocks
     const size_t enAvance_;
     std::mutex mutex_;

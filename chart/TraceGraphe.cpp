@@ -161,7 +161,7 @@ private:
 // of the points: each drawing takes the points in view, one beyond each side, and of
 // those what each pixel column needs (PointsADessiner). Its own data holds the points
 // only once a cursor follows it (TraceGraphe::GrapheRempli), for the cursor reads them
-// there. Drawn as a plain line on a linear time axis.
+// there. Drawn as a plain solid line on a linear time axis.
 class GrapheSerie : public QCPGraph {
 public:
     GrapheSerie(QCPAxis* temps, QCPAxis* valeurs, const ModeleGraphe& modele, size_t serie)
@@ -212,7 +212,14 @@ protected:
             lignes.push_back(coordsToPixels(x[i], s.points.y[i]));
         painter->setPen(pen());
         painter->setBrush(Qt::NoBrush);
-        drawLinePlot(painter, lignes);
+        if (static_cast<double>(dernier - premier) < std::abs(parUnite * plage.size())) {
+            drawLinePlot(painter, lignes);
+            return;
+        }
+        // More points than pixel columns: the line is a row of upright strokes, which
+        // antialiasing only blurs, at twice the cost.
+        painter->setAntialiasing(false);
+        drawPolyline(painter, lignes);
     }
 
 private:
