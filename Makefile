@@ -49,7 +49,7 @@ fuzz:
 	cd $(FUZZ_DIR)/findings && ASAN_OPTIONS=detect_leaks=0 ../bin/fuzz_packets -max_total_time=$(FUZZ_SECONDS) \
 	  -max_len=16384 -timeout=20 ../corpus/packets
 	cd $(FUZZ_DIR)/findings && ASAN_OPTIONS=detect_leaks=1 ../bin/fuzz_lecture -max_total_time=$(FUZZ_SECONDS) \
-	  -max_len=140000 -timeout=20 -dict=$(CURDIR)/chart/fuzz/lecture.dict ../corpus/lecture
+	  -max_len=140000 -timeout=20 -dict=$(CURDIR)/chart/model/fuzz/lecture.dict ../corpus/lecture
 
 clean:
 	rm -rf build

@@ -9,8 +9,8 @@
 //                                 and whether they meet their aims
 //   tavro_chart_bench --load F    (child) loads F in the window and renders it to an image
 //   tavro_chart_bench --export F  (child) loads F, zooms to its second half, exports it
-#include "chart/LectureEnregistrement.h"
-#include "chart/Trace.h"
+#include "chart/model/LectureEnregistrement.h"
+#include "chart/window/Trace.h"
 
 #include "foundation/ProgramFolder.h"
 #include "platform/ui/ScriptedUi.h"

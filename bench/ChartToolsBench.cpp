@@ -5,8 +5,8 @@
 // The value marks with a two-day recording in view (172,800 points, one a second):
 // ticking Marques and the first redraw after it. Aim: under 200 ms, so that the window
 // answers at once.
-#include "chart/Statistiques.h"
-#include "chart/Trace.h"
+#include "chart/model/Statistiques.h"
+#include "chart/window/Trace.h"
 
 #include <QApplication>
 #include <QCheckBox>

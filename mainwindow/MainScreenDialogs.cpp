@@ -1,6 +1,6 @@
 #include "mainwindow/MainScreenDialogs.h"
 
-#include "chart/Trace.h"
+#include "chart/window/Trace.h"
 #include "link/dialogs/FormSelection.h"
 #include "link/dialogs/frmConnect.h"
 #include "mainwindow/MainScreen.h"

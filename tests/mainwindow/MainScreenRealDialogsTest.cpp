@@ -2,7 +2,7 @@
 // against the simulated loggers.
 #include "tests/mainwindow/MainScreenHarness.h"
 
-#include "chart/Trace.h"
+#include "chart/window/Trace.h"
 #include "link/dialogs/frmConnect.h"
 #include "mainwindow/dialogs/frmAbout.h"
 #include "mainwindow/dialogs/frmSplash.h"

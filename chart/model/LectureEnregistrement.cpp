@@ -1,0 +1,321 @@
+#include "chart/model/LectureEnregistrement.h"
+
+#include "chart/model/Champs.h"
+#include "chart/model/LignesLues.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <system_error>
+#include <thread>
+
+namespace chart {
+
+namespace {
+
+constexpr uint64_t kLignesParProgression = 4096;
+// The containers are sized after this many lines.
+constexpr uint64_t kLignesEstimation = 64;
+// A file of this many bytes after its first line or more is read by threads of their own
+// when it is not thinned, up to kOuvriers of them.
+constexpr uint64_t kTailleParallele = 4 * LectureParallele::kTailleBloc;
+constexpr unsigned kOuvriers = 3;
+// No container is sized beyond this many points in advance: a logger's whole memory
+// gives far fewer, and a longer file need not hold lines at all.
+constexpr double kPointsReserves = 1 << 22;
+
+std::string_view Rogne(std::string_view t)
+{
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t'))
+        t.remove_prefix(1);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t'))
+        t.remove_suffix(1);
+    return t;
+}
+
+// Lengths as 7 bits a byte, low bits first, the high bit set on every byte but the last;
+// at most 10 bytes, their count returned.
+size_t EcritTaille(char* octets, size_t n)
+{
+    size_t i = 0;
+    for (; n >= 0x80; n >>= 7)
+        octets[i++] = static_cast<char>((n & 0x7F) | 0x80);
+    octets[i++] = static_cast<char>(n);
+    return i;
+}
+
+size_t LitTaille(const std::string& octets, size_t& position)
+{
+    size_t n = 0;
+    for (int decalage = 0;; decalage += 7) {
+        const auto o = static_cast<unsigned char>(octets[position++]);
+        n |= static_cast<size_t>(o & 0x7F) << decalage;
+        if (!(o & 0x80))
+            return n;
+    }
+}
+
+char Minuscule(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Sizes the containers once, from the lines read so far, which took octets of a file of
+// taille bytes: the file's lines at their mean length, and an eighth more, each container
+// taking what it took per line. Capacity never written to costs no memory, and a file
+// whose later lines are shorter only makes them grow.
+void Dimensionne(DonneesFichier& d, uint64_t taille, uint64_t octets)
+{
+    const double parLigne =
+        static_cast<double>(taille) / static_cast<double>(std::max<uint64_t>(octets, 1)) * 1.125;
+    auto pour = [&](size_t n) {
+        return static_cast<size_t>(
+            std::min(static_cast<double>(n) * parLigne + 16, static_cast<double>(kPointsReserves)));
+    };
+    d.pression.Reserve(pour(d.pression.Nombre()));
+    d.debit.Reserve(pour(d.debit.Nombre()));
+    d.etiquettes.Reserve(pour(d.etiquettes.Nombre()));
+}
+
+// The lines of fichier from where it stands, as the rules give them, skipping sautees
+// lines after each one read; false when a line ends the reading.
+template <typename Signale>
+bool AppliqueLignes(LecteurLignes& fichier, Regles& regles, int sautees, const Signale& signale)
+{
+    AnalyseLigne analyse;
+    std::string_view etiquette;
+    while (const auto ligne = fichier.Suivante()) {
+        signale();
+        const LigneLue l = analyse.Lit(*ligne, etiquette);
+        if (l.genre == LigneLue::Genre::Entete)
+            continue;
+        // The line is used before the 10 that thinning skips: skipping refills the buffer
+        // that the line's view points into. The lines drawn are the same.
+        if (!regles.Applique(l, etiquette))
+            return false;
+        for (int i = 0; i < sautees; ++i) {
+            if (!fichier.Suivante())
+                break;
+            signale();
+        }
+    }
+    return true;
+}
+
+// The points of a block read apart, after those of d.
+void AjouteBloc(DonneesFichier& d, const DonneesFichier& bloc)
+{
+    const auto decalage = static_cast<uint32_t>(d.etiquettes.Nombre());
+    d.pression.Ajoute(bloc.pression, decalage);
+    d.debit.Ajoute(bloc.debit, decalage);
+    d.etiquettes.Ajoute(bloc.etiquettes);
+    d.aDesDebits = d.aDesDebits || bloc.aDesDebits;
+    d.mini = std::min(d.mini, bloc.mini);
+    d.maxi = std::max(d.maxi, bloc.maxi);
+}
+
+} // namespace
+
+uint32_t Etiquettes::Ajoute(std::string_view texte)
+{
+    if (blocs_.empty() || nombre_ - blocs_.back().premier == kTextesParBloc) {
+        blocs_.push_back({nombre_, octets_.size()});
+        derniere_.clear();
+    }
+    // What the text shares with the start of the one before, then with its end; the two
+    // never overlap, so that the one before always holds both.
+    const std::string_view avant = derniere_;
+    const size_t commun = std::min(avant.size(), texte.size());
+    size_t debut = 0;
+    for (uint64_t a = 0, b = 0; debut + 8 <= commun; debut += 8) {
+        std::memcpy(&a, avant.data() + debut, 8);
+        std::memcpy(&b, texte.data() + debut, 8);
+        if (a != b)
+            break;
+    }
+    while (debut < commun && avant[debut] == texte[debut])
+        ++debut;
+    size_t fin = 0;
+    while (debut + fin < commun && avant[avant.size() - 1 - fin] == texte[texte.size() - 1 - fin])
+        ++fin;
+    char tailles[3 * 10];
+    size_t n = EcritTaille(tailles, debut);
+    n += EcritTaille(tailles + n, fin);
+    n += EcritTaille(tailles + n, texte.size() - debut - fin);
+    octets_.append(tailles, n);
+    octets_.append(texte.substr(debut, texte.size() - debut - fin));
+    derniere_.assign(texte);
+    return static_cast<uint32_t>(nombre_++);
+}
+
+void Etiquettes::Ajoute(const Etiquettes& suite)
+{
+    for (const Bloc& b : suite.blocs_)
+        blocs_.push_back({nombre_ + b.premier, octets_.size() + b.octet});
+    octets_.append(suite.octets_);
+    nombre_ += suite.nombre_;
+    if (!suite.blocs_.empty())
+        derniere_ = suite.derniere_;
+}
+
+std::string Etiquettes::Texte(uint32_t index) const
+{
+    if (index >= nombre_)
+        return {};
+    const auto bloc = std::prev(std::upper_bound(blocs_.begin(), blocs_.end(), size_t{index},
+                                                 [](size_t i, const Bloc& b) { return i < b.premier; }));
+    size_t position = bloc->octet;
+    std::string texte;
+    std::string suivant;
+    for (size_t k = bloc->premier;; ++k) {
+        const size_t debut = LitTaille(octets_, position);
+        const size_t fin = LitTaille(octets_, position);
+        const size_t milieu = LitTaille(octets_, position);
+        suivant.assign(texte, 0, debut);
+        suivant.append(octets_, position, milieu);
+        suivant.append(texte, texte.size() - fin, fin);
+        position += milieu;
+        texte.swap(suivant);
+        if (k == index)
+            return texte;
+    }
+}
+
+void Etiquettes::Reserve(size_t textes)
+{
+    if (nombre_ == 0 || textes <= nombre_)
+        return;
+    octets_.reserve(static_cast<size_t>(static_cast<double>(octets_.size()) / static_cast<double>(nombre_) *
+                                        static_cast<double>(textes)));
+    blocs_.reserve(textes / kTextesParBloc + blocs_.size());
+}
+
+void Points::Ajoute(const Points& suite, uint32_t decalage)
+{
+    x.insert(x.end(), suite.x.begin(), suite.x.end());
+    y.insert(y.end(), suite.y.begin(), suite.y.end());
+    for (const uint32_t e : suite.etiquette)
+        etiquette.push_back(e + decalage);
+}
+
+std::optional<ReglagesDebitEntete> ReglagesEntete(const std::vector<std::string>& champs)
+{
+    if (champs.size() < 7)
+        return std::nullopt;
+    const std::vector<std::string> a = Decoupe(champs[5], '(');
+    const std::vector<std::string> b = Decoupe(champs[6], '/');
+    ReglagesDebitEntete r;
+    if (a.size() != 2 || b.size() != 2) {
+        r.unite = champs[6];
+        r.indexTemps = -1;
+        return r;
+    }
+    std::string coef;
+    for (const char c : a[1]) {
+        if (c != '(' && c != ')')
+            coef.push_back(c);
+    }
+    r.coefficient = coef;
+    r.unite = std::string(Rogne(b[0]));
+    std::string temps(Rogne(b[1]));
+    for (char& c : temps)
+        c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    static const char* const kUnites[] = {"SEC", "MIN", "HRS", "DAY"};
+    for (int i = 0; i < 4; ++i) {
+        if (temps == kUnites[i])
+            r.indexTemps = i;
+    }
+    return r;
+}
+
+std::string NomCompagnon(const std::string& chemin)
+{
+    std::string r;
+    r.reserve(chemin.size());
+    for (size_t i = 0; i < chemin.size();) {
+        if (i + 4 <= chemin.size() && chemin[i] == '.' && Minuscule(chemin[i + 1]) == 't' &&
+            Minuscule(chemin[i + 2]) == 'x' && Minuscule(chemin[i + 3]) == 't') {
+            r += ".err";
+            i += 4;
+        } else {
+            r.push_back(chemin[i++]);
+        }
+    }
+    return r;
+}
+
+bool LecteurEnregistrement::Ouvre(const std::string& chemin)
+{
+    if (!fichier_.Ouvre(chemin))
+        return false;
+    chemin_ = chemin;
+    // Nothing is written to the companion: it is only made to exist beside the recording.
+    const std::string compagnon = NomCompagnon(chemin);
+    if (compagnon != chemin)
+        regularfile::File(compagnon, O_WRONLY | O_CREAT | O_APPEND);
+    if (const auto premiere = fichier_.Suivante(); premiere && !premiere->empty())
+        entete_ = Decoupe(*premiere, ';');
+    return true;
+}
+
+DonneesFichier LecteurEnregistrement::LitDonnees(const FacteurDebit& facteur, bool seulePaire,
+                                                 const Progression& progression)
+{
+    DonneesFichier d;
+    if (!fichier_.Ouvert() || entete_.empty())
+        return d;
+    Regles regles(d, facteur, seulePaire);
+    const unsigned processeurs = std::thread::hardware_concurrency();
+    if (LignesSautees() == 0 && Taille() >= fichier_.Consommes() + kTailleParallele && processeurs > 1 &&
+        LitEnParallele(d, regles, facteur, std::min(processeurs - 1, kOuvriers), progression))
+        return d;
+
+    uint64_t lignes = 0;
+    // Every line counts, header lines and those thinning skips too.
+    AppliqueLignes(fichier_, regles, LignesSautees(), [&] {
+        ++lignes;
+        if (lignes == kLignesEstimation)
+            Dimensionne(d, Taille(), fichier_.Consommes());
+        if (progression && lignes % kLignesParProgression == 0)
+            progression(fichier_.Consommes());
+    });
+    if (progression)
+        progression(fichier_.Consommes());
+    return d;
+}
+
+bool LecteurEnregistrement::LitEnParallele(DonneesFichier& d, Regles& regles, const FacteurDebit& facteur,
+                                           unsigned ouvriers, const Progression& progression)
+{
+    std::optional<LectureParallele> blocs;
+    try {
+        blocs.emplace(chemin_, fichier_.Consommes(), Taille(), facteur, ouvriers);
+    } catch (const std::system_error&) {
+        return false; // no thread to be had: this one reads
+    }
+    bool premier = true;
+    for (BlocLu* b = blocs->Suivant(); b; b = blocs->Suivant()) {
+        // Taken whole while the flow is there, else read again from its start; from a line
+        // that depends on those before, read on here line by line.
+        uint64_t reprise = b->debut;
+        if (regles.DebitPresent()) {
+            AjouteBloc(d, b->donnees);
+            reprise = b->reprise;
+        }
+        if (premier)
+            Dimensionne(d, Taille(), b->fin);
+        premier = false;
+        bool suite = !b->erreur;
+        if (reprise < b->fin) {
+            fichier_.Plage(reprise, b->fin);
+            suite = AppliqueLignes(fichier_, regles, 0, [] {}) && suite;
+        }
+        if (progression)
+            progression(b->fin);
+        if (!suite)
+            break;
+    }
+    return true;
+}
+
+} // namespace chart

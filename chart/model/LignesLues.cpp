@@ -1,0 +1,214 @@
+#include "chart/model/LignesLues.h"
+
+#include "chart/model/NombresFichier.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace chart {
+
+namespace {
+
+// The shortest a recording's data line is, near enough.
+constexpr size_t kOctetsParLigne = 40;
+
+// The field with every "--" turned into "-", in travail.
+std::string_view SansDoubleMoins(std::string_view champ, std::string& travail)
+{
+    travail.clear();
+    for (size_t i = 0; i < champ.size(); ++i) {
+        travail.push_back(champ[i]);
+        if (champ[i] == '-' && i + 1 < champ.size() && champ[i + 1] == '-')
+            ++i;
+    }
+    return travail;
+}
+
+// Field 3 or 5 as a number, in valeur, "--" standing for "-". No number holds "--", so
+// the field is read as it is first, and only one that cannot be read is read again.
+bool LitChampNombre(std::string_view champ, double& valeur, std::string& travail)
+{
+    return LitNombre(champ, valeur) ||
+           (champ.find("--") != std::string_view::npos && LitNombre(SansDoubleMoins(champ, travail), valeur));
+}
+
+bool EstEnTete(std::string_view ligne)
+{
+    // One search for the "T" both words start with.
+    if (ligne.empty())
+        return false;
+    const char* p = ligne.data();
+    const char* const fin = p + ligne.size();
+    while ((p = static_cast<const char*>(std::memchr(p, 'T', static_cast<size_t>(fin - p))))) {
+        const std::string_view suite(p, static_cast<size_t>(fin - p));
+        if (suite.starts_with("Temps") || suite.starts_with("Time"))
+            return true;
+        ++p;
+    }
+    return false;
+}
+
+} // namespace
+
+LigneLue AnalyseLigne::Lit(std::string_view ligne, std::string_view& etiquette)
+{
+    LigneLue l;
+    etiquette = {};
+    if (EstEnTete(ligne)) {
+        l.genre = LigneLue::Genre::Entete;
+        return l;
+    }
+    DecoupeLigne(ligne, champs_);
+    if (champs_.nombre < 6)
+        return l;
+    l.genre = champs_.nombre >= 7 ? LigneLue::Genre::SeptChamps : LigneLue::Genre::SixChamps;
+    l.tempsLu = LitNombre(champs_.champ[0], l.temps);
+    l.pressionLue = LitChampNombre(champs_.champ[3], l.pression, travail_);
+    if (l.pressionLue)
+        l.pression = ArrondiCinqDecimales(l.pression, champs_.champ[3]);
+    l.impulsionsLues = l.genre == LigneLue::Genre::SeptChamps && l.pressionLue &&
+                       LitChampNombre(champs_.champ[5], l.impulsions, travail_) && l.impulsions != 0;
+    etiquette = champs_.champ[1];
+    return l;
+}
+
+bool Regles::Applique(const LigneLue& l, std::string_view etiquette)
+{
+    if (l.genre == LigneLue::Genre::Illisible) {
+        d_.interrompue = true;
+        return false;
+    }
+    if (l.genre == LigneLue::Genre::SeptChamps) {
+        d_.aDesDebits = true;
+    } else if (!l.pressionLue && seulePaire_ && debitPresent_) {
+        debitPresent_ = false;
+        d_.debitRetire = true;
+    }
+    if (!l.tempsLu || (l.pressionLue && !debitPresent_)) {
+        d_.interrompue = true;
+        return false;
+    }
+    if (l.pressionLue) {
+        const uint32_t e = d_.etiquettes.Ajoute(etiquette);
+        d_.pression.Ajoute(l.temps, l.pression);
+        if (l.impulsionsLues)
+            d_.debit.Ajoute(l.temps, facteur_.Applique(l.impulsions), e);
+    }
+    d_.mini = std::min(d_.mini, l.temps);
+    d_.maxi = std::max(d_.maxi, l.temps);
+    return true;
+}
+
+LectureParallele::LectureParallele(const std::string& chemin, uint64_t debut, uint64_t fin,
+                                   const FacteurDebit& facteur, unsigned ouvriers)
+    : chemin_(chemin), debut_(debut), fin_(std::max(debut, fin)), facteur_(facteur),
+      nombre_(static_cast<size_t>((fin_ - debut_ + kTailleBloc - 1) / kTailleBloc)),
+      enAvance_(2 * std::max(ouvriers, 1u) + 1), blocs_(nombre_)
+{
+    try {
+        for (unsigned i = 0; i < std::max(ouvriers, 1u); ++i)
+            ouvriers_.emplace_back([this] { Ouvrier(); });
+    } catch (...) {
+        Arrete();
+        throw;
+    }
+}
+
+LectureParallele::~LectureParallele()
+{
+    Arrete();
+}
+
+void LectureParallele::Arrete()
+{
+    {
+        const std::lock_guard<std::mutex> verrou(mutex_);
+        arret_ = true;
+    }
+    signal_.notify_all();
+    for (std::thread& t : ouvriers_) {
+        if (t.joinable())
+            t.join();
+    }
+}
+
+BlocLu* LectureParallele::Suivant()
+{
+    std::unique_lock<std::mutex> verrou(mutex_);
+    if (rendus_ > 0)
+        blocs_[rendus_ - 1].reset();
+    if (rendus_ >= nombre_)
+        return nullptr;
+    signal_.wait(verrou, [this] { return blocs_[rendus_] != nullptr; });
+    BlocLu* bloc = blocs_[rendus_++].get();
+    verrou.unlock();
+    signal_.notify_all();
+    if (bloc->echec)
+        std::rethrow_exception(bloc->echec);
+    return bloc;
+}
+
+void LectureParallele::Ouvrier()
+{
+    LecteurLignes lecteur;
+    // Its blocks are short: the least buffer will do.
+    const bool ouvert = lecteur.Ouvre(chemin_, kTailleTamponMini);
+    AnalyseLigne analyse;
+    for (;;) {
+        size_t index = 0;
+        {
+            std::unique_lock<std::mutex> verrou(mutex_);
+            signal_.wait(
+                verrou, [this] { return arret_ || prochain_ >= nombre_ || prochain_ < rendus_ + enAvance_; });
+            if (arret_ || prochain_ >= nombre_)
+                return;
+            index = prochain_++;
+        }
+        auto bloc = std::make_unique<BlocLu>();
+        try {
+            // A file that no longer opens reads as one that ends here.
+            if (ouvert)
+                Lit(lecteur, analyse, index, *bloc);
+            bloc->erreur = bloc->erreur || !ouvert;
+        } catch (...) {
+            bloc->echec = std::current_exception();
+        }
+        {
+            const std::lock_guard<std::mutex> verrou(mutex_);
+            blocs_[index] = std::move(bloc);
+        }
+        signal_.notify_all();
+    }
+}
+
+void LectureParallele::Lit(LecteurLignes& lecteur, AnalyseLigne& analyse, size_t index, BlocLu& bloc) const
+{
+    bloc.debut = index == 0 ? debut_ : lecteur.DebutDeLigne(debut_ + index * kTailleBloc);
+    bloc.fin = std::max(
+        bloc.debut, index + 1 == nombre_ ? fin_ : lecteur.DebutDeLigne(debut_ + (index + 1) * kTailleBloc));
+    bloc.reprise = bloc.fin;
+    if (bloc.debut == bloc.fin)
+        return;
+    lecteur.Plage(bloc.debut, bloc.fin);
+    // Sized for the lines a block holds at the shortest: its points are not moved as they come.
+    const size_t lignes = static_cast<size_t>((bloc.fin - bloc.debut) / kOctetsParLigne) + 1;
+    bloc.donnees.pression.Reserve(lignes);
+    Regles regles(bloc.donnees, facteur_, false);
+    std::string_view etiquette;
+    for (uint64_t avant = 0;; avant = lecteur.Consommes()) {
+        const auto ligne = lecteur.Suivante();
+        if (!ligne)
+            break;
+        const LigneLue l = analyse.Lit(*ligne, etiquette);
+        if (l.genre == LigneLue::Genre::Entete)
+            continue;
+        if (DependDesPrecedentes(l)) {
+            bloc.reprise = bloc.debut + avant;
+            return;
+        }
+        regles.Applique(l, etiquette);
+    }
+    bloc.erreur = lecteur.Erreur();
+}
+
+} // namespace chart

@@ -1,0 +1,131 @@
+#pragma once
+// The reading of a recording's lines in two parts: what each line gives on its own
+// (AnalyseLigne), and the rules that apply it to the points (Regles). Of those rules only
+// a few depend on the lines before: the first line that cannot be read ends the reading,
+// and a six-field line with text in field 3 removes the flow of a lone file so that the
+// next point ends it. A long file's blocks are therefore read by threads of their own up to
+// their first line of that kind (DependDesPrecedentes), and the reading thread takes each
+// block's points whole, in file order, and goes on line by line from such a line.
+#include "chart/model/Champs.h"
+#include "chart/model/LecteurLignes.h"
+#include "chart/model/LectureEnregistrement.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace chart {
+
+struct LigneLue {
+    enum class Genre : uint8_t {
+        Entete,    // holds "Temps" or "Time": skipped
+        Illisible, // fewer than six fields
+        SixChamps,
+        SeptChamps // seven or more
+    };
+    double temps = 0;      // field 0
+    double pression = 0;   // field 3 as the display format "0.0####" shows it
+    double impulsions = 0; // field 5
+    Genre genre = Genre::Illisible;
+    bool tempsLu = false;
+    bool pressionLue = false;
+    bool impulsionsLues = false; // field 5 a number other than 0, in a line of seven fields or more
+                                 // whose field 3 is a number
+};
+
+// Works the lines out one by one, with no allocation once its room has grown.
+class AnalyseLigne {
+public:
+    // etiquette: the line's label (field 1), a view into ligne.
+    LigneLue Lit(std::string_view ligne, std::string_view& etiquette);
+
+private:
+    ChampsLigne champs_;
+    std::string travail_;
+};
+
+// A line that the rules treat by what came before it, or that ends the reading.
+inline bool DependDesPrecedentes(const LigneLue& l)
+{
+    return l.genre == LigneLue::Genre::Illisible || (l.genre != LigneLue::Genre::Entete && !l.tempsLu) ||
+           (l.genre == LigneLue::Genre::SixChamps && !l.pressionLue);
+}
+
+// The rules that apply the lines, header lines left out, to the points, in file order.
+class Regles {
+public:
+    // seulePaire: the file's two series are the only ones of the chart.
+    Regles(DonneesFichier& d, const FacteurDebit& facteur, bool seulePaire)
+        : d_(d), facteur_(facteur), seulePaire_(seulePaire)
+    {
+    }
+
+    // Line l with its label; false when it ends the reading.
+    bool Applique(const LigneLue& l, std::string_view etiquette);
+    // False once the flow series is removed: the lines ahead then depend on it too.
+    bool DebitPresent() const { return debitPresent_; }
+
+private:
+    DonneesFichier& d_;
+    const FacteurDebit& facteur_;
+    const bool seulePaire_;
+    bool debitPresent_ = true;
+};
+
+struct BlocLu {
+    // Its lines up to the first that depends on those before, as the rules give them
+    // with the flow still there.
+    DonneesFichier donnees;
+    uint64_t debut = 0;       // where the block starts in the file
+    uint64_t fin = 0;         // where it ends
+    uint64_t reprise = 0;     // where that line starts; fin when there is none
+    bool erreur = false;      // a read failed: nothing after these lines counts
+    std::exception_ptr echec; // what stopped the thread that read it
+};
+
+// The bytes debut to fin of a file (debut where a line starts), read in blocks of about
+// kTailleBloc bytes by threads of their own, at most a few blocks ahead of the one handed
+// out last, so that memory stays bounded. A block runs from where a line starts to where
+// one starts (LecteurLignes::DebutDeLigne), so the blocks hold the very lines the file holds.
+class LectureParallele {
+public:
+    static constexpr uint64_t kTailleBloc = 256 * 1024;
+
+    LectureParallele(const std::string& chemin, uint64_t debut, uint64_t fin, const FacteurDebit& facteur,
+                     unsigned ouvriers);
+    ~LectureParallele();
+    LectureParallele(const LectureParallele&) = delete;
+    LectureParallele& operator=(const LectureParallele&) = delete;
+
+    // The next block in file order, once it is read; nullptr after the last. The block
+    // handed out before is released.
+    BlocLu* Suivant();
+
+private:
+    // The threads end after the block they read.
+    void Arrete();
+    void Ouvrier();
+    void Lit(LecteurLignes& lecteur, AnalyseLigne& analyse, size_t index, BlocLu& bloc) const;
+
+    const std::string chemin_;
+    const uint64_t debut_;
+    const uint64_t fin_;
+    const FacteurDebit facteur_;
+    const size_t nombre_; // blocks
+    const size_t enAvance_;
+    std::mutex mutex_;
+    std::condition_variable signal_;
+    std::vector<std::unique_ptr<BlocLu>> blocs_;
+    size_t prochain_ = 0; // the next block a thread takes
+    size_t rendus_ = 0;   // blocks handed out
+    bool arret_ = false;
+    std::vector<std::thread> ouvriers_;
+};
+
+} // namespace chart
