@@ -40,6 +40,14 @@ bool LecteurLignes::Ouvre(const std::string& chemin, size_t tailleTampon)
     return true;
 }
 
+bool LecteurLignes::Ouvre(const LecteurLignes& autre, size_t tailleTampon)
+{
+    if (!fichier_.open(autre.fichier_))
+        return false;
+    tampon_.resize(std::max(tailleTampon, kTailleTamponMini));
+    return true;
+}
+
 void LecteurLignes::Plage(uint64_t debut, uint64_t fin)
 {
     position_ = debut;

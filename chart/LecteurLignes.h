@@ -31,6 +31,8 @@ public:
     // False when the path names no regular file that can be opened. The buffer holds
     // tailleTampon bytes, kTailleTamponMini at least.
     bool Ouvre(const std::string& chemin, size_t tailleTampon = kTailleTampon);
+    // The file autre reads, read apart from it.
+    bool Ouvre(const LecteurLignes& autre, size_t tailleTampon);
     bool Ouvert() const { return fichier_.isOpen(); }
 
     uint64_t Taille() const { return fichier_.size(); }
