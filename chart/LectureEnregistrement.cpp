@@ -307,7 +307,7 @@ bool LecteurEnregistrement::LitEnParallele(DonneesFichier& d, Regles& regles, co
         bool suite = !b->erreur;
         if (reprise < b->fin) {
             fichier_.Plage(reprise, b->fin);
-            suite = AppliqueLignes(fichier_, regles, 0, [] {}) && suite;
+            suite = AppliqueLignes(fichier_, regles, 0, [] {}) && !fichier_.Erreur() && suite;
         }
         if (progression)
             progression(b->fin);
