@@ -13,10 +13,10 @@
 #include "foundation/RegularFile.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace chart {
 
@@ -57,6 +57,7 @@ public:
     bool Erreur() const { return erreur_; }
 
 private:
+    void Prepare(size_t tailleTampon);
     // Reads on; the bytes from debut_ on move to the start of the buffer.
     bool Remplit();
     // Hands out the bytes from debut_ to fin, moving past them.
@@ -68,8 +69,10 @@ private:
     regularfile::File fichier_;
     uint64_t position_ = 0; // in the file, of the next byte to read in
     uint64_t limite_ = UINT64_MAX;
+    uint64_t lus_ = 0; // read in since the start of the range
     uint64_t consommes_ = 0;
-    std::vector<char> tampon_;
+    std::unique_ptr<char[]> tampon_;
+    size_t tailleTampon_ = 0;
     size_t debut_ = 0;
     size_t fin_ = 0;
     bool finFichier_ = false;
