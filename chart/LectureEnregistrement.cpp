@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -266,8 +269,14 @@ DonneesFichier LecteurEnregistrement::LitDonnees(const FacteurDebit& facteur, bo
     const unsigned processeurs = std::thread::hardware_concurrency();
     const unsigned ouvriers = std::min(processeurs > 1 ? processeurs - 1 : 0, ouvriers_);
     if (LignesSautees() == 0 && Taille() >= fichier_.Consommes() + kTailleParallele && ouvriers > 0 &&
-        LitEnParallele(d, regles, facteur, ouvriers, progression))
+        LitEnParallele(d, regles, facteur, ouvriers, progression)) {
+#if defined(__GLIBC__)
+        // The threads' blocks were freed into heaps of their own, which keep the memory
+        // until it is handed back.
+        malloc_trim(0);
+#endif
         return d;
+    }
 
     uint64_t lignes = 0;
     // Every line counts, header lines and those thinning skips too.

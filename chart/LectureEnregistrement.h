@@ -172,7 +172,7 @@ private:
     bool LitEnParallele(DonneesFichier& d, Regles& regles, const FacteurDebit& facteur, unsigned ouvriers,
                         const Progression& progression);
 
-    unsigned ouvriers_ = 3;
+    unsigned ouvriers_ = 4;
     LecteurLignes fichier_;
     std::vector<std::string> entete_;
 };

@@ -34,7 +34,6 @@ bool LitChampNombre(std::string_view champ, double& valeur, std::string& travail
 
 bool EstEnTete(std::string_view ligne)
 {
-    // One search for the "T" both words start with.
     if (ligne.empty())
         return false;
     const char* p = ligne.data();
@@ -54,11 +53,11 @@ LigneLue AnalyseLigne::Lit(std::string_view ligne, std::string_view& etiquette)
 {
     LigneLue l;
     etiquette = {};
-    if (EstEnTete(ligne)) {
+    DecoupeLigne(ligne, champs_);
+    if (champs_.aUnT && EstEnTete(ligne)) {
         l.genre = LigneLue::Genre::Entete;
         return l;
     }
-    DecoupeLigne(ligne, champs_);
     if (champs_.nombre < 6)
         return l;
     l.genre = champs_.nombre >= 7 ? LigneLue::Genre::SeptChamps : LigneLue::Genre::SixChamps;

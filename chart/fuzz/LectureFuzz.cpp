@@ -89,6 +89,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     const std::string repete = Chemin("repete");
     Ecrit(repete, long_);
     for (const bool seulePaire : {true, false})
-        VerifieMemes(Lit(repete, seulePaire, 3), Lit(repete, seulePaire, 0));
+        VerifieMemes(Lit(repete, seulePaire, 4), Lit(repete, seulePaire, 0));
     return 0;
 }

@@ -157,6 +157,21 @@ TEST_F(Fichiers, HeaderLinesAnywhereAreSkippedInEitherOrder)
     }
 }
 
+TEST_F(Fichiers, HeaderWordsAreFoundAtEveryPlaceOfTheLine)
+{
+    // The word starts at every place of an eight-byte word of the line and in its last
+    // bytes; a line whose "T" starts neither word is data.
+    std::vector<std::string> lignes = {kEnteteLecture, LignePression(1, "1")};
+    for (size_t decalage = 0; decalage < 12; ++decalage) {
+        lignes.push_back(std::string(decalage, 'x') + "Temps;;;;;;");
+        lignes.push_back("x;;;;;;" + std::string(decalage, 'x') + "Time");
+    }
+    lignes.push_back("2000;Tuesday T;0;2;;0;");
+    const Lu lu = Lit(Ecrit("mots.txt", lignes));
+    EXPECT_FALSE(lu.donnees.interrompue);
+    EXPECT_EQ(lu.donnees.pression.y, (std::vector<double>{1, 2}));
+}
+
 // Data lines of exactly 32 bytes with CR LF; field 0 is the line number.
 std::string LigneNumerotee(int n)
 {
