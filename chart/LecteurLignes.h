@@ -1,6 +1,7 @@
 #pragma once
-// A recording file read once, front to back, through one fixed buffer, as lines. The
-// chart's reading and the export both read through it, so both see the same lines.
+// A recording file, or a range of it, read once, front to back, through one fixed buffer,
+// as lines. The chart's reading and the export both read through it, so both see the
+// same lines.
 //
 // Rules:
 // - A line ends at CR LF, LF CR, CR or LF, whichever comes first (a pair counts once);
@@ -45,8 +46,8 @@ public:
     // the whole file gives there.
     void Plage(uint64_t debut, uint64_t fin);
     // The first place from position on where a line surely starts: just past the first
-    // run of CR and LF bytes. The file's size when there is none, or when the next line
-    // end is further than a line may be long: a line so long ends every reading.
+    // run of CR and LF bytes. The file's size when there is none, or when no line end
+    // comes within a line's greatest length: the line there is too long to be read.
     uint64_t DebutDeLigne(uint64_t position) const;
 
     // The next line without its line end; no value once nothing is left. The view lasts
