@@ -40,6 +40,20 @@ bool File::open(const std::string& path, int flags)
     return true;
 }
 
+bool File::open(const File& other)
+{
+    close();
+    error_.clear();
+    const int fd = other.fd_ >= 0 ? ::fcntl(other.fd_, F_DUPFD_CLOEXEC, 0) : -1;
+    if (fd < 0) {
+        error_ = other.fd_ >= 0 ? std::strerror(errno) : "not open";
+        return false;
+    }
+    fd_ = fd;
+    size_ = other.size_;
+    return true;
+}
+
 void File::close()
 {
     if (fd_ >= 0)

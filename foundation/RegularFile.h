@@ -24,6 +24,9 @@ public:
     // False when the name leads to nothing that opens, or to something else than a regular
     // file; error() then says which.
     bool open(const std::string& path, int flags = O_RDONLY);
+    // The file another File has open, opened once more: the same file even when its name
+    // has gone or leads elsewhere since. False when the other is not open.
+    bool open(const File& other);
     bool isOpen() const { return fd_ >= 0; }
 
     // The length when it was opened.

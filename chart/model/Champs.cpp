@@ -43,22 +43,27 @@ void DecoupeLigne(std::string_view ligne, ChampsLigne& c)
         ++nombre;
         debut = i + 1;
     };
-    // Eight bytes at a time: the word XOR ";" is zero in the bytes that are ";", and each
-    // zero byte, and only those, gets its high bit set (no carry crosses a byte).
+    // Eight bytes at a time: the word XOR a byte value is zero in the bytes of that value,
+    // and each zero byte, and only those, gets its high bit set (no carry crosses a byte).
     constexpr uint64_t kUns = 0x0101010101010101;
     constexpr uint64_t kSept = 0x7F7F7F7F7F7F7F7F;
+    auto zeros = [](uint64_t x) { return ~(((x & kSept) + kSept) | x | kSept); };
+    uint64_t t = 0;
     size_t i = 0;
     for (; i + 8 <= n; i += 8) {
-        const uint64_t x = Mot(octets + i) ^ (kUns * ';');
-        for (uint64_t zeros = ~(((x & kSept) + kSept) | x | kSept); zeros; zeros &= zeros - 1)
-            separateur(i + static_cast<size_t>(std::countr_zero(zeros)) / 8);
+        const uint64_t mot = Mot(octets + i);
+        t |= zeros(mot ^ (kUns * 'T'));
+        for (uint64_t z = zeros(mot ^ (kUns * ';')); z; z &= z - 1)
+            separateur(i + static_cast<size_t>(std::countr_zero(z)) / 8);
     }
     for (; i < n; ++i) {
+        t |= octets[i] == 'T';
         if (octets[i] == ';')
             separateur(i);
     }
     separateur(n);
     c.nombre = nombre;
+    c.aUnT = t != 0;
 }
 
 } // namespace chart

@@ -16,6 +16,7 @@ struct ChampsLigne {
     static constexpr size_t kChamps = 8;
     std::array<std::string_view, kChamps> champ;
     size_t nombre = 0;
+    bool aUnT = false; // the line holds a "T", as the words of a header line start
 };
 void DecoupeLigne(std::string_view ligne, ChampsLigne& champs);
 

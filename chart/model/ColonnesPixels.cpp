@@ -20,16 +20,15 @@ int64_t Colonne(double x, double origine, double parUnite)
 } // namespace
 
 std::vector<size_t> PointsADessiner(const std::vector<double>& x, const std::vector<double>& y,
-                                    size_t premier, size_t dernier, double origine, double colonnesParUnite)
+                                    size_t premier, size_t dernier, double origine, double colonnesParUnite,
+                                    bool xCroissants)
 {
     std::vector<size_t> r;
     if (premier > dernier || dernier >= x.size() || dernier >= y.size())
         return r;
-    size_t debut = premier;
-    size_t bas = premier;
-    size_t haut = premier;
+    auto colonne = [&](size_t i) { return Colonne(x[i], origine, colonnesParUnite); };
     // The points of a run in their order: debut <= the first extreme <= the second <= fin.
-    auto ferme = [&](size_t fin) {
+    auto ferme = [&](size_t debut, size_t bas, size_t haut, size_t fin) {
         const size_t a = std::min(bas, haut);
         const size_t b = std::max(bas, haut);
         r.push_back(debut);
@@ -40,16 +39,49 @@ std::vector<size_t> PointsADessiner(const std::vector<double>& x, const std::vec
         if (fin > b)
             r.push_back(fin);
     };
-    // The extremes' values are kept beside their indexes: each point compares with them
-    // without reading them again.
+    if (xCroissants && colonnesParUnite > 0) {
+        // Columns follow one another: each run's end is found by steps that double, then
+        // halve, and its extremes are the first points holding its lowest and highest value.
+        for (size_t debut = premier; debut <= dernier;) {
+            const int64_t c = colonne(debut);
+            size_t fin = debut;
+            size_t pas = 1;
+            for (; pas <= dernier - fin && colonne(fin + pas) == c; pas *= 2)
+                fin += pas;
+            for (; pas > 0; pas /= 2) {
+                if (pas <= dernier - fin && colonne(fin + pas) == c)
+                    fin += pas;
+            }
+            double yBas = y[debut];
+            double yHaut = y[debut];
+            for (size_t i = debut + 1; i <= fin; ++i) {
+                yBas = y[i] < yBas ? y[i] : yBas;
+                yHaut = y[i] > yHaut ? y[i] : yHaut;
+            }
+            const auto premierA = [&](double v) {
+                size_t i = debut;
+                while (i < fin && !(y[i] == v))
+                    ++i;
+                return y[i] == v ? i : debut;
+            };
+            ferme(debut, premierA(yBas), premierA(yHaut), fin);
+            debut = fin + 1;
+        }
+        return r;
+    }
+    // Otherwise point after point. The extremes' values are kept beside their indexes:
+    // each point compares with them without reading them again.
+    size_t debut = premier;
+    size_t bas = premier;
+    size_t haut = premier;
     double yBas = y[premier];
     double yHaut = y[premier];
-    int64_t courante = Colonne(x[premier], origine, colonnesParUnite);
+    int64_t courante = colonne(premier);
     for (size_t i = premier + 1; i <= dernier; ++i) {
-        const int64_t c = Colonne(x[i], origine, colonnesParUnite);
+        const int64_t c = colonne(i);
         const double v = y[i];
         if (c != courante) {
-            ferme(i - 1);
+            ferme(debut, bas, haut, i - 1);
             debut = bas = haut = i;
             yBas = yHaut = v;
             courante = c;
@@ -60,7 +92,7 @@ std::vector<size_t> PointsADessiner(const std::vector<double>& x, const std::vec
         haut = v > yHaut ? i : haut;
         yHaut = v > yHaut ? v : yHaut;
     }
-    ferme(dernier);
+    ferme(debut, bas, haut, dernier);
     return r;
 }
 

@@ -11,8 +11,11 @@ namespace chart {
 
 // The indices, in order, of the points premier to dernier of (x, y) to draw, point i
 // lying in column floor((x[i] - origine) x colonnesParUnite). Each run of consecutive
-// points in one column gives its first, lowest, highest and last point, each once.
+// points in one column gives its first, lowest, highest and last point, each once; of
+// equal values, the first. xCroissants: x never decreases, which spares looking at every
+// point of a long run for its column.
 std::vector<size_t> PointsADessiner(const std::vector<double>& x, const std::vector<double>& y,
-                                    size_t premier, size_t dernier, double origine, double colonnesParUnite);
+                                    size_t premier, size_t dernier, double origine, double colonnesParUnite,
+                                    bool xCroissants);
 
 } // namespace chart

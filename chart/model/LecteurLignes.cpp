@@ -8,6 +8,7 @@ namespace chart {
 namespace {
 
 static_assert(kTailleTampon >= kTailleTamponMini, "a whole line and its line end fit in the buffer");
+constexpr uint64_t kPremiereLecture = 64 * 1024;
 
 constexpr char kCR = '\r';
 constexpr char kLF = '\n';
@@ -36,14 +37,31 @@ bool LecteurLignes::Ouvre(const std::string& chemin, size_t tailleTampon)
 {
     if (!fichier_.open(chemin))
         return false;
-    tampon_.resize(std::max(tailleTampon, kTailleTamponMini));
+    Prepare(tailleTampon);
     return true;
+}
+
+bool LecteurLignes::Ouvre(const LecteurLignes& autre, size_t tailleTampon)
+{
+    if (!fichier_.open(autre.fichier_))
+        return false;
+    Prepare(tailleTampon);
+    return true;
+}
+
+void LecteurLignes::Prepare(size_t tailleTampon)
+{
+    // Left uninitialised: memory comes to the buffer as it is read into.
+    tailleTampon_ = std::max(tailleTampon, kTailleTamponMini);
+    tampon_.reset(new char[tailleTampon_]);
+    Plage(0, UINT64_MAX);
 }
 
 void LecteurLignes::Plage(uint64_t debut, uint64_t fin)
 {
     position_ = debut;
     limite_ = fin;
+    lus_ = 0;
     consommes_ = 0;
     debut_ = fin_ = 0;
     finFichier_ = erreur_ = resteLigne_ = false;
@@ -74,13 +92,17 @@ bool LecteurLignes::Remplit()
     if (finFichier_ || !fichier_.isOpen())
         return false;
     if (debut_ > 0) {
-        std::memmove(tampon_.data(), tampon_.data() + debut_, fin_ - debut_);
+        std::memmove(tampon_.get(), tampon_.get() + debut_, fin_ - debut_);
         fin_ -= debut_;
         debut_ = 0;
     }
+    // The first read takes kPremiereLecture bytes and each one after it as many as all
+    // before, up to the buffer's room: a short file, or the first line of one read by
+    // blocks, fills little of it, and the bytes read so far always end at a power of two.
     const uint64_t reste = limite_ > position_ ? limite_ - position_ : 0;
-    const size_t place = static_cast<size_t>(std::min<uint64_t>(tampon_.size() - fin_, reste));
-    const int64_t lus = place ? fichier_.readAt(tampon_.data() + fin_, place, position_) : 0;
+    const uint64_t voulus = std::max<uint64_t>(lus_, kPremiereLecture);
+    const auto place = static_cast<size_t>(std::min({uint64_t{tailleTampon_ - fin_}, reste, voulus}));
+    const int64_t lus = place ? fichier_.readAt(tampon_.get() + fin_, place, position_) : 0;
     if (lus <= 0) {
         finFichier_ = true;
         erreur_ = lus < 0;
@@ -88,6 +110,7 @@ bool LecteurLignes::Remplit()
     }
     fin_ += static_cast<size_t>(lus);
     position_ += static_cast<uint64_t>(lus);
+    lus_ += static_cast<uint64_t>(lus);
     return true;
 }
 
@@ -110,7 +133,7 @@ std::optional<std::string_view> LecteurLignes::Suivante()
 {
     // The rest of a line handed out as too long, up to and with its line end.
     while (resteLigne_) {
-        const size_t i = debut_ + PremiereFin(tampon_.data() + debut_, fin_ - debut_);
+        const size_t i = debut_ + PremiereFin(tampon_.get() + debut_, fin_ - debut_);
         Consomme(i);
         if (i < fin_) {
             Consomme(ApresFin(0));
@@ -123,7 +146,7 @@ std::optional<std::string_view> LecteurLignes::Suivante()
     // byte: each refill has room.
     size_t cherche = debut_;
     for (;;) {
-        const size_t i = cherche + PremiereFin(tampon_.data() + cherche, fin_ - cherche);
+        const size_t i = cherche + PremiereFin(tampon_.get() + cherche, fin_ - cherche);
         if (i - debut_ > kLongueurMaxiLigne) {
             // Handed out at once: a reader that stops at it reads no further.
             Consomme(i);
@@ -133,7 +156,7 @@ std::optional<std::string_view> LecteurLignes::Suivante()
         if (i < fin_) {
             const size_t longueur = i - debut_;
             const size_t suite = ApresFin(longueur);
-            const std::string_view ligne(tampon_.data() + debut_, longueur);
+            const std::string_view ligne(tampon_.get() + debut_, longueur);
             Consomme(suite);
             return ligne;
         }
@@ -141,7 +164,7 @@ std::optional<std::string_view> LecteurLignes::Suivante()
         if (!Remplit()) {
             if (fin_ == debut_)
                 return std::nullopt;
-            const std::string_view ligne(tampon_.data() + debut_, fin_ - debut_);
+            const std::string_view ligne(tampon_.get() + debut_, fin_ - debut_);
             Consomme(fin_);
             return ligne;
         }

@@ -1,6 +1,7 @@
 #pragma once
-// A recording file read once, front to back, through one fixed buffer, as lines. The
-// chart's reading and the export both read through it, so both see the same lines.
+// A recording file, or a range of it, read once, front to back, through one fixed buffer,
+// as lines. The chart's reading and the export both read through it, so both see the
+// same lines.
 //
 // Rules:
 // - A line ends at CR LF, LF CR, CR or LF, whichever comes first (a pair counts once);
@@ -13,10 +14,10 @@
 #include "foundation/RegularFile.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace chart {
 
@@ -31,6 +32,8 @@ public:
     // False when the path names no regular file that can be opened. The buffer holds
     // tailleTampon bytes, kTailleTamponMini at least.
     bool Ouvre(const std::string& chemin, size_t tailleTampon = kTailleTampon);
+    // The file autre reads, read apart from it.
+    bool Ouvre(const LecteurLignes& autre, size_t tailleTampon);
     bool Ouvert() const { return fichier_.isOpen(); }
 
     uint64_t Taille() const { return fichier_.size(); }
@@ -43,8 +46,8 @@ public:
     // the whole file gives there.
     void Plage(uint64_t debut, uint64_t fin);
     // The first place from position on where a line surely starts: just past the first
-    // run of CR and LF bytes. The file's size when there is none, or when the next line
-    // end is further than a line may be long: a line so long ends every reading.
+    // run of CR and LF bytes. The file's size when there is none, or when no line end
+    // comes within a line's greatest length: the line there is too long to be read.
     uint64_t DebutDeLigne(uint64_t position) const;
 
     // The next line without its line end; no value once nothing is left. The view lasts
@@ -55,6 +58,7 @@ public:
     bool Erreur() const { return erreur_; }
 
 private:
+    void Prepare(size_t tailleTampon);
     // Reads on; the bytes from debut_ on move to the start of the buffer.
     bool Remplit();
     // Hands out the bytes from debut_ to fin, moving past them.
@@ -66,8 +70,10 @@ private:
     regularfile::File fichier_;
     uint64_t position_ = 0; // in the file, of the next byte to read in
     uint64_t limite_ = UINT64_MAX;
+    uint64_t lus_ = 0; // read in since the start of the range
     uint64_t consommes_ = 0;
-    std::vector<char> tampon_;
+    std::unique_ptr<char[]> tampon_;
+    size_t tailleTampon_ = 0;
     size_t debut_ = 0;
     size_t fin_ = 0;
     bool finFichier_ = false;

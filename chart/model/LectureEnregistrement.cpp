@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -17,9 +20,8 @@ constexpr uint64_t kLignesParProgression = 4096;
 // The containers are sized after this many lines.
 constexpr uint64_t kLignesEstimation = 64;
 // A file of this many bytes after its first line or more is read by threads of their own
-// when it is not thinned, up to kOuvriers of them.
+// when it is not thinned.
 constexpr uint64_t kTailleParallele = 4 * LectureParallele::kTailleBloc;
-constexpr unsigned kOuvriers = 3;
 // No container is sized beyond this many points in advance: a logger's whole memory
 // gives far fewer, and a longer file need not hold lines at all.
 constexpr double kPointsReserves = 1 << 22;
@@ -248,7 +250,6 @@ bool LecteurEnregistrement::Ouvre(const std::string& chemin)
 {
     if (!fichier_.Ouvre(chemin))
         return false;
-    chemin_ = chemin;
     // Nothing is written to the companion: it is only made to exist beside the recording.
     const std::string compagnon = NomCompagnon(chemin);
     if (compagnon != chemin)
@@ -266,9 +267,16 @@ DonneesFichier LecteurEnregistrement::LitDonnees(const FacteurDebit& facteur, bo
         return d;
     Regles regles(d, facteur, seulePaire);
     const unsigned processeurs = std::thread::hardware_concurrency();
-    if (LignesSautees() == 0 && Taille() >= fichier_.Consommes() + kTailleParallele && processeurs > 1 &&
-        LitEnParallele(d, regles, facteur, std::min(processeurs - 1, kOuvriers), progression))
+    const unsigned ouvriers = std::min(processeurs > 1 ? processeurs - 1 : 0, ouvriers_);
+    if (LignesSautees() == 0 && Taille() >= fichier_.Consommes() + kTailleParallele && ouvriers > 0 &&
+        LitEnParallele(d, regles, facteur, ouvriers, progression)) {
+#if defined(__GLIBC__)
+        // The threads' blocks were freed into heaps of their own, which keep the memory
+        // until it is handed back.
+        malloc_trim(0);
+#endif
         return d;
+    }
 
     uint64_t lignes = 0;
     // Every line counts, header lines and those thinning skips too.
@@ -289,7 +297,7 @@ bool LecteurEnregistrement::LitEnParallele(DonneesFichier& d, Regles& regles, co
 {
     std::optional<LectureParallele> blocs;
     try {
-        blocs.emplace(chemin_, fichier_.Consommes(), Taille(), facteur, ouvriers);
+        blocs.emplace(fichier_, fichier_.Consommes(), Taille(), facteur, ouvriers);
     } catch (const std::system_error&) {
         return false; // no thread to be had: this one reads
     }
@@ -308,7 +316,7 @@ bool LecteurEnregistrement::LitEnParallele(DonneesFichier& d, Regles& regles, co
         bool suite = !b->erreur;
         if (reprise < b->fin) {
             fichier_.Plage(reprise, b->fin);
-            suite = AppliqueLignes(fichier_, regles, 0, [] {}) && suite;
+            suite = AppliqueLignes(fichier_, regles, 0, [] {}) && !fichier_.Erreur() && suite;
         }
         if (progression)
             progression(b->fin);

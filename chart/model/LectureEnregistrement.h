@@ -162,6 +162,9 @@ public:
 
     // seulePaire: this file's two series are the only ones of the chart.
     DonneesFichier LitDonnees(const FacteurDebit& facteur, bool seulePaire, const Progression& progression);
+    // The threads a long file that is not thinned is read by, besides the calling one, as
+    // far as the machine has processors for them; 0 reads every file on the calling thread.
+    void ChangeOuvriers(unsigned ouvriers) { ouvriers_ = ouvriers; }
 
 private:
     // The lines after the first one read by threads of their own, block by block; false,
@@ -169,7 +172,7 @@ private:
     bool LitEnParallele(DonneesFichier& d, Regles& regles, const FacteurDebit& facteur, unsigned ouvriers,
                         const Progression& progression);
 
-    std::string chemin_;
+    unsigned ouvriers_ = 4;
     LecteurLignes fichier_;
     std::vector<std::string> entete_;
 };

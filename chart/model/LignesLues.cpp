@@ -34,7 +34,6 @@ bool LitChampNombre(std::string_view champ, double& valeur, std::string& travail
 
 bool EstEnTete(std::string_view ligne)
 {
-    // One search for the "T" both words start with.
     if (ligne.empty())
         return false;
     const char* p = ligne.data();
@@ -54,11 +53,11 @@ LigneLue AnalyseLigne::Lit(std::string_view ligne, std::string_view& etiquette)
 {
     LigneLue l;
     etiquette = {};
-    if (EstEnTete(ligne)) {
+    DecoupeLigne(ligne, champs_);
+    if (champs_.aUnT && EstEnTete(ligne)) {
         l.genre = LigneLue::Genre::Entete;
         return l;
     }
-    DecoupeLigne(ligne, champs_);
     if (champs_.nombre < 6)
         return l;
     l.genre = champs_.nombre >= 7 ? LigneLue::Genre::SeptChamps : LigneLue::Genre::SixChamps;
@@ -99,11 +98,11 @@ bool Regles::Applique(const LigneLue& l, std::string_view etiquette)
     return true;
 }
 
-LectureParallele::LectureParallele(const std::string& chemin, uint64_t debut, uint64_t fin,
+LectureParallele::LectureParallele(const LecteurLignes& fichier, uint64_t debut, uint64_t fin,
                                    const FacteurDebit& facteur, unsigned ouvriers)
-    : chemin_(chemin), debut_(debut), fin_(std::max(debut, fin)), facteur_(facteur),
+    : fichier_(fichier), debut_(debut), fin_(std::max(debut, fin)), facteur_(facteur),
       nombre_(static_cast<size_t>((fin_ - debut_ + kTailleBloc - 1) / kTailleBloc)),
-      enAvance_(2 * std::max(ouvriers, 1u) + 1), blocs_(nombre_)
+      enAvance_(4 * std::max(ouvriers, 1u) + 1), blocs_(nombre_)
 {
     try {
         for (unsigned i = 0; i < std::max(ouvriers, 1u); ++i)
@@ -152,7 +151,7 @@ void LectureParallele::Ouvrier()
 {
     LecteurLignes lecteur;
     // Its blocks are short: the least buffer will do.
-    const bool ouvert = lecteur.Ouvre(chemin_, kTailleTamponMini);
+    const bool ouvert = lecteur.Ouvre(fichier_, kTailleTamponMini);
     AnalyseLigne analyse;
     for (;;) {
         size_t index = 0;
@@ -166,7 +165,7 @@ void LectureParallele::Ouvrier()
         }
         auto bloc = std::make_unique<BlocLu>();
         try {
-            // A file that no longer opens reads as one that ends here.
+            // A file that cannot be opened once more reads as one that ends here.
             if (ouvert)
                 Lit(lecteur, analyse, index, *bloc);
             bloc->erreur = bloc->erreur || !ouvert;

@@ -97,7 +97,8 @@ class LectureParallele {
 public:
     static constexpr uint64_t kTailleBloc = 256 * 1024;
 
-    LectureParallele(const std::string& chemin, uint64_t debut, uint64_t fin, const FacteurDebit& facteur,
+    // The blocks of the file fichier reads; each thread reads it apart.
+    LectureParallele(const LecteurLignes& fichier, uint64_t debut, uint64_t fin, const FacteurDebit& facteur,
                      unsigned ouvriers);
     ~LectureParallele();
     LectureParallele(const LectureParallele&) = delete;
@@ -113,7 +114,7 @@ private:
     void Ouvrier();
     void Lit(LecteurLignes& lecteur, AnalyseLigne& analyse, size_t index, BlocLu& bloc) const;
 
-    const std::string chemin_;
+    const LecteurLignes& fichier_;
     const uint64_t debut_;
     const uint64_t fin_;
     const FacteurDebit facteur_;

@@ -204,8 +204,8 @@ protected:
         const double parUnite = (temps->coordToPixel(plage.upper) - pixelBas) / plage.size();
         if (parUnite == 0 || !std::isfinite(parUnite))
             return;
-        const std::vector<size_t> choisis =
-            PointsADessiner(x, s.points.y, premier, dernier, plage.lower - pixelBas / parUnite, parUnite);
+        const std::vector<size_t> choisis = PointsADessiner(
+            x, s.points.y, premier, dernier, plage.lower - pixelBas / parUnite, parUnite, s.xCroissants);
         QVector<QPointF> lignes;
         lignes.reserve(static_cast<qsizetype>(choisis.size()));
         for (const size_t i : choisis)

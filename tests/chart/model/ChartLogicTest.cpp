@@ -157,6 +157,21 @@ TEST_F(Fichiers, HeaderLinesAnywhereAreSkippedInEitherOrder)
     }
 }
 
+TEST_F(Fichiers, HeaderWordsAreFoundAtEveryPlaceOfTheLine)
+{
+    // The word starts at every place of an eight-byte word of the line and in its last
+    // bytes; a line whose "T" starts neither word is data.
+    std::vector<std::string> lignes = {kEnteteLecture, LignePression(1, "1")};
+    for (size_t decalage = 0; decalage < 12; ++decalage) {
+        lignes.push_back(std::string(decalage, 'x') + "Temps;;;;;;");
+        lignes.push_back("x;;;;;;" + std::string(decalage, 'x') + "Time");
+    }
+    lignes.push_back("2000;Tuesday T;0;2;;0;");
+    const Lu lu = Lit(Ecrit("mots.txt", lignes));
+    EXPECT_FALSE(lu.donnees.interrompue);
+    EXPECT_EQ(lu.donnees.pression.y, (std::vector<double>{1, 2}));
+}
+
 // Data lines of exactly 32 bytes with CR LF; field 0 is the line number.
 std::string LigneNumerotee(int n)
 {
@@ -369,14 +384,43 @@ GrandFichier Grand(int lignes, const std::function<std::string(int)>& autre = nu
     return g;
 }
 
+// The file read by threads of its own and on the calling thread alone give the same.
+void ExpectMemesDonnees(const DonneesFichier& blocs, const DonneesFichier& seul)
+{
+    EXPECT_EQ(blocs.pression.x, seul.pression.x);
+    EXPECT_EQ(blocs.pression.y, seul.pression.y);
+    EXPECT_EQ(blocs.pression.etiquette, seul.pression.etiquette);
+    EXPECT_EQ(blocs.debit.x, seul.debit.x);
+    EXPECT_EQ(blocs.debit.y, seul.debit.y);
+    EXPECT_EQ(blocs.debit.etiquette, seul.debit.etiquette);
+    ASSERT_EQ(blocs.etiquettes.Nombre(), seul.etiquettes.Nombre());
+    for (uint32_t i = 0; i < blocs.etiquettes.Nombre(); i += 61)
+        EXPECT_EQ(blocs.etiquettes.Texte(i), seul.etiquettes.Texte(i)) << i;
+    EXPECT_EQ(blocs.aDesDebits, seul.aDesDebits);
+    EXPECT_EQ(blocs.debitRetire, seul.debitRetire);
+    EXPECT_EQ(blocs.interrompue, seul.interrompue);
+    EXPECT_EQ(blocs.mini, seul.mini);
+    EXPECT_EQ(blocs.maxi, seul.maxi);
+}
+
+DonneesFichier LitSansOuvriers(const std::string& chemin, FacteurDebit f, bool seulePaire)
+{
+    LecteurEnregistrement l;
+    EXPECT_TRUE(l.Ouvre(chemin));
+    l.ChangeOuvriers(0);
+    return l.LitDonnees(f, seulePaire, nullptr);
+}
+
 TEST_F(Fichiers, ALongFileReadInBlocksGivesTheLinesOfAWholeReading)
 {
     const GrandFichier g = Grand(80000);
     ASSERT_GT(g.texte.size(), size_t{16} * 128 * 1024);
+    const std::string chemin = EcritTexte("grand.txt", g.texte);
     LecteurEnregistrement l;
-    ASSERT_TRUE(l.Ouvre(EcritTexte("grand.txt", g.texte)));
+    ASSERT_TRUE(l.Ouvre(chemin));
     uint64_t derniere = 0;
     const DonneesFichier d = l.LitDonnees({2.0, 60.0}, true, [&](uint64_t p) { derniere = p; });
+    ExpectMemesDonnees(d, LitSansOuvriers(chemin, {2.0, 60.0}, true));
     EXPECT_EQ(derniere, g.texte.size());
     EXPECT_FALSE(d.interrompue);
     EXPECT_TRUE(d.aDesDebits);
@@ -417,9 +461,11 @@ TEST_F(Fichiers, ALineFarIntoALongFileEndsItsReadingAsInAShortOne)
                 return c.ligne;
             return n > 12000 && n < 40000 && !c.autres.empty() ? std::to_string(n) + c.autres : std::string();
         });
+        const std::string chemin = EcritTexte("grand.txt", g.texte);
         LecteurEnregistrement l;
-        ASSERT_TRUE(l.Ouvre(EcritTexte("grand.txt", g.texte)));
+        ASSERT_TRUE(l.Ouvre(chemin));
         const DonneesFichier d = l.LitDonnees({}, true, nullptr);
+        ExpectMemesDonnees(d, LitSansOuvriers(chemin, {}, true));
         EXPECT_TRUE(d.interrompue);
         EXPECT_EQ(d.debitRetire, c.debitRetire);
         EXPECT_EQ(d.pression.Nombre(), c.points);

@@ -310,9 +310,16 @@ TEST(PointsADessiner, FirstLowestHighestAndLastOfEachColumnInTheirOrder)
         {"no points", {0, 1}, {1, 1}, 1, 0, 0, 1, {}},
         {"beyond the points", {0, 1}, {1, 1}, 0, 2, 0, 1, {}},
     };
-    for (const Cas& c : cas)
-        EXPECT_EQ(PointsADessiner(c.x, c.y, c.premier, c.dernier, c.origine, c.parUnite), c.attendus)
+    for (const Cas& c : cas) {
+        // The same taken point after point and, x never decreasing, run after run.
+        EXPECT_EQ(PointsADessiner(c.x, c.y, c.premier, c.dernier, c.origine, c.parUnite, false), c.attendus)
             << c.quoi;
+        if (std::is_sorted(c.x.begin(), c.x.end())) {
+            EXPECT_EQ(PointsADessiner(c.x, c.y, c.premier, c.dernier, c.origine, c.parUnite, true),
+                      c.attendus)
+                << c.quoi;
+        }
+    }
 }
 
 TEST(PointsADessiner, ALongSeriesKeepsTheExtremesOfEveryColumn)
@@ -325,7 +332,8 @@ TEST(PointsADessiner, ALongSeriesKeepsTheExtremesOfEveryColumn)
     }
     // 1,200 columns across the whole series.
     const double parUnite = 1200 / (x.back() - x.front());
-    const std::vector<size_t> choisis = PointsADessiner(x, y, 0, x.size() - 1, x.front(), parUnite);
+    const std::vector<size_t> choisis = PointsADessiner(x, y, 0, x.size() - 1, x.front(), parUnite, true);
+    EXPECT_EQ(PointsADessiner(x, y, 0, x.size() - 1, x.front(), parUnite, false), choisis);
     ASSERT_TRUE(std::is_sorted(choisis.begin(), choisis.end()));
     ASSERT_EQ(std::adjacent_find(choisis.begin(), choisis.end()), choisis.end());
     ASSERT_EQ(choisis.front(), 0u);
