@@ -2,15 +2,10 @@
 // file alone on the chart and as one of several. Beyond a crash or a sanitizer report, a
 // finding is a reading that breaks what it promises: every pressure point has its own
 // label, in order, that is bytes of the file; every flow point has the label of a pressure
-<<<<<<< HEAD:chart/model/fuzz/LectureFuzz.cpp
-// point at its time; every time lies within the smallest and largest time read.
-#include "chart/model/LectureEnregistrement.h"
-=======
 // point at its time; every time lies within the smallest and largest time read. Repeated
 // past the length that is read by several threads, the bytes must read the same on the
 // calling thread alone.
-#include "chart/LectureEnregistrement.h"
->>>>>>> fix-perf:chart/fuzz/LectureFuzz.cpp
+#include "chart/model/LectureEnregistrement.h"
 
 #include <cstddef>
 #include <cstdint>
