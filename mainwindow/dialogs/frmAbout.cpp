@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QPushButton>
 
+#include <utility>
+
 namespace mainwindow {
 
 frmAbout::frmAbout(QWidget* proprietaire, const QString& NomTavro)
@@ -20,6 +22,15 @@ frmAbout::frmAbout(QWidget* proprietaire, const QString& NomTavro)
       cmdSysInfo(new QPushButton("&System Info...", this)), NomTavro_(NomTavro)
 {
     setObjectName("frmAbout");
+    const std::pair<QWidget*, const char*> noms[] = {{Image1, "Image1"},
+                                                     {lblTitle, "lblTitle"},
+                                                     {lblVersion, "lblVersion"},
+                                                     {lblDescription, "lblDescription"},
+                                                     {lblDisclaimer, "lblDisclaimer"},
+                                                     {cmdOK, "cmdOK"},
+                                                     {cmdSysInfo, "cmdSysInfo"}};
+    for (const auto& [controle, nom] : noms)
+        controle->setObjectName(nom);
     MontreImageProduit(*Image1);
     cmdOK->setDefault(true);
     cmdOK->setAutoDefault(true);
