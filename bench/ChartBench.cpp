@@ -14,6 +14,7 @@
 
 #include "foundation/ProgramFolder.h"
 #include "platform/ui/ScriptedUi.h"
+#include "tests/support/Controls.h"
 
 #include <QApplication>
 #include <QFile>
@@ -38,6 +39,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using testsupport::control;
+
 constexpr int kRepetitions = 5;
 
 // The middle value of the repetitions.
@@ -59,10 +62,9 @@ int Charge(int argc, char** argv, const char* fichier)
     QApplication app(argc, argv);
     const auto debut = std::chrono::steady_clock::now();
     chart::Trace t(chart::ContexteTrace{"Français", 1, "Tavro", false});
-    t.CommonDialog1.FileName = QFileInfo(fichier).fileName();
-    t.chart_Init();
+    t.ouvre(QFileInfo(fichier).fileName());
     const auto charge = std::chrono::steady_clock::now();
-    const QImage image = t.TChart1->toPixmap(1200, 600).toImage();
+    const QImage image = control<QCustomPlot>(t, "TChart1")->toPixmap(1200, 600).toImage();
     const auto rendu = std::chrono::steady_clock::now();
     std::fprintf(stderr, "    in process: load %.3f s, render %.3f s, %zu points in series 0\n",
                  Secondes(charge - debut), Secondes(rendu - charge),
@@ -85,16 +87,16 @@ int Exporte(int argc, char** argv, const char* fichier)
     QApplication app(argc, argv);
     ui::ScriptedUi ui;
     chart::Trace t(chart::ContexteTrace{"Français", 1, "Tavro", false});
-    t.CommonDialog1.FileName = QFileInfo(fichier).fileName();
-    t.chart_Init();
-    const QCPRange tout = t.TChart1->xAxis->range();
-    t.TChart1->xAxis->setRange(tout.center(), tout.upper);
+    t.ouvre(QFileInfo(fichier).fileName());
+    const QCPRange tout = control<QCustomPlot>(t, "TChart1")->xAxis->range();
+    control<QCustomPlot>(t, "TChart1")->xAxis->setRange(tout.center(), tout.upper);
     const double avant = MioMax();
     const QString dossier = QFileInfo(fichier).absolutePath();
     int statut = 0;
     for (const auto& [nom, bouton, sortie] :
-         {std::tuple{"csv export", t.Export, dossier + "/moitie.csv"},
-          std::tuple{"selection", t.EnregistrerSelection, dossier + "/moitie-selection.txt"}}) {
+         {std::tuple{"csv export", control<QPushButton>(t, "Export"), dossier + "/moitie.csv"},
+          std::tuple{"selection", control<QPushButton>(t, "EnregistrerSelection"),
+                     dossier + "/moitie-selection.txt"}}) {
         std::vector<double> s;
         for (int i = 0; i < kRepetitions; ++i) {
             ui.fichiersAEnregistrer.push_back(sortie);

@@ -7,6 +7,7 @@
 // answers at once.
 #include "chart/model/Statistiques.h"
 #include "chart/window/Trace.h"
+#include "tests/support/Controls.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,6 +21,8 @@
 #include <numeric>
 
 namespace {
+
+using testsupport::control;
 
 constexpr size_t kPoints = 375000;
 constexpr size_t kPointsDeuxJours = 2 * 86400;
@@ -71,10 +74,10 @@ void CalculeMinMaxMoy(benchmark::State& state)
     Remplit(t.Modele());
     t.Graphe().Reconstruit();
     t.Graphe().ChangeAxeTemps(kDebut, t.Modele().Series()[0].points.x.back());
-    t.MinMaxMoy->setChecked(true);
+    control<QCheckBox>(t, "MinMaxMoy")->setChecked(true);
     for (auto _ : state)
         t.CalculeMinMaxMoy();
-    if (t.Max->text().isEmpty())
+    if (control<QLineEdit>(t, "Max")->text().isEmpty())
         state.SkipWithError("no statistics");
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kPoints));
 }
@@ -88,19 +91,19 @@ void Marques(benchmark::State& state)
     Remplit(t.Modele(), kPointsDeuxJours);
     t.Graphe().Reconstruit();
     t.Graphe().ChangeAxeTemps(kDebut, t.Modele().Series()[0].points.x.back());
-    t.Curseur->addItems({"Pas de curseur", "Pression"});
-    t.Curseur->setCurrentIndex(1);
+    control<QComboBox>(t, "Curseur")->addItems({"Pas de curseur", "Pression"});
+    control<QComboBox>(t, "Curseur")->setCurrentIndex(1);
     t.Curseur_Click();
-    t.TChart1->replot();
+    control<QCustomPlot>(t, "TChart1")->replot();
     for (auto _ : state) {
-        t.Marques->setChecked(true);
-        t.TChart1->replot();
+        control<QCheckBox>(t, "Marques")->setChecked(true);
+        control<QCustomPlot>(t, "TChart1")->replot();
         state.PauseTiming();
-        t.Marques->setChecked(false);
-        t.TChart1->replot();
+        control<QCheckBox>(t, "Marques")->setChecked(false);
+        control<QCustomPlot>(t, "TChart1")->replot();
         state.ResumeTiming();
     }
-    t.Marques->setChecked(true);
+    control<QCheckBox>(t, "Marques")->setChecked(true);
     if (!t.Graphe().MarquesVisibles(0))
         state.SkipWithError("no marks on the pressure");
 }

@@ -9,7 +9,6 @@
 
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QTimer>
 
 namespace mainwindow {
 
@@ -33,9 +32,8 @@ public:
     void frmSplash(MainScreen&, int dureeMs) override
     {
         auto* splash = new mainwindow::frmSplash; // deletes itself when it closes
-        splash->Timer1->setInterval(dureeMs);
         splash->show();
-        splash->Timer1->start();
+        splash->closeAfter(dureeMs);
     }
 
     void frmAbout(MainScreen& f) override

@@ -21,14 +21,14 @@ public:
     // Called with the page the user asks for, within 1 to the page count.
     std::function<void(int)> surPage;
 
+private:
+    void Demande(int page);
+
     QToolButton* Premiere;
     QToolButton* Precedente;
     QToolButton* Suivante;
     QToolButton* Derniere;
     QLabel* Position;
-
-private:
-    void Demande(int page);
 
     int page_ = 0;
     int nombre_ = 0;

@@ -57,13 +57,6 @@ public:
     explicit Trace(ContexteTrace contexte, QWidget* parent = nullptr);
     ~Trace() override;
 
-    // The hand-over of a recording: its name relative to the program folder, set by
-    // the caller before chart_Init.
-    struct FichierDialogue {
-        QString FileName;
-    };
-    FichierDialogue CommonDialog1;
-
     // Public operations.
     void chart_Init();
     // Reads one file into the model; false when nothing of it could be read (the chart
@@ -141,7 +134,22 @@ public:
     double EcartCommentaires = 0;
     int16_t IndexFichier = 0;
 
-    // Controls.
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // The hand-over of a recording: its name relative to the program folder, set by
+    // ouvre and the open button before chart_Init.
+    struct FichierDialogue {
+        QString FileName;
+    };
+    FichierDialogue CommonDialog1;
+
+    // Controls, each named as its member: other windows speak to this one through its
+    // operations, never to its controls.
     ui::Image* Image1;
     QPushButton* CommandOpen;
     QPushButton* Export;
@@ -188,13 +196,6 @@ public:
     QPushButton* Command1;
     QLineEdit* NomEvenement;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
     void CreeControles();
     // The flow settings from config.xml into their boxes (their handlers store them back).
     void LitReglagesDebit();

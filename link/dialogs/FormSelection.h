@@ -17,15 +17,15 @@ class FormSelection : public QDialog {
 public:
     explicit FormSelection(EtatAppareil& etat);
 
-    // From top to bottom: "K508PT", "K508FPT" (K508 edition), "Tavro", "Tavro-33".
-    std::array<QRadioButton*, 4> TypeTavro{};
-    QPushButton* Selection;
-
     void Form_Load();
     void TypeTavro_Click(int index);
     void Selection_Click();
 
 private:
+    // From top to bottom: "K508PT", "K508FPT" (K508 edition), "Tavro", "Tavro-33".
+    std::array<QRadioButton*, 4> TypeTavro{};
+    QPushButton* Selection;
+
     EtatAppareil& etat_;
 };
 

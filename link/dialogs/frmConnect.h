@@ -38,10 +38,6 @@ public:
     // given when it is left without a connection.
     const QString& Version() const { return version_; }
 
-    QListWidget* ListeQuenta = nullptr;
-    QCheckBox* ViewAll = nullptr;
-    QPushButton* ExitEtalonnage = nullptr;
-
     bool RemplissageEnCours = false; // clicks on the list are ignored while it refills
 
     void Form_Load();
@@ -55,6 +51,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QListWidget* ListeQuenta = nullptr;
+    QCheckBox* ViewAll = nullptr;
+    QPushButton* ExitEtalonnage = nullptr;
+
     struct EtatSonde {
         int32_t UsbID;
         int32_t TypeTavro;

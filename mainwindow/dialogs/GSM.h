@@ -28,6 +28,11 @@ public:
     // langue: the text of the main window's language list.
     GSM(const liaison::EtatAppareil& etat, const QString& langue, QWidget* parent = nullptr);
 
+    void Form_Load();
+    void Presence_Click();
+    void Valider_Click();
+
+private:
     QLineEdit* PIN = nullptr;
     QLabel* LabelPIN = nullptr;
     QLineEdit* NumeroCentreAppel = nullptr;
@@ -49,11 +54,6 @@ public:
     QPushButton* Sortir = nullptr; // no action
     ui::Image* Image1 = nullptr;
 
-    void Form_Load();
-    void Presence_Click();
-    void Valider_Click();
-
-private:
     const liaison::EtatAppareil& etat_;
     QString langue_;
     // T(key): the key's text in the dialog's language for the connected device type.

@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QPushButton>
 
+#include <utility>
+
 namespace mainwindow {
 
 frmAbout::frmAbout(QWidget* proprietaire, const QString& NomTavro)
@@ -20,6 +22,16 @@ frmAbout::frmAbout(QWidget* proprietaire, const QString& NomTavro)
       cmdSysInfo(new QPushButton("&System Info...", this)), NomTavro_(NomTavro)
 {
     setObjectName("frmAbout");
+    // Each control is named as its member, the name it is looked up by.
+    const std::pair<QWidget*, const char*> names[] = {{Image1, "Image1"},
+                                                      {lblTitle, "lblTitle"},
+                                                      {lblVersion, "lblVersion"},
+                                                      {lblDescription, "lblDescription"},
+                                                      {lblDisclaimer, "lblDisclaimer"},
+                                                      {cmdOK, "cmdOK"},
+                                                      {cmdSysInfo, "cmdSysInfo"}};
+    for (const auto& [control, name] : names)
+        control->setObjectName(name);
     MontreImageProduit(*Image1);
     cmdOK->setDefault(true);
     cmdOK->setAutoDefault(true);

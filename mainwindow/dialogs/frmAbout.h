@@ -22,6 +22,12 @@ public:
 
     frmAbout(QWidget* proprietaire, const QString& NomTavro);
 
+    void Form_Load();
+    void cmdOK_Click();
+    void cmdSysInfo_Click();
+    void StartSysInfo();
+
+private:
     QLabel* Image1;
     QLabel* lblTitle;
     QLabel* lblVersion;
@@ -30,12 +36,6 @@ public:
     QPushButton* cmdOK;
     QPushButton* cmdSysInfo;
 
-    void Form_Load();
-    void cmdOK_Click();
-    void cmdSysInfo_Click();
-    void StartSysInfo();
-
-private:
     QString NomTavro_;
 };
 

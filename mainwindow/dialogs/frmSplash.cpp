@@ -18,6 +18,7 @@ frmSplash::frmSplash()
 {
     setObjectName("frmSplash");
     setAttribute(Qt::WA_DeleteOnClose);
+    Image1->setObjectName("Image1");
     const QPixmap image = ImageSplash();
     Image1->setScaledContents(true);
     Image1->setPixmap(image);
@@ -31,7 +32,14 @@ frmSplash::frmSplash()
         cadre.moveCenter(ecran->geometry().center());
         move(cadre.topLeft());
     }
+    Timer1->setObjectName("Timer1");
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+}
+
+void frmSplash::closeAfter(int ms)
+{
+    Timer1->setInterval(ms);
+    Timer1->start();
 }
 
 void frmSplash::Form_KeyPress()

@@ -36,6 +36,18 @@ public:
     Etalonnage(liaison::EtatAppareil& etat, liaison::Multiusb& usb, liaison::CommandesTavro& commandes,
                const liaison::Selections& selections, ListesEchelle listes);
 
+    // 0 while point 1 is the one to send, 1 while the second point is calibrated.
+    int16_t PointEnCours = 0;
+
+    void Form_Load();
+    void LireEtalonnage_Click();
+    // n = 1 shows point 2, any other value hides it.
+    void AffichePoints(int16_t n);
+    void EntrerEtalonnage_Click();
+    void SortirEtalonnage_Click();
+    void Sortir_Click();
+
+private:
     // Elements 0 and 1 of arrays with that one element each.
     QLabel* LabelDateEtalonnage;
     QLabel* ValeurDateEtalonnage;
@@ -52,18 +64,6 @@ public:
     QPushButton* SortirEtalonnage;
     QPushButton* Sortir;
 
-    // 0 while point 1 is the one to send, 1 while the second point is calibrated.
-    int16_t PointEnCours = 0;
-
-    void Form_Load();
-    void LireEtalonnage_Click();
-    // n = 1 shows point 2, any other value hides it.
-    void AffichePoints(int16_t n);
-    void EntrerEtalonnage_Click();
-    void SortirEtalonnage_Click();
-    void Sortir_Click();
-
-private:
     // Reads the identity on the caller's session (the absent message when it does not
     // answer): no value without a reply, else whether the logger keeps one point only.
     std::optional<bool> Identifie();

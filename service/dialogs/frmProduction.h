@@ -24,12 +24,6 @@ public:
     // langue: the main window's language when the dialog loads.
     frmProduction(const liaison::EtatAppareil& etat, const QString& langue);
 
-    QLabel* LabelNumeroCommande = nullptr;
-    QLineEdit* Commande = nullptr;
-    QPlainTextEdit* Commentaires = nullptr;
-    QPushButton* PrintReport = nullptr;
-    ui::FiltreFichiers CommonDialog1;
-
     // What the record copies; the main window sets it before each display.
     ReleveEcran Releve;
 
@@ -38,6 +32,12 @@ public:
     void PrintReport_Click();
 
 private:
+    QLabel* LabelNumeroCommande = nullptr;
+    QLineEdit* Commande = nullptr;
+    QPlainTextEdit* Commentaires = nullptr;
+    QPushButton* PrintReport = nullptr;
+    ui::FiltreFichiers CommonDialog1;
+
     const liaison::EtatAppareil& etat_;
     QString langue_;
     // T(key): the key's text in the dialog's language for the connected device type.

@@ -8,6 +8,7 @@
 #include "mainwindow/dialogs/frmSplash.h"
 #include "simulator/InProcessSimulator.h"
 #include "tests/platform/ui/ModalDriver.h"
+#include "tests/support/Controls.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -16,6 +17,8 @@
 
 namespace testing_mainwindow {
 namespace {
+
+using testsupport::control;
 
 class RealDialogsTest : public ::testing::Test {
 protected:
@@ -43,8 +46,8 @@ TEST_F(RealDialogsTest, ClickOnTheLoggerInTheDeviceListConnectsIt)
         auto* connexion = dynamic_cast<liaison::frmConnect*>(w);
         ASSERT_NE(connexion, nullptr);
         liste = connexion->parentWidget() == nullptr;
-        ASSERT_EQ(connexion->ListeQuenta->count(), 1);
-        connexion->ListeQuenta->setCurrentRow(0);
+        ASSERT_EQ(control<QListWidget>(*connexion, "ListeQuenta")->count(), 1);
+        control<QListWidget>(*connexion, "ListeQuenta")->setCurrentRow(0);
     });
     f.Form_Load();
     EXPECT_TRUE(liste) << "the device list is shown without owner";
@@ -141,8 +144,8 @@ TEST_F(RealDialogsTest, SplashRunsItsTwoSecondTimerAndClosesItself)
             splash = s;
     }
     ASSERT_NE(splash, nullptr);
-    EXPECT_TRUE(splash->Timer1->isActive());
-    EXPECT_EQ(splash->Timer1->interval(), 2000);
+    EXPECT_TRUE(control<QTimer>(*splash, "Timer1")->isActive());
+    EXPECT_EQ(control<QTimer>(*splash, "Timer1")->interval(), 2000);
     QPointer<QWidget> garde(splash);
     splash->Timer1_Timer();
     QTest::qWait(20); // deferred deletion

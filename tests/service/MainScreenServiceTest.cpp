@@ -2,17 +2,18 @@
 // reset counter, firmware update through the programming tool's stand-in, serial number
 // and clock correction, service tests, the calibration and report menus.
 #include "foundation/Gestion_Date.h"
-#include "service/dialogs/FenetreEtalonnage.h"
 #include "service/dialogs/frmProduction.h"
 #include "simulator/InProcessSimulator.h"
 #include "tests/mainwindow/MainScreenHarness.h"
 #include "tests/platform/ui/ModalDriver.h"
+#include "tests/support/Controls.h"
 #include "tests/support/ExchangeLog.h"
 #include "tests/support/ProgramFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <utility>
@@ -21,6 +22,7 @@ namespace {
 
 using testing_mainwindow::Appareil;
 using testing_mainwindow::MainScreenTest;
+using testsupport::control;
 
 constexpr uint32_t k2096 = 0x1A2B;     // type 1, firmware 2.096, serial 10042
 constexpr uint32_t k2098 = 0x2B3C;     // type 1, firmware 2.098, serial 555
@@ -498,7 +500,7 @@ TEST_F(ServiceTest, CalibrationMenuShowsTheDialogWithoutOwner)
     testing_ui::WhenModal([&vu, &reference](QWidget* w) {
         vu = w->objectName() == QStringLiteral("Etalonnage") && w->parentWidget() == nullptr;
         if (vu)
-            reference = static_cast<service::Etalonnage*>(w)->ValeurPressionReelle[0]->text();
+            reference = control<QLineEdit>(*w, "ValeurPressionReelle", 0)->text();
         static_cast<QDialog*>(w)->reject();
     });
     f->mnuEtalonnage->trigger();
@@ -514,9 +516,9 @@ TEST_F(ServiceTest, ProductionReportAppendedTwiceKeepsTheOrderNumber)
         testing_ui::WhenModal([commande](QWidget* w) {
             auto* d = static_cast<service::frmProduction*>(w);
             if (!commande.isNull())
-                d->Commande->setText(commande);
-            d->Commentaires->setPlainText(QStringLiteral("ligne 1\nligne 2"));
-            d->PrintReport->click();
+                control<QLineEdit>(*d, "Commande")->setText(commande);
+            control<QPlainTextEdit>(*d, "Commentaires")->setPlainText(QStringLiteral("ligne 1\nligne 2"));
+            control<QPushButton>(*d, "PrintReport")->click();
         });
         f->mnurapport->trigger();
         QTest::qWait(250);
@@ -557,7 +559,7 @@ TEST_F(ServiceTest, ProductionReportThatCannotBeWrittenIsReported)
 {
     service::frmProduction d(f->Etat, QStringLiteral("Français"));
     QDir(dossier->chemin()).mkdir(QStringLiteral("123.log")); // a folder in the file's place
-    d.Commande->setText(QStringLiteral("123"));
+    control<QLineEdit>(d, "Commande")->setText(QStringLiteral("123"));
     d.PrintReport_Click();
     ASSERT_EQ(Affiches().size(), 1);
     EXPECT_TRUE(Affiches()[0].endsWith(QStringLiteral("/123.log")));

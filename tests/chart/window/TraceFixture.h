@@ -5,6 +5,7 @@
 
 #include "foundation/XML.h"
 #include "platform/ui/ScriptedUi.h"
+#include "tests/support/Controls.h"
 #include "tests/support/ProgramFolder.h"
 
 #include <QComboBox>
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 namespace chart {
+
+using testsupport::control;
 
 inline QByteArray Lit(const QString& chemin)
 {

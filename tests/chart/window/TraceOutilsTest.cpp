@@ -101,16 +101,16 @@ protected:
     {
         Ecrit(nom, contenu);
         t.show();
-        t.Check_advanced->setChecked(true);
-        t.CommonDialog1.FileName = nom;
-        t.chart_Init();
-        t.TChart1->replot();
+        control<QCheckBox>(t, "Check_advanced")->setChecked(true);
+        t.ouvre(nom);
+        control<QCustomPlot>(t, "TChart1")->replot();
     }
     // The mouse over point i of the time axis.
     void Survole(Trace& t, double x)
     {
-        const double px = t.TChart1->xAxis->coordToPixel(x);
-        Envoie(t.TChart1, QEvent::MouseMove, QPointF(px, t.TChart1->height() / 2.0));
+        const double px = control<QCustomPlot>(t, "TChart1")->xAxis->coordToPixel(x);
+        Envoie(control<QCustomPlot>(t, "TChart1"), QEvent::MouseMove,
+               QPointF(px, control<QCustomPlot>(t, "TChart1")->height() / 2.0));
     }
     static size_t Dernier(Trace& t) { return t.Graphe().NombreOutils() - 1; }
 };
@@ -124,17 +124,19 @@ TEST_F(TraceOutils, StatisticsOfThePointsInViewInTheBoxesAndAsLines)
     Ouvre(t, "negatif.txt",
           Enregistrement(
               4, [&](int i) { return valeurs[i]; }, [](int) { return 0; }));
-    Choisit(t.Curseur, 1);
-    t.Marques->setChecked(true);
-    t.MinMaxMoy->setChecked(true);
+    Choisit(control<QComboBox>(t, "Curseur"), 1);
+    control<QCheckBox>(t, "Marques")->setChecked(true);
+    control<QCheckBox>(t, "MinMaxMoy")->setChecked(true);
 
-    EXPECT_FALSE(t.Marques->isChecked()); // the statistics untick the marks
+    EXPECT_FALSE(control<QCheckBox>(t, "Marques")->isChecked()); // the statistics untick the marks
     for (QWidget* w :
-         std::initializer_list<QWidget*>{t.Min, t.Moy, t.Max, t.LabelMin, t.LabelMoyenne, t.LabelMax})
+         std::initializer_list<QWidget*>{control<QLineEdit>(t, "Min"), control<QLineEdit>(t, "Moy"),
+                                         control<QLineEdit>(t, "Max"), control<QLabel>(t, "LabelMin"),
+                                         control<QLabel>(t, "LabelMoyenne"), control<QLabel>(t, "LabelMax")})
         EXPECT_FALSE(w->isHidden()) << w->objectName().toStdString();
-    EXPECT_EQ(t.Min->text(), "-4,00");
-    EXPECT_EQ(t.Max->text(), "-1,00");
-    EXPECT_EQ(t.Moy->text(), "-2,50");
+    EXPECT_EQ(control<QLineEdit>(t, "Min")->text(), "-4,00");
+    EXPECT_EQ(control<QLineEdit>(t, "Max")->text(), "-1,00");
+    EXPECT_EQ(control<QLineEdit>(t, "Moy")->text(), "-2,50");
     const size_t n = t.Graphe().NombreOutils();
     const double attendues[] = {-2.5, -4, -1}; // average, minimum, maximum: last - 3 to last - 1
     for (size_t k = 0; k < 3; ++k) {
@@ -142,29 +144,29 @@ TEST_F(TraceOutils, StatisticsOfThePointsInViewInTheBoxesAndAsLines)
         ASSERT_NE(l, nullptr);
         EXPECT_TRUE(l->visible());
         EXPECT_DOUBLE_EQ(l->point1->coords().y(), attendues[k]);
-        EXPECT_EQ(l->point1->valueAxis(), t.TChart1->yAxis);
+        EXPECT_EQ(l->point1->valueAxis(), control<QCustomPlot>(t, "TChart1")->yAxis);
     }
-    EXPECT_EQ(Texte(t.Min), t.Graphe().Ligne(n - 3)->pen().color());
-    EXPECT_EQ(Texte(t.Max), t.Graphe().Ligne(n - 2)->pen().color());
-    EXPECT_EQ(Texte(t.Moy), t.Graphe().Ligne(n - 4)->pen().color());
+    EXPECT_EQ(Texte(control<QLineEdit>(t, "Min")), t.Graphe().Ligne(n - 3)->pen().color());
+    EXPECT_EQ(Texte(control<QLineEdit>(t, "Max")), t.Graphe().Ligne(n - 2)->pen().color());
+    EXPECT_EQ(Texte(control<QLineEdit>(t, "Moy")), t.Graphe().Ligne(n - 4)->pen().color());
 
     // Scrolling the view past the points: nothing in view, empty boxes, no lines.
-    t.TChart1->xAxis->setRange(Temps(10), Temps(20));
-    EXPECT_EQ(t.Min->text(), "");
-    EXPECT_EQ(t.Max->text(), "");
-    EXPECT_EQ(t.Moy->text(), "");
+    control<QCustomPlot>(t, "TChart1")->xAxis->setRange(Temps(10), Temps(20));
+    EXPECT_EQ(control<QLineEdit>(t, "Min")->text(), "");
+    EXPECT_EQ(control<QLineEdit>(t, "Max")->text(), "");
+    EXPECT_EQ(control<QLineEdit>(t, "Moy")->text(), "");
     EXPECT_FALSE(t.Graphe().Ligne(n - 2)->visible());
     // Back in view: the statistics follow the range.
-    t.TChart1->xAxis->setRange(Temps(1), Temps(2));
-    EXPECT_EQ(t.Max->text(), "-1,00");
-    EXPECT_EQ(t.Min->text(), "-4,00");
+    control<QCustomPlot>(t, "TChart1")->xAxis->setRange(Temps(1), Temps(2));
+    EXPECT_EQ(control<QLineEdit>(t, "Max")->text(), "-1,00");
+    EXPECT_EQ(control<QLineEdit>(t, "Min")->text(), "-4,00");
 
     // Off: the lines go, the boxes are hidden with their last texts.
-    t.MinMaxMoy->setChecked(false);
+    control<QCheckBox>(t, "MinMaxMoy")->setChecked(false);
     for (size_t k = 2; k <= 4; ++k)
         EXPECT_FALSE(t.Graphe().Item(n - k)->visible());
-    EXPECT_TRUE(t.Max->isHidden());
-    EXPECT_EQ(t.Max->text(), "-1,00");
+    EXPECT_TRUE(control<QLineEdit>(t, "Max")->isHidden());
+    EXPECT_EQ(control<QLineEdit>(t, "Max")->text(), "-1,00");
 }
 
 TEST_F(TraceOutils, CursorOnTheFlowCountsTheRightAxisSeries)
@@ -179,21 +181,21 @@ TEST_F(TraceOutils, CursorOnTheFlowCountsTheRightAxisSeries)
     ui_.fichiersAOuvrir.push_back(choisis);
     t.CommandOpen_Click();
     ASSERT_EQ(t.Modele().Nombre(), 4u);
-    t.MinMaxMoy->setChecked(true);
+    control<QCheckBox>(t, "MinMaxMoy")->setChecked(true);
     const size_t n = t.Graphe().NombreOutils();
 
-    Choisit(t.Curseur, 2); // the flow of a.txt
+    Choisit(control<QComboBox>(t, "Curseur"), 2); // the flow of a.txt
     t.CalculeMinMaxMoy();
-    EXPECT_EQ(t.Min->text(), "0.50");
-    EXPECT_EQ(t.Max->text(), "6.00");
-    EXPECT_EQ(t.Moy->text(), "3.25");
-    EXPECT_EQ(t.Graphe().Ligne(n - 2)->point1->valueAxis(), t.TChart1->yAxis2);
+    EXPECT_EQ(control<QLineEdit>(t, "Min")->text(), "0.50");
+    EXPECT_EQ(control<QLineEdit>(t, "Max")->text(), "6.00");
+    EXPECT_EQ(control<QLineEdit>(t, "Moy")->text(), "3.25");
+    EXPECT_EQ(t.Graphe().Ligne(n - 2)->point1->valueAxis(), control<QCustomPlot>(t, "TChart1")->yAxis2);
 
-    Choisit(t.Curseur, 0);
+    Choisit(control<QComboBox>(t, "Curseur"), 0);
     t.CalculeMinMaxMoy();
-    EXPECT_EQ(t.Min->text(), "0.50");
-    EXPECT_EQ(t.Max->text(), "22.00");
-    EXPECT_EQ(t.Graphe().Ligne(n - 2)->point1->valueAxis(), t.TChart1->yAxis);
+    EXPECT_EQ(control<QLineEdit>(t, "Min")->text(), "0.50");
+    EXPECT_EQ(control<QLineEdit>(t, "Max")->text(), "22.00");
+    EXPECT_EQ(t.Graphe().Ligne(n - 2)->point1->valueAxis(), control<QCustomPlot>(t, "TChart1")->yAxis);
 
     EXPECT_DOUBLE_EQ(t.MoyenneSerie(2), 21);
     EXPECT_DOUBLE_EQ(t.MoyenneSerie(9), 0);
@@ -208,20 +210,21 @@ TEST_F(TraceOutils, ColourEntriesRecolourTheLinesAndTheSeries)
     const size_t n = t.Graphe().NombreOutils();
 
     // "Max": the maximum line, tool 4 from the start, last - 1 from the end.
-    ASSERT_EQ(t.Couleurs->itemText(2), "Max");
+    ASSERT_EQ(control<QComboBox>(t, "Couleurs")->itemText(2), "Max");
     ui_.couleurs.push_back(QColor(1, 2, 3));
-    Choisit(t.Couleurs, 2);
+    Choisit(control<QComboBox>(t, "Couleurs"), 2);
     ASSERT_EQ(ui_.demandesCouleur.size(), 1u);
     EXPECT_EQ(ui_.demandesCouleur[0], QColor(255, 0, 255)); // the template's maximum line
     EXPECT_EQ(t.Graphe().Ligne(4)->pen().color(), QColor(1, 2, 3));
     EXPECT_EQ(t.Graphe().Ligne(n - 2), t.Graphe().Ligne(4));
-    t.MinMaxMoy->setChecked(true); // the box takes the line's colour at the next computation
-    EXPECT_EQ(Texte(t.Max), QColor(1, 2, 3));
+    control<QCheckBox>(t, "MinMaxMoy")
+        ->setChecked(true); // the box takes the line's colour at the next computation
+    EXPECT_EQ(Texte(control<QLineEdit>(t, "Max")), QColor(1, 2, 3));
 
     // Entry 3: series 0.
     const QColor avant = VersQt(t.Graphe().CouleurSerie(0));
     ui_.couleurs.push_back(QColor(9, 8, 7));
-    Choisit(t.Couleurs, 3);
+    Choisit(control<QComboBox>(t, "Couleurs"), 3);
     ASSERT_EQ(ui_.demandesCouleur.size(), 2u);
     EXPECT_EQ(ui_.demandesCouleur[1], avant);
     EXPECT_EQ(t.Graphe().Graphe(0)->pen().color(), QColor(9, 8, 7));
@@ -229,14 +232,14 @@ TEST_F(TraceOutils, ColourEntriesRecolourTheLinesAndTheSeries)
 
     // Cancelled: nothing changes.
     ui_.couleurs.push_back(std::nullopt);
-    Choisit(t.Couleurs, 4);
+    Choisit(control<QComboBox>(t, "Couleurs"), 4);
     EXPECT_EQ(ui_.demandesCouleur.size(), 3u);
     EXPECT_EQ(VersQt(t.Graphe().CouleurSerie(1)), QColor(128, 255, 0));
     EXPECT_EQ(t.Graphe().Graphe(1)->pen().color(), QColor(128, 255, 0));
 
     // Held off while a loading runs.
     t.ChargementEnCours = true;
-    Choisit(t.Couleurs, 0);
+    Choisit(control<QComboBox>(t, "Couleurs"), 0);
     EXPECT_EQ(ui_.demandesCouleur.size(), 3u);
     t.ChargementEnCours = false;
 }
@@ -248,11 +251,11 @@ TEST_F(TraceOutils, TheSameCursorChosenTwiceLeavesOneCursorLast)
           Enregistrement(
               20, [](int i) { return i; }, [](int) { return 1; }));
     // After a loading: entry 0, the marks disabled.
-    EXPECT_EQ(t.Curseur->currentIndex(), 0);
-    EXPECT_FALSE(t.Marques->isEnabled());
+    EXPECT_EQ(control<QComboBox>(t, "Curseur")->currentIndex(), 0);
+    EXPECT_FALSE(control<QCheckBox>(t, "Marques")->isEnabled());
 
-    Choisit(t.Curseur, 2);
-    Choisit(t.Curseur, 2);
+    Choisit(control<QComboBox>(t, "Curseur"), 2);
+    Choisit(control<QComboBox>(t, "Curseur"), 2);
     ASSERT_EQ(t.Graphe().NombreOutils(), 6u);
     int curseurs = 0;
     for (size_t i = 0; i < 6; ++i)
@@ -266,13 +269,13 @@ TEST_F(TraceOutils, TheSameCursorChosenTwiceLeavesOneCursorLast)
     EXPECT_EQ(c->pen().style(), Qt::SolidLine);
     EXPECT_FALSE(c->interpolating());
     EXPECT_TRUE(c->visible());
-    EXPECT_TRUE(t.Marques->isEnabled());
+    EXPECT_TRUE(control<QCheckBox>(t, "Marques")->isEnabled());
 
     // No cursor series: the cursor stays, in black.
-    Choisit(t.Curseur, 0);
+    Choisit(control<QComboBox>(t, "Curseur"), 0);
     ASSERT_EQ(t.Graphe().NombreOutils(), 6u);
     EXPECT_EQ(t.Graphe().Curseur(5)->pen().color(), QColor(0, 0, 0));
-    EXPECT_FALSE(t.Marques->isEnabled());
+    EXPECT_FALSE(control<QCheckBox>(t, "Marques")->isEnabled());
 }
 
 TEST_F(TraceOutils, ReadOutFormatsPerEntry)
@@ -297,22 +300,23 @@ TEST_F(TraceOutils, ReadOutFormatsPerEntry)
                        {2, ",1235", "M3/sec.", 1},
                        {3, "1,9235", "Pression", 2}};
     for (const Cas& c : cas) {
-        Choisit(t.Curseur, c.entree);
-        t.pression->clear();
-        t.date->clear();
+        Choisit(control<QComboBox>(t, "Curseur"), c.entree);
+        control<QLineEdit>(t, "pression")->clear();
+        control<QLineEdit>(t, "date")->clear();
         Survole(t, Temps(15));
-        EXPECT_EQ(t.pression->text(), c.valeur) << c.entree;
-        EXPECT_EQ(t.LabelPression->text(), c.titre) << c.entree;
-        EXPECT_EQ(t.date->text(), dateDu15) << c.entree;
-        EXPECT_EQ(Texte(t.pression), VersQt(t.Graphe().CouleurSerie(c.serieCouleur))) << c.entree;
+        EXPECT_EQ(control<QLineEdit>(t, "pression")->text(), c.valeur) << c.entree;
+        EXPECT_EQ(control<QLabel>(t, "LabelPression")->text(), c.titre) << c.entree;
+        EXPECT_EQ(control<QLineEdit>(t, "date")->text(), dateDu15) << c.entree;
+        EXPECT_EQ(Texte(control<QLineEdit>(t, "pression")), VersQt(t.Graphe().CouleurSerie(c.serieCouleur)))
+            << c.entree;
     }
 
     // Entry 4 and beyond: the boxes stay as they are.
-    Choisit(t.Curseur, 4);
-    t.pression->setText("avant");
+    Choisit(control<QComboBox>(t, "Curseur"), 4);
+    control<QLineEdit>(t, "pression")->setText("avant");
     Survole(t, Temps(3));
-    EXPECT_EQ(t.pression->text(), "avant");
-    EXPECT_EQ(t.date->text(), dateDu15);
+    EXPECT_EQ(control<QLineEdit>(t, "pression")->text(), "avant");
+    EXPECT_EQ(control<QLineEdit>(t, "date")->text(), dateDu15);
 }
 
 TEST_F(TraceOutils, ReadOutTimeInSecondsOrMilliseconds)
@@ -322,10 +326,10 @@ TEST_F(TraceOutils, ReadOutTimeInSecondsOrMilliseconds)
         Ouvre(t, ms ? "ms.txt" : "s.txt",
               Enregistrement(
                   10, [](int) { return 1; }, [](int) { return 0; }, ms));
-        Choisit(t.Curseur, 1);
+        Choisit(control<QComboBox>(t, "Curseur"), 1);
         const double x = ms ? Temps(7) : static_cast<double>(kDebut + 7);
         Survole(t, x);
-        EXPECT_EQ(t.date->text(), Gestion_Date::SecondesEnDate(kDebut + 7)) << ms;
+        EXPECT_EQ(control<QLineEdit>(t, "date")->text(), Gestion_Date::SecondesEnDate(kDebut + 7)) << ms;
         EXPECT_DOUBLE_EQ(t.Graphe().Curseur(Dernier(t))->position->key(), x) << ms;
     }
 }
@@ -337,7 +341,7 @@ TEST_F(TraceOutils, SmoothingPeriodReachesTheShownSmoothedSeriesOnly)
           Enregistrement(
               50, [](int i) { return i; }, [](int) { return 1; }));
     ASSERT_EQ(t.Modele().Nombre(), 4u);
-    t.Lissage->setValue(20);
+    control<QScrollBar>(t, "Lissage")->setValue(20);
     EXPECT_EQ(t.Modele().Series()[3].periode, 20);
     EXPECT_EQ(t.Modele().Series()[3].points.Nombre(), 31u);
     EXPECT_EQ(t.Graphe().Graphe(3)->dataCount(), 31);
@@ -351,7 +355,7 @@ TEST_F(TraceOutils, SmoothingPeriodReachesTheShownSmoothedSeriesOnly)
     Ouvre(u, "coupe.txt", coupe);
     ASSERT_EQ(u.Modele().Nombre(), 2u);
     const std::vector<double> avant = u.Modele().Series()[1].points.y;
-    u.Lissage->setValue(40);
+    control<QScrollBar>(u, "Lissage")->setValue(40);
     EXPECT_EQ(u.Modele().Series()[1].points.y, avant);
     EXPECT_EQ(u.Modele().Nombre(), 2u);
 }
@@ -363,43 +367,44 @@ TEST_F(TraceOutils, PagesOfAHundredPointsWithTheNavigator)
           Enregistrement(
               250, [](int i) { return i; }, [](int) { return 0; }));
     // A loading turns paging off.
-    EXPECT_FALSE(t.Pages->isChecked());
-    EXPECT_TRUE(t.ChartPageNavigator->isHidden());
-    const QCPRange entiere = t.TChart1->xAxis->range();
-    t.MinMaxMoy->setChecked(true);
+    EXPECT_FALSE(control<QCheckBox>(t, "Pages")->isChecked());
+    EXPECT_TRUE(control<NavigateurPages>(t, "ChartPageNavigator")->isHidden());
+    const QCPRange entiere = control<QCustomPlot>(t, "TChart1")->xAxis->range();
+    control<QCheckBox>(t, "MinMaxMoy")->setChecked(true);
 
-    t.Pages->setChecked(true);
-    EXPECT_FALSE(t.ChartPageNavigator->isHidden());
+    control<QCheckBox>(t, "Pages")->setChecked(true);
+    EXPECT_FALSE(control<NavigateurPages>(t, "ChartPageNavigator")->isHidden());
     EXPECT_EQ(t.Graphe().PointsParPage(), 100);
-    EXPECT_EQ(t.TChart1->xAxis->range(), QCPRange(Temps(0), Temps(99)));
-    EXPECT_EQ(t.ChartPageNavigator->Position->text(), "1 / 3");
-    EXPECT_EQ(t.Max->text(), "99.00"); // the statistics follow the page
-    t.ChartPageNavigator->Suivante->click();
-    EXPECT_EQ(t.TChart1->xAxis->range(), QCPRange(Temps(100), Temps(199)));
-    EXPECT_EQ(t.Min->text(), "100.00");
-    t.ChartPageNavigator->Derniere->click();
-    EXPECT_EQ(t.TChart1->xAxis->range(), QCPRange(Temps(200), Temps(249)));
-    EXPECT_FALSE(t.ChartPageNavigator->Suivante->isEnabled());
-    t.ChartPageNavigator->Premiere->click();
-    EXPECT_EQ(t.ChartPageNavigator->Page(), 1);
+    EXPECT_EQ(control<QCustomPlot>(t, "TChart1")->xAxis->range(), QCPRange(Temps(0), Temps(99)));
+    EXPECT_EQ(control<QLabel>(t, "Position")->text(), "1 / 3");
+    EXPECT_EQ(control<QLineEdit>(t, "Max")->text(), "99.00"); // the statistics follow the page
+    control<QToolButton>(t, "Suivante")->click();
+    EXPECT_EQ(control<QCustomPlot>(t, "TChart1")->xAxis->range(), QCPRange(Temps(100), Temps(199)));
+    EXPECT_EQ(control<QLineEdit>(t, "Min")->text(), "100.00");
+    control<QToolButton>(t, "Derniere")->click();
+    EXPECT_EQ(control<QCustomPlot>(t, "TChart1")->xAxis->range(), QCPRange(Temps(200), Temps(249)));
+    EXPECT_FALSE(control<QToolButton>(t, "Suivante")->isEnabled());
+    control<QToolButton>(t, "Premiere")->click();
+    EXPECT_EQ(control<NavigateurPages>(t, "ChartPageNavigator")->Page(), 1);
 
     // Zooming with the wheel suspends the paging; a double click undoes the zoom.
-    const QPointF milieu(t.TChart1->width() / 2.0, t.TChart1->height() / 2.0);
-    Roule(t.TChart1);
-    EXPECT_TRUE(t.ChartPageNavigator->isHidden());
-    EXPECT_FALSE(t.Pages->isEnabled());
-    EXPECT_TRUE(t.Pages->isChecked());
-    Envoie(t.TChart1, QEvent::MouseButtonDblClick, milieu, Qt::LeftButton);
-    EXPECT_FALSE(t.ChartPageNavigator->isHidden());
-    EXPECT_TRUE(t.Pages->isEnabled());
-    EXPECT_EQ(t.TChart1->xAxis->range(), QCPRange(Temps(0), Temps(99)));
+    const QPointF milieu(control<QCustomPlot>(t, "TChart1")->width() / 2.0,
+                         control<QCustomPlot>(t, "TChart1")->height() / 2.0);
+    Roule(control<QCustomPlot>(t, "TChart1"));
+    EXPECT_TRUE(control<NavigateurPages>(t, "ChartPageNavigator")->isHidden());
+    EXPECT_FALSE(control<QCheckBox>(t, "Pages")->isEnabled());
+    EXPECT_TRUE(control<QCheckBox>(t, "Pages")->isChecked());
+    Envoie(control<QCustomPlot>(t, "TChart1"), QEvent::MouseButtonDblClick, milieu, Qt::LeftButton);
+    EXPECT_FALSE(control<NavigateurPages>(t, "ChartPageNavigator")->isHidden());
+    EXPECT_TRUE(control<QCheckBox>(t, "Pages")->isEnabled());
+    EXPECT_EQ(control<QCustomPlot>(t, "TChart1")->xAxis->range(), QCPRange(Temps(0), Temps(99)));
 
     // Off: no paging, the whole recording.
-    t.Pages->setChecked(false);
-    EXPECT_TRUE(t.ChartPageNavigator->isHidden());
+    control<QCheckBox>(t, "Pages")->setChecked(false);
+    EXPECT_TRUE(control<NavigateurPages>(t, "ChartPageNavigator")->isHidden());
     EXPECT_EQ(t.Graphe().PointsParPage(), 0);
-    EXPECT_EQ(t.TChart1->xAxis->range(), entiere);
-    EXPECT_EQ(t.Max->text(), "249.00");
+    EXPECT_EQ(control<QCustomPlot>(t, "TChart1")->xAxis->range(), entiere);
+    EXPECT_EQ(control<QLineEdit>(t, "Max")->text(), "249.00");
 }
 
 TEST_F(TraceOutils, ALeftDragZoomsToItsRectangleARightDragScrollsAndTheWheelZoomsTimeOnly)
@@ -408,58 +413,58 @@ TEST_F(TraceOutils, ALeftDragZoomsToItsRectangleARightDragScrollsAndTheWheelZoom
     Ouvre(t, "z.txt",
           Enregistrement(
               250, [](int i) { return i; }, [](int) { return 0; }));
-    t.MinMaxMoy->setChecked(true);
-    QCPAxis* x = t.TChart1->xAxis;
-    QCPAxis* y = t.TChart1->yAxis;
-    QCPAxis* y2 = t.TChart1->yAxis2;
+    control<QCheckBox>(t, "MinMaxMoy")->setChecked(true);
+    QCPAxis* x = control<QCustomPlot>(t, "TChart1")->xAxis;
+    QCPAxis* y = control<QCustomPlot>(t, "TChart1")->yAxis;
+    QCPAxis* y2 = control<QCustomPlot>(t, "TChart1")->yAxis2;
     const QCPRange entiere = x->range();
     const double seconde = 1000;
     auto ou = [&](double i, double valeur) {
         return QPointF(x->coordToPixel(Temps(0) + i * seconde), y->coordToPixel(valeur));
     };
     // Half a second on each side of the points, a pixel of slack on the values.
-    const double pixelY = y->range().size() / t.TChart1->axisRect()->height();
+    const double pixelY = y->range().size() / control<QCustomPlot>(t, "TChart1")->axisRect()->height();
 
     // Towards the bottom right, from point 49.5 at 200 to point 100.5 at 20: every axis
     // shows the rectangle, the statistics follow, the paging is suspended.
     const QPointF de = ou(49.5, 200), a = ou(100.5, 20);
     const double y2Haut = y2->pixelToCoord(de.y()), y2Bas = y2->pixelToCoord(a.y());
     const double pixelY2 = (y2Haut - y2Bas) / (a.y() - de.y());
-    Glisse(t.TChart1, de, a, Qt::LeftButton);
+    Glisse(control<QCustomPlot>(t, "TChart1"), de, a, Qt::LeftButton);
     EXPECT_NEAR(x->range().lower, Temps(0) + 49.5 * seconde, 400);
     EXPECT_NEAR(x->range().upper, Temps(0) + 100.5 * seconde, 400);
     EXPECT_NEAR(y->range().lower, 20, 2 * pixelY);
     EXPECT_NEAR(y->range().upper, 200, 2 * pixelY);
     EXPECT_NEAR(y2->range().lower, y2Bas, 2 * pixelY2);
     EXPECT_NEAR(y2->range().upper, y2Haut, 2 * pixelY2);
-    EXPECT_EQ(t.Min->text(), "50.00");
-    EXPECT_EQ(t.Max->text(), "100.00");
-    EXPECT_FALSE(t.Pages->isEnabled());
-    EXPECT_TRUE(t.ChartPageNavigator->isHidden());
+    EXPECT_EQ(control<QLineEdit>(t, "Min")->text(), "50.00");
+    EXPECT_EQ(control<QLineEdit>(t, "Max")->text(), "100.00");
+    EXPECT_FALSE(control<QCheckBox>(t, "Pages")->isEnabled());
+    EXPECT_TRUE(control<NavigateurPages>(t, "ChartPageNavigator")->isHidden());
 
     // Towards the top left: the zoom is undone, the paging restored.
-    Glisse(t.TChart1, ou(80, 100), ou(60, 150), Qt::LeftButton);
+    Glisse(control<QCustomPlot>(t, "TChart1"), ou(80, 100), ou(60, 150), Qt::LeftButton);
     EXPECT_EQ(x->range(), entiere);
-    EXPECT_EQ(t.Max->text(), "249.00");
-    EXPECT_TRUE(t.Pages->isEnabled());
+    EXPECT_EQ(control<QLineEdit>(t, "Max")->text(), "249.00");
+    EXPECT_TRUE(control<QCheckBox>(t, "Pages")->isEnabled());
 
     // The right button: every axis moves with the mouse at the scale it had.
     const QPointF depart = ou(125, 125), arrivee = depart + QPointF(-100, 40);
     const double tempsTenu = x->pixelToCoord(depart.x()), valeurTenue = y->pixelToCoord(depart.y()),
                  valeurTenue2 = y2->pixelToCoord(depart.y());
     const double largeurs[] = {x->range().size(), y->range().size(), y2->range().size()};
-    Glisse(t.TChart1, depart, arrivee, Qt::RightButton);
+    Glisse(control<QCustomPlot>(t, "TChart1"), depart, arrivee, Qt::RightButton);
     EXPECT_DOUBLE_EQ(x->pixelToCoord(arrivee.x()), tempsTenu);
     EXPECT_DOUBLE_EQ(y->pixelToCoord(arrivee.y()), valeurTenue);
     EXPECT_DOUBLE_EQ(y2->pixelToCoord(arrivee.y()), valeurTenue2);
     EXPECT_DOUBLE_EQ(x->range().size(), largeurs[0]);
     EXPECT_DOUBLE_EQ(y->range().size(), largeurs[1]);
     EXPECT_DOUBLE_EQ(y2->range().size(), largeurs[2]);
-    EXPECT_NE(t.Min->text(), "0.00"); // the first points went out of view
+    EXPECT_NE(control<QLineEdit>(t, "Min")->text(), "0.00"); // the first points went out of view
 
     // The wheel: the time axis zooms, the curves stay where they were on the vertical axes.
     const QCPRange vertical = y->range(), vertical2 = y2->range();
-    Roule(t.TChart1);
+    Roule(control<QCustomPlot>(t, "TChart1"));
     EXPECT_LT(x->range().size(), largeurs[0]);
     EXPECT_EQ(y->range(), vertical);
     EXPECT_EQ(y2->range(), vertical2);
@@ -471,17 +476,17 @@ TEST_F(TraceOutils, ALoadingAfterAWheelZoomLeavesPagesUsable)
     Ouvre(t, "p.txt",
           Enregistrement(
               250, [](int i) { return i; }, [](int) { return 0; }));
-    t.Pages->setChecked(true);
-    Roule(t.TChart1);
-    ASSERT_FALSE(t.Pages->isEnabled());
+    control<QCheckBox>(t, "Pages")->setChecked(true);
+    Roule(control<QCustomPlot>(t, "TChart1"));
+    ASSERT_FALSE(control<QCheckBox>(t, "Pages")->isEnabled());
 
     t.chart_Init();
-    EXPECT_TRUE(t.Pages->isEnabled());
-    EXPECT_FALSE(t.Pages->isChecked());
-    EXPECT_TRUE(t.ChartPageNavigator->isHidden());
-    t.Pages->setChecked(true);
-    EXPECT_FALSE(t.ChartPageNavigator->isHidden());
-    EXPECT_EQ(t.TChart1->xAxis->range(), QCPRange(Temps(0), Temps(99)));
+    EXPECT_TRUE(control<QCheckBox>(t, "Pages")->isEnabled());
+    EXPECT_FALSE(control<QCheckBox>(t, "Pages")->isChecked());
+    EXPECT_TRUE(control<NavigateurPages>(t, "ChartPageNavigator")->isHidden());
+    control<QCheckBox>(t, "Pages")->setChecked(true);
+    EXPECT_FALSE(control<NavigateurPages>(t, "ChartPageNavigator")->isHidden());
+    EXPECT_EQ(control<QCustomPlot>(t, "TChart1")->xAxis->range(), QCPRange(Temps(0), Temps(99)));
 }
 
 TEST_F(TraceOutils, ReadOutAndStatisticsBoxesShowLightTextOnADarkBox)
@@ -490,13 +495,16 @@ TEST_F(TraceOutils, ReadOutAndStatisticsBoxesShowLightTextOnADarkBox)
     Ouvre(t, "couleurs.txt",
           Enregistrement(
               20, [](int i) { return i; }, [](int) { return 1; }));
-    const QColor vert = Texte(t.date);
-    Choisit(t.Curseur, 1);
-    Survole(t, Temps(5));          // the value box takes the series' colour
-    t.MinMaxMoy->setChecked(true); // the statistics boxes take the lines' colours
+    const QColor vert = Texte(control<QLineEdit>(t, "date"));
+    Choisit(control<QComboBox>(t, "Curseur"), 1);
+    Survole(t, Temps(5));                                 // the value box takes the series' colour
+    control<QCheckBox>(t, "MinMaxMoy")->setChecked(true); // the statistics boxes take the lines' colours
     EXPECT_EQ(vert, QColor(0, 255, 0));
-    EXPECT_EQ(Texte(t.Max), t.Graphe().Ligne(t.Graphe().NombreOutils() - 2)->pen().color());
-    for (const QLineEdit* zone : {t.Min, t.Moy, t.Max, t.date, t.pression}) {
+    EXPECT_EQ(Texte(control<QLineEdit>(t, "Max")),
+              t.Graphe().Ligne(t.Graphe().NombreOutils() - 2)->pen().color());
+    for (const QLineEdit* zone :
+         {control<QLineEdit>(t, "Min"), control<QLineEdit>(t, "Moy"), control<QLineEdit>(t, "Max"),
+          control<QLineEdit>(t, "date"), control<QLineEdit>(t, "pression")}) {
         const QColor fond = zone->palette().color(QPalette::Base);
         EXPECT_LT(fond.lightness(), 64) << zone->objectName().toStdString();
         EXPECT_GE(Contraste(Texte(zone), fond), 4.5) << zone->objectName().toStdString();
@@ -509,18 +517,18 @@ TEST_F(TraceOutils, MarksOnTheCursorSeriesOnly)
     Ouvre(t, "marques.txt",
           Enregistrement(
               40000, [](int i) { return i % 100; }, [](int) { return 1; }));
-    Choisit(t.Curseur, 1);
-    t.Marques->setChecked(true);
+    Choisit(control<QComboBox>(t, "Curseur"), 1);
+    control<QCheckBox>(t, "Marques")->setChecked(true);
     for (size_t i = 0; i < t.Modele().Nombre(); ++i)
         EXPECT_EQ(t.Graphe().MarquesVisibles(i), i == 0) << i;
     // Every point is in view; the labels that fit are drawn.
-    EXPECT_FALSE(t.TChart1->toPixmap(800, 400).isNull());
+    EXPECT_FALSE(control<QCustomPlot>(t, "TChart1")->toPixmap(800, 400).isNull());
 
-    t.Marques->setChecked(false);
+    control<QCheckBox>(t, "Marques")->setChecked(false);
     EXPECT_FALSE(t.Graphe().MarquesVisibles(0));
-    t.Marques->setChecked(true);
-    Choisit(t.Curseur, 2); // a new cursor series hides every mark and unticks the box
-    EXPECT_FALSE(t.Marques->isChecked());
+    control<QCheckBox>(t, "Marques")->setChecked(true);
+    Choisit(control<QComboBox>(t, "Curseur"), 2); // a new cursor series hides every mark and unticks the box
+    EXPECT_FALSE(control<QCheckBox>(t, "Marques")->isChecked());
     for (size_t i = 0; i < t.Modele().Nombre(); ++i)
         EXPECT_FALSE(t.Graphe().MarquesVisibles(i)) << i;
 }
@@ -528,9 +536,9 @@ TEST_F(TraceOutils, MarksOnTheCursorSeriesOnly)
 TEST_F(TraceOutils, WidenTheChartByFive)
 {
     Trace t(contexte_);
-    const int largeur = t.TChart1->width();
+    const int largeur = control<QCustomPlot>(t, "TChart1")->width();
     t.ElargitGraphe();
-    EXPECT_EQ(t.TChart1->width(), largeur + 5);
+    EXPECT_EQ(control<QCustomPlot>(t, "TChart1")->width(), largeur + 5);
 }
 
 } // namespace

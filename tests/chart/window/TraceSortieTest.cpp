@@ -71,16 +71,16 @@ TEST_F(TraceSortieTest, ExportWritesTheVisibleTimeRange)
         Trace t(contexte_);
         Ouvre(t, {c.source});
         if (c.fin > 0)
-            t.TChart1->xAxis->setRange(c.debut, c.fin);
+            control<QCustomPlot>(t, "TChart1")->xAxis->setRange(c.debut, c.fin);
         const QString sortie = Chemin("export.csv");
-        Enregistre(t.Export, sortie);
+        Enregistre(control<QPushButton>(t, "Export"), sortie);
 
         QByteArray attendu = "Temps;Pression;M3/sec.\r\n";
         for (int i = c.premiere; i <= c.derniere; ++i)
             attendu += QByteArray(kCsv[i]) + "\r\n";
         EXPECT_EQ(Lit(sortie).toStdString(), attendu.toStdString()) << c.source << " " << c.debut;
         EXPECT_EQ(t.windowTitle(), sortie);
-        EXPECT_TRUE(t.Export->isEnabled());
+        EXPECT_TRUE(control<QPushButton>(t, "Export")->isEnabled());
     }
     const ui::DemandeFichier& d = ui_.demandesFichier.back();
     EXPECT_EQ(d.genre, ui::DemandeFichier::Genre::Enregistrer);
@@ -96,18 +96,18 @@ TEST_F(TraceSortieTest, PagedChartWritesTheLinesOfThePageOnScreen)
     Ecrit("pages.txt", source);
     Trace t(contexte_);
     Ouvre(t, {"pages.txt"});
-    t.Pages->setChecked(true);
-    t.ChartPageNavigator->Suivante->click(); // page 2: points 100 to 199
-    ASSERT_EQ(t.ChartPageNavigator->Page(), 2);
+    control<QCheckBox>(t, "Pages")->setChecked(true);
+    control<QToolButton>(t, "Suivante")->click(); // page 2: points 100 to 199
+    ASSERT_EQ(control<NavigateurPages>(t, "ChartPageNavigator")->Page(), 2);
 
-    Enregistre(t.EnregistrerSelection, Chemin("page2.txt"));
+    Enregistre(control<QPushButton>(t, "EnregistrerSelection"), Chemin("page2.txt"));
     const QList<QByteArray> lignes = source.split('\n');
     QByteArray attendu = lignes[0] + "\n";
     for (int i = 100; i < 200; ++i)
         attendu += lignes[1 + i] + "\n";
     EXPECT_EQ(Lit(Chemin("page2.txt")), attendu);
 
-    Enregistre(t.Export, Chemin("page2.csv"));
+    Enregistre(control<QPushButton>(t, "Export"), Chemin("page2.csv"));
     const QList<QByteArray> csv = Lit(Chemin("page2.csv")).split('\n');
     ASSERT_EQ(csv.size(), 1 + 100 + 1); // the header, the page, nothing after the last CR LF
     EXPECT_EQ(csv[1], "14/11/2023 23:13:20:000;2,5;0;\r");       // line 100
@@ -121,14 +121,14 @@ TEST_F(TraceSortieTest, EightFieldHeaderTakesTheWindowsFlowSettings)
                               "1700000001000;14/11/2023 23:13:21:000;528;1,75;;3;6;7"}));
     Trace t(contexte_);
     Ouvre(t, {"huit.txt"});
-    ASSERT_EQ(t.CoefImpulsion->text(), "10");
-    ASSERT_EQ(t.UniteImpulsion->text(), "Litre");
-    t.CoefImpulsion->setText("2,5"); // what the technician typed since
-    Enregistre(t.Export, Chemin("huit.csv"));
+    ASSERT_EQ(control<QLineEdit>(t, "CoefImpulsion")->text(), "10");
+    ASSERT_EQ(control<QLineEdit>(t, "UniteImpulsion")->text(), "Litre");
+    control<QLineEdit>(t, "CoefImpulsion")->setText("2,5"); // what the technician typed since
+    Enregistre(control<QPushButton>(t, "Export"), Chemin("huit.csv"));
     EXPECT_EQ(Lit(Chemin("huit.csv")),
               Lignes({"Temps;Pression;Imp/sec. (2,5)", "14/11/2023 23:13:20:000;1,5;4;",
                       "14/11/2023 23:13:21:000;1,75;6;"}));
-    Enregistre(t.EnregistrerSelection, Chemin("huit-sel.txt"));
+    Enregistre(control<QPushButton>(t, "EnregistrerSelection"), Chemin("huit-sel.txt"));
     EXPECT_EQ(Lit(Chemin("huit-sel.txt")),
               Lignes({"Temps;Date Heure;Valeur;Pression;bar;Compteur (10);Imp/sec. (2,5);Litre/MIN",
                       "1700000000000;14/11/2023 23:13:20:000;528;1,5;;3;4;5",
@@ -142,21 +142,21 @@ TEST_F(TraceSortieTest, TwoFilesGiveEachHeaderAndLinesAndTheCommentTwice)
     Trace t(contexte_);
     Ouvre(t, {"a.txt", "b.txt"});
     ASSERT_TRUE(t.FichierCourant.contains(QChar(u'\0')));
-    t.Commentaires->setPlainText("Réseau nord\nligne 2");
+    control<QPlainTextEdit>(t, "Commentaires")->setPlainText("Réseau nord\nligne 2");
 
-    Enregistre(t.Export, Chemin("deux.csv"));
+    Enregistre(control<QPushButton>(t, "Export"), Chemin("deux.csv"));
     EXPECT_EQ(Lit(Chemin("deux.csv")), Lignes({"Temps;Pression;M3/sec.", kCsv[0], kCsv[1],
                                                "Temps;Pression;M3/sec.", kCsv[0], kCsv[1], kCsv[2]}));
 
     // Saved as PART.TXT: the comment file is PART.Cmt beside it, the selection stays whole.
     const QString selection = Chemin("PART.TXT");
-    Enregistre(t.EnregistrerSelection, selection);
+    Enregistre(control<QPushButton>(t, "EnregistrerSelection"), selection);
     EXPECT_EQ(Lit(selection), Enregistrement(2) + Enregistrement(3));
     EXPECT_EQ(Lit(Chemin("PART.Cmt")),
               QByteArray("R\xE9seau nord\r\nligne 2\r\nR\xE9seau nord\r\nligne 2\r\n"));
     EXPECT_EQ(t.IndexFichier, 2);
     EXPECT_EQ(t.windowTitle(), selection);
-    EXPECT_TRUE(t.EnregistrerSelection->isEnabled());
+    EXPECT_TRUE(control<QPushButton>(t, "EnregistrerSelection")->isEnabled());
 
     // The saved selection opens like any other recording; its second header is skipped.
     Trace r(contexte_);
@@ -196,12 +196,16 @@ TEST_F(TraceSortieTest, FilesThatCannotBeReadOrWrittenAreReportedAndNothingClaim
             QFile::remove(Chemin(c.retire));
         const QString titre = t.windowTitle();
         ui_.messages.clear();
-        Enregistre(c.selection ? t.EnregistrerSelection : t.Export, c.sortie);
+        Enregistre(c.selection ? control<QPushButton>(t, "EnregistrerSelection")
+                               : control<QPushButton>(t, "Export"),
+                   c.sortie);
         ASSERT_EQ(ui_.messages.size(), 1u) << c.nom;
         EXPECT_EQ(ui_.messages[0].texte, c.message) << c.nom;
         EXPECT_EQ(ui_.messages[0].icone, ui::Icone::Exclamation) << c.nom;
         EXPECT_EQ(t.windowTitle(), titre) << c.nom;
-        EXPECT_TRUE(t.Export->isEnabled() && t.EnregistrerSelection->isEnabled()) << c.nom;
+        EXPECT_TRUE(control<QPushButton>(t, "Export")->isEnabled() &&
+                    control<QPushButton>(t, "EnregistrerSelection")->isEnabled())
+            << c.nom;
         // An existing output stays as it was, and nothing is left half-written beside it.
         EXPECT_EQ(Lit(Chemin("garde.csv")), ancien) << c.nom;
         EXPECT_TRUE(QDir(dossier_.path()).entryList({"*.tmp"}).isEmpty()) << c.nom;
@@ -225,8 +229,8 @@ TEST_F(TraceSortieTest, SelectionSavedOverItsOwnRecordingKeepsTheVisibleLines)
     QFile::setPermissions(chemin, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
     Trace t(contexte_);
     Ouvre(t, {"r.txt"});
-    t.TChart1->xAxis->setRange(1700000001000., 1700000002000.);
-    Enregistre(t.EnregistrerSelection, chemin);
+    control<QCustomPlot>(t, "TChart1")->xAxis->setRange(1700000001000., 1700000002000.);
+    Enregistre(control<QPushButton>(t, "EnregistrerSelection"), chemin);
     const QByteArray lignes = Enregistrement(6);
     const QList<QByteArray> l = lignes.split('\n');
     EXPECT_EQ(Lit(chemin), l[0] + "\n" + l[2] + "\n" + l[3] + "\n");
@@ -253,13 +257,15 @@ TEST_F(TraceSortieTest, SavingOverAnExistingFileAsksAndNoKeepsItWhole)
                        {"export over an earlier export", false, ancien}};
     Trace t(contexte_);
     Ouvre(t, {"r.txt"});
-    t.TChart1->xAxis->setRange(1700000001000., 1700000002000.);
+    control<QCustomPlot>(t, "TChart1")->xAxis->setRange(1700000001000., 1700000002000.);
     const QString titre = t.windowTitle();
     for (const Cas& c : cas) {
         const QByteArray avant = Lit(c.existant);
         ui_.questionsRemplacement.clear();
         ui_.remplacer = {false};
-        Enregistre(c.selection ? t.EnregistrerSelection : t.Export, c.existant); // "No", then cancelled
+        Enregistre(c.selection ? control<QPushButton>(t, "EnregistrerSelection")
+                               : control<QPushButton>(t, "Export"),
+                   c.existant); // "No", then cancelled
         EXPECT_EQ(ui_.questionsRemplacement, QStringList{c.existant}) << c.nom;
         EXPECT_EQ(Lit(c.existant), avant) << c.nom;
         EXPECT_EQ(t.windowTitle(), titre) << c.nom;
@@ -268,7 +274,7 @@ TEST_F(TraceSortieTest, SavingOverAnExistingFileAsksAndNoKeepsItWhole)
 
     ui_.fichiersAEnregistrer = {source, Chemin("partie.txt")};
     ui_.remplacer = {false};
-    t.EnregistrerSelection->click();
+    control<QPushButton>(t, "EnregistrerSelection")->click();
     const QList<QByteArray> l = Enregistrement(6).split('\n');
     EXPECT_EQ(Lit(Chemin("partie.txt")), l[0] + "\n" + l[2] + "\n" + l[3] + "\n");
     EXPECT_EQ(Lit(source), Enregistrement(6));
@@ -328,9 +334,9 @@ TEST_F(TraceSortieTest, PrintPutsTheCommentInTheTitleAndTheStatisticsWhenTicked)
     for (const Cas& c : cas) {
         Trace t(contexte_);
         Ouvre(t, {"p.txt"});
-        t.Commentaires->setPlainText(c.commentaire);
-        t.Curseur->setCurrentIndex(c.curseur);
-        t.MinMaxMoy->setChecked(c.statistiques);
+        control<QPlainTextEdit>(t, "Commentaires")->setPlainText(c.commentaire);
+        control<QComboBox>(t, "Curseur")->setCurrentIndex(c.curseur);
+        control<QCheckBox>(t, "MinMaxMoy")->setChecked(c.statistiques);
         auto* annotation = qobject_cast<QCPItemText*>(t.Graphe().Item(1));
         ASSERT_NE(annotation, nullptr);
 
@@ -346,9 +352,10 @@ TEST_F(TraceSortieTest, PrintPutsTheCommentInTheTitleAndTheStatisticsWhenTicked)
             d->findChild<QPrintPreviewWidget*>()->print();
             d->accept();
         });
-        QTest::mouseClick(t.Imprimer, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(t, "Imprimer"), Qt::LeftButton);
 
-        auto* titre = qobject_cast<QCPTextElement*>(t.TChart1->plotLayout()->element(0, 0));
+        auto* titre =
+            qobject_cast<QCPTextElement*>(control<QCustomPlot>(t, "TChart1")->plotLayout()->element(0, 0));
         EXPECT_EQ(titre->text(), c.titre) << c.commentaire;
         EXPECT_EQ(vu.titre, "Norvane Tavro");
         EXPECT_EQ(vu.annotationVisible, c.annotation != nullptr) << c.commentaire;

@@ -37,9 +37,9 @@ TEST_F(TraceTest, OpenShowsTheRecordingWithItsFlowSettingsAndLists)
     const QString chemin = Ecrit("2023-11-14-23-13-20.txt", Enregistrement(40));
     Ecrit("2023-11-14-23-13-20.cmt", "R\xE9seau nord\r\nligne 2\r\n");
     Trace t(contexte_);
-    EXPECT_TRUE(t.TChart1->isHidden());
+    EXPECT_TRUE(control<QCustomPlot>(t, "TChart1")->isHidden());
     ui_.fichiersAOuvrir.push_back({chemin});
-    QTest::mouseClick(t.CommandOpen, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(t, "CommandOpen"), Qt::LeftButton);
 
     ASSERT_EQ(ui_.demandesFichier.size(), 1u);
     EXPECT_TRUE(ui_.demandesFichier[0].plusieurs);
@@ -47,7 +47,7 @@ TEST_F(TraceTest, OpenShowsTheRecordingWithItsFlowSettingsAndLists)
     EXPECT_EQ(t.windowTitle(), chemin);
     EXPECT_EQ(t.FichierCourant, chemin);
     EXPECT_FALSE(t.ChargementEnCours);
-    EXPECT_FALSE(t.TChart1->isHidden());
+    EXPECT_FALSE(control<QCustomPlot>(t, "TChart1")->isHidden());
     EXPECT_TRUE(QFile::exists(QDir(dossier_.path()).filePath("2023-11-14-23-13-20.err")));
 
     ASSERT_EQ(t.Modele().Nombre(), 4u);
@@ -58,42 +58,44 @@ TEST_F(TraceTest, OpenShowsTheRecordingWithItsFlowSettingsAndLists)
         EXPECT_EQ(t.Graphe().Graphe(i)->visible(), visibles[i]) << i;
 
     // The read-out's header gives the unit text and clears the time unit, in config.xml too.
-    EXPECT_EQ(t.UniteImpulsion->text(), "M3/sec.");
-    EXPECT_EQ(t.ListeTemps->currentIndex(), -1);
+    EXPECT_EQ(control<QLineEdit>(t, "UniteImpulsion")->text(), "M3/sec.");
+    EXPECT_EQ(control<QComboBox>(t, "ListeTemps")->currentIndex(), -1);
     EXPECT_EQ(Config("UniteImpulsion"), "M3/sec.");
     EXPECT_EQ(Config("IndexListeTemps"), "-1");
 
     const QStringList series{"Pression", "M3/sec.", "Pression (Lissée)", "M3/sec. (Lissée)"};
-    EXPECT_EQ(Entrees(*t.Curseur), QStringList{"Pas de curseur"} + series);
-    EXPECT_EQ(Entrees(*t.Couleurs), (QStringList{"Moy.", "Min", "Max"} + series));
-    EXPECT_EQ(t.Curseur->currentIndex(), 0);
-    EXPECT_EQ(t.LabelPression->text(), "Pression");
-    EXPECT_EQ(t.TChart1->yAxis2->label(), "M3/sec.");
+    EXPECT_EQ(Entrees(*control<QComboBox>(t, "Curseur")), QStringList{"Pas de curseur"} + series);
+    EXPECT_EQ(Entrees(*control<QComboBox>(t, "Couleurs")), (QStringList{"Moy.", "Min", "Max"} + series));
+    EXPECT_EQ(control<QComboBox>(t, "Curseur")->currentIndex(), 0);
+    EXPECT_EQ(control<QLabel>(t, "LabelPression")->text(), "Pression");
+    EXPECT_EQ(control<QCustomPlot>(t, "TChart1")->yAxis2->label(), "M3/sec.");
     // A comment of two lines runs together into the title.
-    auto* titre = qobject_cast<QCPTextElement*>(t.TChart1->plotLayout()->element(0, 0));
+    auto* titre =
+        qobject_cast<QCPTextElement*>(control<QCustomPlot>(t, "TChart1")->plotLayout()->element(0, 0));
     ASSERT_NE(titre, nullptr);
     EXPECT_EQ(titre->text(), "Réseau nordligne 2");
-    EXPECT_DOUBLE_EQ(t.TChart1->xAxis->range().lower, 1700000000000.);
-    EXPECT_DOUBLE_EQ(t.TChart1->xAxis->range().upper, 1700000039500.); // the last line is a pulse at 500 ms
+    EXPECT_DOUBLE_EQ(control<QCustomPlot>(t, "TChart1")->xAxis->range().lower, 1700000000000.);
+    EXPECT_DOUBLE_EQ(control<QCustomPlot>(t, "TChart1")->xAxis->range().upper,
+                     1700000039500.); // the last line is a pulse at 500 ms
 }
 
 TEST_F(TraceTest, RefreshAfterChoosingMinutesScalesTheFlowByItsMultiplier)
 {
     Trace t(contexte_);
-    t.CommonDialog1.FileName = "mesure.txt";
     Ecrit("mesure.txt", Enregistrement(8));
-    t.chart_Init();
+    t.ouvre("mesure.txt");
     ASSERT_EQ(t.Modele().Nombre(), 4u);
     EXPECT_DOUBLE_EQ(t.Modele().Series()[1].points.y[0], 0.5);
 
-    t.CoefImpulsion->setText("2");
-    t.ListeTemps->setCurrentIndex(1); // MIN, item data 60
+    control<QLineEdit>(t, "CoefImpulsion")->setText("2");
+    control<QComboBox>(t, "ListeTemps")->setCurrentIndex(1); // MIN, item data 60
     EXPECT_EQ(Config("IndexListeTemps"), "1");
-    QTest::mouseClick(t.Command_Refresh, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(t, "Command_Refresh"), Qt::LeftButton);
     ASSERT_EQ(t.Modele().Nombre(), 4u);
     EXPECT_DOUBLE_EQ(t.Modele().Series()[1].points.y[0], 0.5 * 2 * 60);
     EXPECT_EQ(t.Modele().Series()[1].titre, "M3/sec./MIN");
-    EXPECT_EQ(t.ListeTemps->currentIndex(), 1); // a refresh keeps the window's settings
+    EXPECT_EQ(control<QComboBox>(t, "ListeTemps")->currentIndex(),
+              1); // a refresh keeps the window's settings
 }
 
 TEST_F(TraceTest, AFileThatCannotBeReadLeavesTheChartAsItWas)
@@ -101,15 +103,13 @@ TEST_F(TraceTest, AFileThatCannotBeReadLeavesTheChartAsItWas)
     Trace t(contexte_);
     Ecrit("bon.txt", Enregistrement(8));
     Ecrit("vide.txt", "\r\n1700000000000;d;0;1;;0;\r\n");
-    t.CommonDialog1.FileName = "bon.txt";
-    t.chart_Init();
-    const QCPRange avant = t.TChart1->xAxis->range();
+    t.ouvre("bon.txt");
+    const QCPRange avant = control<QCustomPlot>(t, "TChart1")->xAxis->range();
     for (const char* nom : {"vide.txt", "absent.txt"}) {
-        t.CommonDialog1.FileName = nom;
-        t.chart_Init();
+        t.ouvre(nom);
         EXPECT_FALSE(t.ChargementEnCours) << nom;
         EXPECT_EQ(t.Modele().Nombre(), 4u) << nom;
-        EXPECT_EQ(t.TChart1->xAxis->range(), avant) << nom;
+        EXPECT_EQ(control<QCustomPlot>(t, "TChart1")->xAxis->range(), avant) << nom;
     }
 }
 
@@ -126,7 +126,7 @@ TEST_F(TraceTest, MultiSelectionGivesOnePairPerFileAndNoSmoothing)
     ASSERT_EQ(t.Modele().Nombre(), 6u);
     for (size_t i = 0; i < 6; ++i)
         EXPECT_TRUE(t.Graphe().Graphe(i)->visible());
-    EXPECT_EQ(t.Curseur->count(), 7);
+    EXPECT_EQ(control<QComboBox>(t, "Curseur")->count(), 7);
 }
 
 TEST_F(TraceTest, DeleteAsksFirst)
@@ -138,8 +138,7 @@ TEST_F(TraceTest, DeleteAsksFirst)
     EXPECT_EQ(ui_.messages[0].icone, ui::Icone::Exclamation);
 
     const QString chemin = Ecrit("efface.txt", Enregistrement(4));
-    t.CommonDialog1.FileName = "efface.txt";
-    t.chart_Init();
+    t.ouvre("efface.txt");
     ui_.reponses = {ui::Reponse::Non};
     t.Detruire_Click();
     ASSERT_EQ(ui_.messages.size(), 2u);
@@ -178,8 +177,7 @@ TEST_F(TraceTest, EnterOnTheDeleteQuestionKeepsTheFile)
 {
     const QString chemin = Ecrit("garde.txt", Enregistrement(4));
     Trace t(contexte_);
-    t.CommonDialog1.FileName = "garde.txt";
-    t.chart_Init();
+    t.ouvre("garde.txt");
     t.Detruire_Click(); // no answer scripted: the default button's
     ASSERT_EQ(ui_.messages.size(), 1u);
     EXPECT_EQ(ui_.messages[0].defaut, ui::BoutonDefaut::Deuxieme);
@@ -195,9 +193,10 @@ TEST_F(TraceTest, EscapeLeavesTheChartWindowOpen)
     Trace t(contexte_);
     t.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&t));
-    t.CommonDialog1.FileName = "r.txt";
-    t.chart_Init();
-    for (QWidget* w : std::initializer_list<QWidget*>{&t, t.TChart1, t.Commentaires, t.CoefImpulsion}) {
+    t.ouvre("r.txt");
+    for (QWidget* w : std::initializer_list<QWidget*>{&t, control<QCustomPlot>(t, "TChart1"),
+                                                      control<QPlainTextEdit>(t, "Commentaires"),
+                                                      control<QLineEdit>(t, "CoefImpulsion")}) {
         QTest::keyClick(w, Qt::Key_Escape);
         EXPECT_TRUE(t.isVisible()) << w->objectName().toStdString();
     }
@@ -218,17 +217,16 @@ TEST_F(TraceTest, ANewWindowAfterClosingStartsFromItsLoadStep)
     {
         Trace t(contexte_);
         t.show();
-        t.CommonDialog1.FileName = "r.txt";
-        t.chart_Init();
-        QTest::mouseClick(t.Sortir, Qt::LeftButton);
+        t.ouvre("r.txt");
+        QTest::mouseClick(control<QPushButton>(t, "Sortir"), Qt::LeftButton);
         EXPECT_FALSE(t.isVisible());
     }
     Trace t(contexte_);
     EXPECT_TRUE(t.FichierCourant.isEmpty());
-    EXPECT_TRUE(t.TChart1->isHidden());
-    EXPECT_TRUE(t.Curseur->isHidden());
+    EXPECT_TRUE(control<QCustomPlot>(t, "TChart1")->isHidden());
+    EXPECT_TRUE(control<QComboBox>(t, "Curseur")->isHidden());
     EXPECT_EQ(t.Modele().Nombre(), 0u);
-    EXPECT_EQ(t.CommandOpen->text(), "Ouvrir un graphique");
+    EXPECT_EQ(control<QPushButton>(t, "CommandOpen")->text(), "Ouvrir un graphique");
 }
 
 // Closes the window from inside the loading's first yield.
@@ -254,8 +252,7 @@ TEST_F(TraceTest, ClosingDuringALoadingWaitsForItsEnd)
     Trace t(contexte_);
     t.show();
     ui.fenetre = &t;
-    t.CommonDialog1.FileName = "long.txt";
-    t.chart_Init();
+    t.ouvre("long.txt");
     EXPECT_GT(ui.cessions, 0);
     EXPECT_TRUE(ui.encoreVisible);
     EXPECT_EQ(t.Modele().Series()[0].points.Nombre(), 20000u);
@@ -265,12 +262,12 @@ TEST_F(TraceTest, ClosingDuringALoadingWaitsForItsEnd)
 TEST_F(TraceTest, CommentFileRoundTrip)
 {
     Trace t(contexte_);
-    t.Commentaires->setPlainText("Compteur 12\nPériode 1 s");
+    control<QPlainTextEdit>(t, "Commentaires")->setPlainText("Compteur 12\nPériode 1 s");
     ASSERT_TRUE(t.EnregistrerCommentaires("2023-11-14-23-13-20.txt"));
     const QString cmt = QDir(dossier_.path()).filePath("2023-11-14-23-13-20.cmt");
     EXPECT_EQ(Lit(cmt), QByteArray("Compteur 12\r\nP\xE9riode 1 s\r\n"));
 
-    t.Commentaires->clear();
+    control<QPlainTextEdit>(t, "Commentaires")->clear();
     ASSERT_TRUE(t.EnregistrerCommentaires("2023-11-14-23-13-20.txt"));
     EXPECT_EQ(Lit(cmt), QByteArray("\r\n"));
 
@@ -299,32 +296,31 @@ TEST_F(TraceTest, ARecordingOpenedAgainShowsItsOwnComment)
         Trace t(contexte_);
         ASSERT_TRUE(t.ecritCommentaires(nom, "Compteur 12\r\nPériode 1 s"));
         t.ouvre(nom);
-        EXPECT_EQ(t.Commentaires->toPlainText(), "Compteur 12\nPériode 1 s");
+        EXPECT_EQ(control<QPlainTextEdit>(t, "Commentaires")->toPlainText(), "Compteur 12\nPériode 1 s");
     }
     Trace t(contexte_);
     t.ouvre(nom);
-    EXPECT_EQ(t.Commentaires->toPlainText(), "Compteur 12\nPériode 1 s");
+    EXPECT_EQ(control<QPlainTextEdit>(t, "Commentaires")->toPlainText(), "Compteur 12\nPériode 1 s");
 
     // A recording without a comment file has no comment, and gets no file.
     t.ouvre("autre.txt");
-    EXPECT_EQ(t.Commentaires->toPlainText(), "");
+    EXPECT_EQ(control<QPlainTextEdit>(t, "Commentaires")->toPlainText(), "");
     EXPECT_FALSE(QFile::exists(QDir(dossier_.path()).filePath("autre.cmt")));
 
     // Several recordings keep the box as it is.
-    t.Commentaires->setPlainText("à garder");
+    control<QPlainTextEdit>(t, "Commentaires")->setPlainText("à garder");
     ui_.fichiersAOuvrir.push_back({chemin, autre});
     t.CommandOpen_Click();
     ASSERT_EQ(t.Modele().Nombre(), 4u);
-    EXPECT_EQ(t.Commentaires->toPlainText(), "à garder");
+    EXPECT_EQ(control<QPlainTextEdit>(t, "Commentaires")->toPlainText(), "à garder");
 }
 
 TEST_F(TraceTest, RenderedChartShowsThePressureAndSmoothedFlowColours)
 {
     Ecrit("couleurs.txt", Enregistrement(400));
     Trace t(contexte_);
-    t.CommonDialog1.FileName = "couleurs.txt";
-    t.chart_Init();
-    const QImage image = t.TChart1->toPixmap(800, 400).toImage();
+    t.ouvre("couleurs.txt");
+    const QImage image = control<QCustomPlot>(t, "TChart1")->toPixmap(800, 400).toImage();
     auto present = [&](QColor c) {
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
@@ -343,17 +339,17 @@ TEST_F(TraceTest, TimeLabelsNeverRunIntoEachOther)
 {
     Ecrit("dates.txt", Enregistrement(400));
     Trace t(contexte_);
-    t.CommonDialog1.FileName = "dates.txt";
-    t.chart_Init();
+    t.ouvre("dates.txt");
     for (const int largeur : {300, 700, 1600}) {
-        t.TChart1->toPixmap(largeur, 300); // lays the chart out at that width
-        const QVector<QString> etiquettes = t.TChart1->xAxis->tickVectorLabels();
+        control<QCustomPlot>(t, "TChart1")->toPixmap(largeur, 300); // lays the chart out at that width
+        const QVector<QString> etiquettes = control<QCustomPlot>(t, "TChart1")->xAxis->tickVectorLabels();
         ASSERT_FALSE(etiquettes.isEmpty()) << largeur;
-        const QFontMetrics mesure(t.TChart1->xAxis->tickLabelFont());
+        const QFontMetrics mesure(control<QCustomPlot>(t, "TChart1")->xAxis->tickLabelFont());
         int place = 0;
         for (const QString& e : etiquettes)
             place += mesure.horizontalAdvance(e);
-        EXPECT_LE(place, t.TChart1->axisRect()->width()) << largeur << ": " << etiquettes.size() << " labels";
+        EXPECT_LE(place, control<QCustomPlot>(t, "TChart1")->axisRect()->width())
+            << largeur << ": " << etiquettes.size() << " labels";
     }
 }
 
@@ -383,9 +379,9 @@ TEST_F(TraceTest, EachTimeLabelNamesItsOwnTime)
         Trace t(contexte_);
         ui_.fichiersAOuvrir.push_back(choisis);
         t.CommandOpen_Click();
-        t.TChart1->toPixmap(1600, 300);
-        const QVector<double> graduations = t.TChart1->xAxis->tickVector();
-        const QVector<QString> etiquettes = t.TChart1->xAxis->tickVectorLabels();
+        control<QCustomPlot>(t, "TChart1")->toPixmap(1600, 300);
+        const QVector<double> graduations = control<QCustomPlot>(t, "TChart1")->xAxis->tickVector();
+        const QVector<QString> etiquettes = control<QCustomPlot>(t, "TChart1")->xAxis->tickVectorLabels();
         if (!c.etiquettes.isEmpty()) {
             EXPECT_EQ(QStringList(etiquettes.begin(), etiquettes.end()), c.etiquettes) << c.quoi;
         }
@@ -409,33 +405,36 @@ TEST_F(TraceTest, LoadStepFlowSettingsFromConfig)
 {
     {
         Trace t(contexte_);
-        EXPECT_EQ(t.CoefImpulsion->text(), "100");
-        EXPECT_EQ(t.UniteImpulsion->text(), "Gallon");
-        EXPECT_EQ(t.ListeTemps->currentIndex(), 1);
-        EXPECT_EQ(t.ListeTemps->count(), 4);
+        EXPECT_EQ(control<QLineEdit>(t, "CoefImpulsion")->text(), "100");
+        EXPECT_EQ(control<QLineEdit>(t, "UniteImpulsion")->text(), "Gallon");
+        EXPECT_EQ(control<QComboBox>(t, "ListeTemps")->currentIndex(), 1);
+        EXPECT_EQ(control<QComboBox>(t, "ListeTemps")->count(), 4);
     }
     XML::EcritConfig("IndexListeTemps", "abc");
     Trace t(contexte_);
-    EXPECT_EQ(t.ListeTemps->currentIndex(), -1);
-    t.Check_advanced->setChecked(true);
-    EXPECT_FALSE(t.Frame_advanced->isHidden());
-    t.Check_advanced->setChecked(false);
-    EXPECT_TRUE(t.Frame_advanced->isHidden());
+    EXPECT_EQ(control<QComboBox>(t, "ListeTemps")->currentIndex(), -1);
+    control<QCheckBox>(t, "Check_advanced")->setChecked(true);
+    EXPECT_FALSE(control<QFrame>(t, "Frame_advanced")->isHidden());
+    control<QCheckBox>(t, "Check_advanced")->setChecked(false);
+    EXPECT_TRUE(control<QFrame>(t, "Frame_advanced")->isHidden());
 }
 
 TEST_F(TraceTest, ChartAndCommentsFollowTheWindowSize)
 {
     Trace t(contexte_);
     t.show();
-    const int droite = t.width() - t.TChart1->geometry().right();
-    const int bas = t.height() - t.TChart1->geometry().bottom();
-    const int ecart = t.Commentaires->y() - t.TChart1->geometry().bottom();
+    const int droite = t.width() - control<QCustomPlot>(t, "TChart1")->geometry().right();
+    const int bas = t.height() - control<QCustomPlot>(t, "TChart1")->geometry().bottom();
+    const int ecart = control<QPlainTextEdit>(t, "Commentaires")->y() -
+                      control<QCustomPlot>(t, "TChart1")->geometry().bottom();
     t.resize(300, 200);
     t.resize(1200, 800);
-    EXPECT_EQ(t.width() - t.TChart1->geometry().right(), droite);
-    EXPECT_EQ(t.height() - t.TChart1->geometry().bottom(), bas);
-    EXPECT_EQ(t.Commentaires->y() - t.TChart1->geometry().bottom(), ecart);
-    EXPECT_EQ(t.LabelCommentaires->y(), t.Commentaires->y());
+    EXPECT_EQ(t.width() - control<QCustomPlot>(t, "TChart1")->geometry().right(), droite);
+    EXPECT_EQ(t.height() - control<QCustomPlot>(t, "TChart1")->geometry().bottom(), bas);
+    EXPECT_EQ(control<QPlainTextEdit>(t, "Commentaires")->y() -
+                  control<QCustomPlot>(t, "TChart1")->geometry().bottom(),
+              ecart);
+    EXPECT_EQ(control<QLabel>(t, "LabelCommentaires")->y(), control<QPlainTextEdit>(t, "Commentaires")->y());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "link/dialogs/FormSelection.h"
 #include "tests/platform/ui/QtPrinters.h"
+#include "tests/support/Controls.h"
 #include "tests/support/ProgramFolder.h"
 
 #include <QPushButton>
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using testsupport::control;
 
 const QString kConfig = "<?xml version=\"1.0\"?><Configuration/>";
 
@@ -33,18 +36,19 @@ TEST_P(FormSelectionTest, ShowsTheEditionsPairAndSetsTypeAndNameOnly)
     etat.UsbID = 0x1234;
     liaison::FormSelection f(etat);
     EXPECT_EQ(f.windowTitle(), "Product Selection");
-    EXPECT_EQ(f.Selection->text(), "Please select your product");
+    EXPECT_EQ(control<QPushButton>(f, "Selection")->text(), "Please select your product");
     EXPECT_EQ(f.parentWidget(), nullptr);
     if (c.clic >= 0)
-        f.TypeTavro[c.clic]->click();
-    f.Selection->click();
+        control<QRadioButton>(f, "TypeTavro_" + QString::number(c.clic))->click();
+    control<QPushButton>(f, "Selection")->click();
     EXPECT_EQ(f.result(), QDialog::Accepted);
     EXPECT_EQ(etat.TypeTavro, c.type);
     EXPECT_EQ(etat.NomTavro, c.nom);
     EXPECT_FALSE(etat.Connected);
     EXPECT_EQ(etat.UsbID, 0x1234);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(!f.TypeTavro[i]->isHidden(), c.visibles[i]) << i;
+        EXPECT_EQ(!control<QRadioButton>(f, "TypeTavro_" + QString::number(i))->isHidden(), c.visibles[i])
+            << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(

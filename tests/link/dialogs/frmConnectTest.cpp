@@ -4,6 +4,7 @@
 #include "platform/ui/ScriptedUi.h"
 #include "simulator/InProcessSimulator.h"
 #include "tests/platform/ui/QtPrinters.h"
+#include "tests/support/Controls.h"
 #include "tests/support/ProgramFolder.h"
 
 #include <QCheckBox>
@@ -14,6 +15,8 @@
 #include <memory>
 
 namespace {
+
+using testsupport::control;
 
 constexpr uint32_t kLogger1 = 0x1001;
 constexpr uint32_t kLogger2 = 0x1002;
@@ -74,8 +77,8 @@ protected:
     QStringList Lignes(const liaison::frmConnect& f) const
     {
         QStringList l;
-        for (int i = 0; i < f.ListeQuenta->count(); ++i)
-            l << f.ListeQuenta->item(i)->text();
+        for (int i = 0; i < control<QListWidget>(f, "ListeQuenta")->count(); ++i)
+            l << control<QListWidget>(f, "ListeQuenta")->item(i)->text();
         return l;
     }
 
@@ -96,12 +99,12 @@ TEST_F(FrmConnectTest, ListsBothLoggersAndSelectsTheOneConnectedBefore)
     etat.UsbID = kLogger2;
     auto f = Ouvre();
     EXPECT_EQ(Lignes(*f), QStringList({kLigne1, kLigne2}));
-    EXPECT_EQ(f->ListeQuenta->currentRow(), 1);
+    EXPECT_EQ(control<QListWidget>(*f, "ListeQuenta")->currentRow(), 1);
     EXPECT_EQ(etat.UsbID, static_cast<int32_t>(kLogger2));
     EXPECT_EQ(f->windowTitle(), "Quenta list");
-    EXPECT_EQ(f->ViewAll->text(), "Voir tout");
-    EXPECT_EQ(f->ExitEtalonnage->text(), "Annuler");
-    EXPECT_FALSE(f->ViewAll->isChecked());
+    EXPECT_EQ(control<QCheckBox>(*f, "ViewAll")->text(), "Voir tout");
+    EXPECT_EQ(control<QPushButton>(*f, "ExitEtalonnage")->text(), "Annuler");
+    EXPECT_FALSE(control<QCheckBox>(*f, "ViewAll")->isChecked());
     EXPECT_EQ(f->parentWidget(), nullptr);
     // The hourglass during the probe, the earlier pointer after it.
     EXPECT_EQ(scripte.changementsPointeur,
@@ -113,7 +116,7 @@ TEST_F(FrmConnectTest, ClickingALineConnectsToItsDevice)
 {
     AjouteDeuxLoggers();
     auto f = Ouvre();
-    f->ListeQuenta->setCurrentRow(0);
+    control<QListWidget>(*f, "ListeQuenta")->setCurrentRow(0);
     EXPECT_EQ(f->result(), QDialog::Accepted);
     EXPECT_TRUE(etat.Connected);
     EXPECT_EQ(etat.UsbID, static_cast<int32_t>(kLogger1));
@@ -129,14 +132,16 @@ TEST_F(FrmConnectTest, FocusOnTheListConnectsNothingAndAClickThenConnectsOnce)
     auto f = Ouvre();
     f->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get(), 2000));
-    f->ListeQuenta->setFocus();
+    control<QListWidget>(*f, "ListeQuenta")->setFocus();
     QCoreApplication::processEvents();
     EXPECT_FALSE(etat.Connected);
     EXPECT_TRUE(f->isVisible());
 
     simulateur.clearExchangeLog(kLogger1);
-    const QRect ligne = f->ListeQuenta->visualItemRect(f->ListeQuenta->item(0));
-    QTest::mouseClick(f->ListeQuenta->viewport(), Qt::LeftButton, {}, ligne.center());
+    const QRect ligne = control<QListWidget>(*f, "ListeQuenta")
+                            ->visualItemRect(control<QListWidget>(*f, "ListeQuenta")->item(0));
+    QTest::mouseClick(control<QListWidget>(*f, "ListeQuenta")->viewport(), Qt::LeftButton, {},
+                      ligne.center());
     EXPECT_EQ(f->result(), QDialog::Accepted);
     EXPECT_EQ(etat.UsbID, static_cast<int32_t>(kLogger1));
     // One version read and one type read: the press and the release connect once.
@@ -150,8 +155,10 @@ TEST_F(FrmConnectTest, ClickingTheLineAlreadySelectedConnectsToo)
     auto f = Ouvre();
     f->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get(), 2000));
-    const QRect ligne = f->ListeQuenta->visualItemRect(f->ListeQuenta->item(1));
-    QTest::mouseClick(f->ListeQuenta->viewport(), Qt::LeftButton, {}, ligne.center());
+    const QRect ligne = control<QListWidget>(*f, "ListeQuenta")
+                            ->visualItemRect(control<QListWidget>(*f, "ListeQuenta")->item(1));
+    QTest::mouseClick(control<QListWidget>(*f, "ListeQuenta")->viewport(), Qt::LeftButton, {},
+                      ligne.center());
     EXPECT_EQ(f->result(), QDialog::Accepted);
     EXPECT_TRUE(etat.Connected);
     EXPECT_EQ(etat.TypeTavro, 20);
@@ -178,12 +185,12 @@ TEST_F(FrmConnectTest, EnterOnTheHighlightedLineConnectsToItsDevice)
         auto f = Ouvre();
         f->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get(), 2000));
-        f->ListeQuenta->setFocus();
+        control<QListWidget>(*f, "ListeQuenta")->setFocus();
         QCoreApplication::processEvents();
-        ASSERT_NE(f->ListeQuenta->currentItem(), nullptr);
+        ASSERT_NE(control<QListWidget>(*f, "ListeQuenta")->currentItem(), nullptr);
         ASSERT_FALSE(etat.Connected);
         simulateur.clearExchangeLog(c.attendu);
-        QTest::keyClick(f->ListeQuenta, c.touche);
+        QTest::keyClick(control<QListWidget>(*f, "ListeQuenta"), c.touche);
         EXPECT_EQ(f->result(), QDialog::Accepted);
         EXPECT_TRUE(etat.Connected);
         EXPECT_EQ(etat.UsbID, static_cast<int32_t>(c.attendu));
@@ -198,15 +205,15 @@ TEST_F(FrmConnectTest, ANonLoggerIsListedOnlyWithViewAllAndConnectsNothing)
     auto f = Ouvre();
     EXPECT_EQ(Lignes(*f), QStringList({kLigne1}));
 
-    f->ViewAll->setChecked(true);
+    control<QCheckBox>(*f, "ViewAll")->setChecked(true);
     EXPECT_EQ(Lignes(*f), QStringList({"", kLigne1}));
     EXPECT_FALSE(f->RemplissageEnCours);
     for (int ligne : {0, 1})
-        f->ListeQuenta->setCurrentRow(ligne);
+        control<QListWidget>(*f, "ListeQuenta")->setCurrentRow(ligne);
     EXPECT_FALSE(etat.Connected);
     EXPECT_NE(f->result(), QDialog::Accepted);
 
-    f->ViewAll->setChecked(false);
+    control<QCheckBox>(*f, "ViewAll")->setChecked(false);
     EXPECT_EQ(Lignes(*f), QStringList({kLigne1}));
 }
 
@@ -216,7 +223,7 @@ TEST_F(FrmConnectTest, ASilentDeviceIsLeftOutWithoutAMessage)
     simulateur.addLogger(Appareil(kLogger1, 1, 20, 98, 111));
     auto f = Ouvre();
     EXPECT_EQ(Lignes(*f), QStringList({kLigne1}));
-    f->ViewAll->setChecked(true);
+    control<QCheckBox>(*f, "ViewAll")->setChecked(true);
     EXPECT_EQ(Lignes(*f), QStringList({kLigne1}));
     EXPECT_TRUE(scripte.messages.empty());
 }
@@ -237,7 +244,7 @@ TEST_P(FrmConnectLeaving, PutsBackTheStateOfBeforeTheProbe)
     f->show();
     switch (GetParam()) {
     case 0:
-        f->ExitEtalonnage->click();
+        control<QPushButton>(*f, "ExitEtalonnage")->click();
         break;
     case 1:
         QTest::keyClick(f.get(), Qt::Key_Escape);
@@ -282,7 +289,7 @@ TEST_P(FrmConnectSilentClick, ADeviceThatStopsAnsweringBeforeItsClickConnectsNot
     ASSERT_DOUBLE_EQ(etat.VersionAppareil, 2.112);
     simulateur.addFault(kLogger1, MuetAPartirDe(GetParam()));
 
-    f->ListeQuenta->setCurrentRow(0);
+    control<QListWidget>(*f, "ListeQuenta")->setCurrentRow(0);
     ASSERT_EQ(scripte.messages.size(), 1u);
     EXPECT_EQ(scripte.messages[0].texte, "Tavro 33 ne répond pas"); // the product word of the type in force
     EXPECT_EQ(scripte.messages[0].boutons, ui::Boutons::OK);
@@ -295,7 +302,7 @@ TEST_P(FrmConnectSilentClick, ADeviceThatStopsAnsweringBeforeItsClickConnectsNot
     EXPECT_TRUE(f->isVisible());
 
     // The list stays usable: the other logger still connects.
-    f->ListeQuenta->setCurrentRow(1);
+    control<QListWidget>(*f, "ListeQuenta")->setCurrentRow(1);
     EXPECT_TRUE(etat.Connected);
     EXPECT_EQ(etat.UsbID, static_cast<int32_t>(kLogger2));
 }
@@ -307,10 +314,10 @@ TEST_F(FrmConnectTest, LineWithoutIdentifierSetsUsbIdToZeroAndDoesNothingMore)
     AjouteDeuxLoggers();
     auto f = Ouvre();
     f->show();
-    ASSERT_EQ(f->ListeQuenta->count(), 2);
+    ASSERT_EQ(control<QListWidget>(*f, "ListeQuenta")->count(), 2);
     simulateur.clearExchangeLog(kLogger1);
-    f->ListeQuenta->item(0)->setData(Qt::UserRole, 0);
-    f->ListeQuenta->setCurrentRow(0);
+    control<QListWidget>(*f, "ListeQuenta")->item(0)->setData(Qt::UserRole, 0);
+    control<QListWidget>(*f, "ListeQuenta")->setCurrentRow(0);
     EXPECT_EQ(etat.UsbID, 0);
     EXPECT_FALSE(etat.Connected);
     EXPECT_TRUE(f->isVisible());
@@ -323,13 +330,15 @@ TEST_F(FrmConnectTest, OnlyTheLeftButtonClicksALine)
     auto f = Ouvre();
     f->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
-    const QPoint ligne = f->ListeQuenta->visualItemRect(f->ListeQuenta->item(0)).center();
+    const QPoint ligne = control<QListWidget>(*f, "ListeQuenta")
+                             ->visualItemRect(control<QListWidget>(*f, "ListeQuenta")->item(0))
+                             .center();
     for (Qt::MouseButton bouton : {Qt::RightButton, Qt::MiddleButton}) {
-        QTest::mouseClick(f->ListeQuenta->viewport(), bouton, {}, ligne);
+        QTest::mouseClick(control<QListWidget>(*f, "ListeQuenta")->viewport(), bouton, {}, ligne);
         EXPECT_FALSE(etat.Connected) << bouton;
-        EXPECT_TRUE(f->ListeQuenta->selectedItems().isEmpty()) << bouton;
+        EXPECT_TRUE(control<QListWidget>(*f, "ListeQuenta")->selectedItems().isEmpty()) << bouton;
     }
-    QTest::mouseClick(f->ListeQuenta->viewport(), Qt::LeftButton, {}, ligne);
+    QTest::mouseClick(control<QListWidget>(*f, "ListeQuenta")->viewport(), Qt::LeftButton, {}, ligne);
     EXPECT_TRUE(etat.Connected);
     EXPECT_EQ(etat.UsbID, static_cast<int32_t>(kLogger1));
 }
@@ -362,7 +371,7 @@ TEST_F(FrmConnectTest, ProbeGivesOneRowPerDeviceAndLeavesTheLastDevicesType)
 TEST_F(FrmConnectTest, NoDeviceGivesAnEmptyList)
 {
     auto f = Ouvre();
-    EXPECT_EQ(f->ListeQuenta->count(), 0);
+    EXPECT_EQ(control<QListWidget>(*f, "ListeQuenta")->count(), 0);
     EXPECT_EQ(etat.UsbID, 0);
 }
 

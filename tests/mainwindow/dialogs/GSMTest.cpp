@@ -1,6 +1,7 @@
 #include "mainwindow/dialogs/GSM.h"
 #include "platform/ui/ScriptedUi.h"
 #include "tests/platform/ui/QtPrinters.h"
+#include "tests/support/Controls.h"
 #include "tests/support/ProgramFolder.h"
 
 #include <QCheckBox>
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using testsupport::control;
 
 const QString kConfig = R"(<?xml version="1.0" encoding="UTF-8"?>
 <Configuration>
@@ -55,41 +58,43 @@ TEST_F(GSMTest, LoadsThePulseSettingsAndTranslatesByControlName)
 {
     mainwindow::GSM f(etat, "English");
     EXPECT_EQ(f.windowTitle(), "Paramètres GSM");
-    EXPECT_EQ(f.ValeurImpulsion->text(), "2.5");
-    EXPECT_EQ(f.ListeUnitesImpulsion->count(), 3);
-    EXPECT_EQ(f.ListeUnitesImpulsion->currentIndex(), 1);
-    EXPECT_EQ(f.Valider->text(), "Confirm");
-    EXPECT_EQ(f.Sortir->text(), "Quit");
-    EXPECT_EQ(f.Presence->text(), "Presence signal every ");
-    EXPECT_EQ(f.LabelCentre->text(), "Call centre number");
-    EXPECT_EQ(f.LabelImpulsion->text(), "Pulse value");
-    for (QLabel* l : {f.LabelPIN, f.LabelCentre, f.LabelNumero1, f.LabelNumero2, f.LabelHeures})
+    EXPECT_EQ(control<QLineEdit>(f, "ValeurImpulsion")->text(), "2.5");
+    EXPECT_EQ(control<QComboBox>(f, "ListeUnitesImpulsion")->count(), 3);
+    EXPECT_EQ(control<QComboBox>(f, "ListeUnitesImpulsion")->currentIndex(), 1);
+    EXPECT_EQ(control<QPushButton>(f, "Valider")->text(), "Confirm");
+    EXPECT_EQ(control<QPushButton>(f, "Sortir")->text(), "Quit");
+    EXPECT_EQ(control<QCheckBox>(f, "Presence")->text(), "Presence signal every ");
+    EXPECT_EQ(control<QLabel>(f, "LabelCentre")->text(), "Call centre number");
+    EXPECT_EQ(control<QLabel>(f, "LabelImpulsion")->text(), "Pulse value");
+    for (QLabel* l : {control<QLabel>(f, "LabelPIN"), control<QLabel>(f, "LabelCentre"),
+                      control<QLabel>(f, "LabelNumero1"), control<QLabel>(f, "LabelNumero2"),
+                      control<QLabel>(f, "LabelHeures")})
         EXPECT_TRUE(l->isHidden()) << l->objectName().toStdString();
     // The default PIN comes from the settings and is not shown in the clear.
-    EXPECT_EQ(f.PIN->text(), "4817");
-    EXPECT_EQ(f.PIN->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(control<QLineEdit>(f, "PIN")->text(), "4817");
+    EXPECT_EQ(control<QLineEdit>(f, "PIN")->echoMode(), QLineEdit::Password);
     EXPECT_EQ(dossier.readConfig(), kConfig.toUtf8()); // every key was there
 }
 
 TEST_F(GSMTest, UntickingPresenceHidesTheHoursAndResetsThemToZero)
 {
     mainwindow::GSM f(etat, "English");
-    f.Presence->setChecked(true);
-    EXPECT_FALSE(f.Valeurheures->isHidden());
-    EXPECT_FALSE(f.LabelHeures->isHidden());
-    f.Valeurheures->setText("6");
-    f.Presence->setChecked(false);
-    EXPECT_TRUE(f.Valeurheures->isHidden());
-    EXPECT_TRUE(f.LabelHeures->isHidden());
-    EXPECT_EQ(f.Valeurheures->text(), "0");
+    control<QCheckBox>(f, "Presence")->setChecked(true);
+    EXPECT_FALSE(control<QLineEdit>(f, "Valeurheures")->isHidden());
+    EXPECT_FALSE(control<QLabel>(f, "LabelHeures")->isHidden());
+    control<QLineEdit>(f, "Valeurheures")->setText("6");
+    control<QCheckBox>(f, "Presence")->setChecked(false);
+    EXPECT_TRUE(control<QLineEdit>(f, "Valeurheures")->isHidden());
+    EXPECT_TRUE(control<QLabel>(f, "LabelHeures")->isHidden());
+    EXPECT_EQ(control<QLineEdit>(f, "Valeurheures")->text(), "0");
 }
 
 TEST_F(GSMTest, ANumericValueIsStoredAsTypedWithTheUnitsItemData)
 {
     mainwindow::GSM f(etat, "English");
-    f.ValeurImpulsion->setText(" 10.25 ");
-    f.ListeUnitesImpulsion->setCurrentIndex(2);
-    f.Valider->click();
+    control<QLineEdit>(f, "ValeurImpulsion")->setText(" 10.25 ");
+    control<QComboBox>(f, "ListeUnitesImpulsion")->setCurrentIndex(2);
+    control<QPushButton>(f, "Valider")->click();
     EXPECT_TRUE(scripte.messages.empty());
     EXPECT_EQ(f.result(), QDialog::Accepted);
     const QString stocke = QString::fromUtf8(dossier.readConfig());
@@ -115,9 +120,9 @@ TEST_P(GSMRefus, ShowsTheMessageStoresNothingAndStaysOpen)
     const CasRefus c = GetParam();
     mainwindow::GSM f(etat, "English");
     f.show();
-    f.ValeurImpulsion->setText(c.valeur);
-    f.ListeUnitesImpulsion->setCurrentIndex(c.unite);
-    f.Valider->click();
+    control<QLineEdit>(f, "ValeurImpulsion")->setText(c.valeur);
+    control<QComboBox>(f, "ListeUnitesImpulsion")->setCurrentIndex(c.unite);
+    control<QPushButton>(f, "Valider")->click();
     ASSERT_EQ(scripte.messages.size(), 1u);
     EXPECT_EQ(scripte.messages[0].texte, "The pulse value is wrong");
     EXPECT_EQ(scripte.messages[0].icone, ui::Icone::Exclamation);

@@ -1,6 +1,7 @@
 #include "mainwindow/dialogs/frmAbout.h"
 #include "platform/ui/ScriptedUi.h"
 #include "tests/platform/ui/QtPrinters.h"
+#include "tests/support/Controls.h"
 #include "tests/support/ProgramFolder.h"
 
 #include <QFile>
@@ -11,19 +12,21 @@
 
 namespace {
 
+using testsupport::control;
+
 TEST(FrmAbout, NamesTheProductAndTheProgramsVersion)
 {
     QWidget principale;
     mainwindow::frmAbout f(&principale, "K508FPT");
     EXPECT_EQ(f.windowTitle(), "About Norvane K508FPT");
-    EXPECT_EQ(f.lblTitle->text(), "Norvane K508FPT");
-    EXPECT_EQ(f.lblVersion->text(), "Version 4.0.12");
-    EXPECT_TRUE(f.lblDescription->text().isEmpty());
-    EXPECT_TRUE(f.lblDisclaimer->text().isEmpty());
+    EXPECT_EQ(control<QLabel>(f, "lblTitle")->text(), "Norvane K508FPT");
+    EXPECT_EQ(control<QLabel>(f, "lblVersion")->text(), "Version 4.0.12");
+    EXPECT_TRUE(control<QLabel>(f, "lblDescription")->text().isEmpty());
+    EXPECT_TRUE(control<QLabel>(f, "lblDisclaimer")->text().isEmpty());
     EXPECT_EQ(f.parentWidget(), &principale);
-    EXPECT_EQ(f.cmdSysInfo->text(), "&System Info...");
-    EXPECT_TRUE(f.cmdOK->isDefault());
-    EXPECT_FALSE(f.Image1->pixmap().isNull());
+    EXPECT_EQ(control<QPushButton>(f, "cmdSysInfo")->text(), "&System Info...");
+    EXPECT_TRUE(control<QPushButton>(f, "cmdOK")->isDefault());
+    EXPECT_FALSE(control<QLabel>(f, "Image1")->pixmap().isNull());
 }
 
 TEST(FrmAbout, OkAndEscapeClose)
@@ -35,7 +38,7 @@ TEST(FrmAbout, OkAndEscapeClose)
         if (echap)
             QTest::keyClick(&f, Qt::Key_Escape);
         else
-            f.cmdOK->click();
+            control<QPushButton>(f, "cmdOK")->click();
         EXPECT_FALSE(f.isVisible()) << echap;
     }
 }
@@ -60,7 +63,7 @@ TEST_P(FrmAboutSysInfo, StartsTheToolOrSaysItIsUnavailable)
     QWidget principale;
     mainwindow::frmAbout f(&principale, "Tavro");
     f.show();
-    f.cmdSysInfo->click();
+    control<QPushButton>(f, "cmdSysInfo")->click();
     if (c.message) {
         ASSERT_EQ(scripte.messages.size(), 1u);
         EXPECT_EQ(scripte.messages[0].texte, "System Information Is Unavailable At This Time");

@@ -1,5 +1,7 @@
 #include "mainwindow/dialogs/frmSplash.h"
 
+#include "tests/support/Controls.h"
+
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -7,6 +9,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using testsupport::control;
 
 // The splash deletes itself when it closes.
 bool Ferme(QPointer<mainwindow::frmSplash>& s)
@@ -29,17 +33,17 @@ protected:
 
 TEST_F(FrmSplashTest, ShowsThePictureAndWaitsForItsTimerToBeStarted)
 {
-    EXPECT_FALSE(splash->Image1->pixmap().isNull());
-    EXPECT_EQ(splash->size(), splash->Image1->pixmap().size());
-    EXPECT_FALSE(splash->Timer1->isActive());
+    EXPECT_FALSE(control<QLabel>(*splash, "Image1")->pixmap().isNull());
+    EXPECT_EQ(splash->size(), control<QLabel>(*splash, "Image1")->pixmap().size());
+    EXPECT_FALSE(control<QTimer>(*splash, "Timer1")->isActive());
     QTest::qWait(30);
     EXPECT_FALSE(Ferme(splash));
 }
 
 TEST_F(FrmSplashTest, ClosesAtTheFirstTickOfItsTimer)
 {
-    splash->Timer1->setInterval(10);
-    splash->Timer1->start();
+    control<QTimer>(*splash, "Timer1")->setInterval(10);
+    control<QTimer>(*splash, "Timer1")->start();
     EXPECT_TRUE(QTest::qWaitFor([&] { return Ferme(splash); }, 2000));
 }
 
@@ -51,7 +55,8 @@ TEST_F(FrmSplashTest, ClosesOnAKeyPress)
 
 TEST_F(FrmSplashTest, ClosesOnAClickOnThePicture)
 {
-    QTest::mouseClick(splash->Image1, Qt::LeftButton, {}, splash->Image1->rect().center());
+    QTest::mouseClick(control<QLabel>(*splash, "Image1"), Qt::LeftButton, {},
+                      control<QLabel>(*splash, "Image1")->rect().center());
     EXPECT_TRUE(Ferme(splash));
 }
 

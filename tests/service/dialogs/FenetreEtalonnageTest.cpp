@@ -4,6 +4,7 @@
 #include "link/protocol/ConversionPression.h"
 #include "platform/ui/ScriptedUi.h"
 #include "simulator/InProcessSimulator.h"
+#include "tests/support/Controls.h"
 #include "tests/support/ExchangeLog.h"
 #include "tests/support/ProgramFolder.h"
 
@@ -14,6 +15,8 @@
 #include <memory>
 
 namespace {
+
+using testsupport::control;
 
 constexpr uint32_t kUnPoint = 0x1A2B;    // firmware 2.089
 constexpr uint32_t kDeuxPoints = 0x2B3C; // firmware 2.112
@@ -78,8 +81,10 @@ protected:
     // Idle, point sent, second point requested: Entrer, SortirEtalonnage, box 0, box 1.
     static std::array<bool, 4> Boutons(const service::Etalonnage& d)
     {
-        return {d.EntrerEtalonnage->isEnabled(), d.SortirEtalonnage->isEnabled(),
-                d.ValeurPressionReelle[0]->isEnabled(), d.ValeurPressionReelle[1]->isEnabled()};
+        return {control<QPushButton>(d, "EntrerEtalonnage")->isEnabled(),
+                control<QPushButton>(d, "SortirEtalonnage")->isEnabled(),
+                control<QLineEdit>(d, "ValeurPressionReelle", 0)->isEnabled(),
+                control<QLineEdit>(d, "ValeurPressionReelle", 1)->isEnabled()};
     }
 
     testsupport::TemporaryProgramFolder dossier;
@@ -101,20 +106,21 @@ TEST_F(EtalonnageTest, OnePointLoggerThroughEveryState)
 {
     auto d = Ouvre(kUnPoint);
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Etalonnage"));
-    EXPECT_FALSE(d->ValeurDateEtalonnage->text().isEmpty());
-    EXPECT_EQ(d->ValeurCapteurEtalonnage->text(), QStringLiteral("0-20 bar"));
-    EXPECT_EQ(d->Labelpressionlue[0]->text(), QStringLiteral("bar"));
-    EXPECT_EQ(d->ValeurPressionReelle[0]->text(), QStringLiteral("10.0")); // over 0-20 bar
-    EXPECT_EQ(d->ValeurPressionLue[0]->text(), QStringLiteral("10.2"));
-    EXPECT_TRUE(d->ValeurPressionLue[1]->isHidden());
-    EXPECT_EQ(d->Labeltextepressionlue[0]->text(), QStringLiteral("Pression lue"));
+    EXPECT_FALSE(control<QLabel>(*d, "ValeurDateEtalonnage")->text().isEmpty());
+    EXPECT_EQ(control<QLabel>(*d, "ValeurCapteurEtalonnage")->text(), QStringLiteral("0-20 bar"));
+    EXPECT_EQ(control<QLabel>(*d, "Labelpressionlue", 0)->text(), QStringLiteral("bar"));
+    EXPECT_EQ(control<QLineEdit>(*d, "ValeurPressionReelle", 0)->text(),
+              QStringLiteral("10.0")); // over 0-20 bar
+    EXPECT_EQ(control<QLabel>(*d, "ValeurPressionLue", 0)->text(), QStringLiteral("10.2"));
+    EXPECT_TRUE(control<QLabel>(*d, "ValeurPressionLue", 1)->isHidden());
+    EXPECT_EQ(control<QLabel>(*d, "Labeltextepressionlue", 0)->text(), QStringLiteral("Pression lue"));
     EXPECT_EQ(etat.etalonnage.valeur_etalonnage_bas, 500);
     EXPECT_EQ(etat.etalonnage.mesure_etalonnage_bas, 510);
     EXPECT_EQ(etat.etalonnage.valeur_etalonnage_haut, 0);
     EXPECT_EQ(Boutons(*d), kRepos);
 
-    d->ValeurPressionReelle[0]->setText(QStringLiteral("2.5"));
-    d->EntrerEtalonnage->click();
+    control<QLineEdit>(*d, "ValeurPressionReelle", 0)->setText(QStringLiteral("2.5"));
+    control<QPushButton>(*d, "EntrerEtalonnage")->click();
     const std::vector<std::string> w = Ecrits(kUnPoint);
     ASSERT_EQ(w.size(), 3u);
     EXPECT_EQ(w[0], "09 00 00 00 00 00 00 00");
@@ -127,15 +133,16 @@ TEST_F(EtalonnageTest, OnePointLoggerThroughEveryState)
     EXPECT_EQ(ui.messages[1].icone, ui::Icone::Information);
     EXPECT_EQ(simulateur.state(kUnPoint).calibrationMode, 1);
     EXPECT_EQ(Boutons(*d), kPointEnvoye);
-    EXPECT_EQ(d->ValeurCapteurEtalonnage->text(), QStringLiteral("0-10 bar"));
+    EXPECT_EQ(control<QLabel>(*d, "ValeurCapteurEtalonnage")->text(), QStringLiteral("0-10 bar"));
 
     ui.messages.clear();
-    d->SortirEtalonnage->click(); // one point: no question
+    control<QPushButton>(*d, "SortirEtalonnage")->click(); // one point: no question
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(simulateur.state(kUnPoint).calibrationMode, 0);
-    EXPECT_EQ(d->ValeurPressionLue[0]->text(), QStringLiteral("2.5")); // 250 + 4 points of error
+    EXPECT_EQ(control<QLabel>(*d, "ValeurPressionLue", 0)->text(),
+              QStringLiteral("2.5")); // 250 + 4 points of error
     EXPECT_EQ(etat.etalonnage.mesure_etalonnage_bas, 254);
-    EXPECT_EQ(d->Labelpressionlue[0]->text(), QStringLiteral("bar"));
+    EXPECT_EQ(control<QLabel>(*d, "Labelpressionlue", 0)->text(), QStringLiteral("bar"));
     EXPECT_EQ(Boutons(*d), kRepos);
 }
 
@@ -161,31 +168,32 @@ TEST_F(EtalonnageTest, ValuesShownTypedAndSentInOneScaleAndUnit)
                               .versionLow = 89,
                               .calibration = {.date = 1700000000, .scale = 0x11, .points = {{{500, 510}}}}});
         auto d = Ouvre(id, c.echelle, c.unite);
-        EXPECT_EQ(d->ValeurCapteurEtalonnage->text(), QStringLiteral("0-20 bar"));
-        EXPECT_EQ(d->Labelpressionreelle[0]->text(), QStringLiteral("bar"));
-        EXPECT_EQ(d->ValeurPressionReelle[0]->text(), QStringLiteral("10.0")) << c.tape;
-        d->ValeurPressionReelle[0]->setText(QString::fromLatin1(c.tape));
+        EXPECT_EQ(control<QLabel>(*d, "ValeurCapteurEtalonnage")->text(), QStringLiteral("0-20 bar"));
+        EXPECT_EQ(control<QLabel>(*d, "Labelpressionreelle", 0)->text(), QStringLiteral("bar"));
+        EXPECT_EQ(control<QLineEdit>(*d, "ValeurPressionReelle", 0)->text(), QStringLiteral("10.0"))
+            << c.tape;
+        control<QLineEdit>(*d, "ValeurPressionReelle", 0)->setText(QString::fromLatin1(c.tape));
         d->EntrerEtalonnage_Click();
         const std::vector<std::string> w = Ecrits(id);
         ASSERT_EQ(w.size(), 3u) << c.tape;
         EXPECT_EQ(w[1], c.point);
         EXPECT_EQ(w[2].substr(15, 2), c.echelleUnite);
         d->SortirEtalonnage_Click();
-        EXPECT_EQ(d->ValeurPressionReelle[0]->text(), QString::fromLatin1(c.relu));
-        EXPECT_EQ(d->Labelpressionreelle[0]->text(), QStringLiteral("bar"));
+        EXPECT_EQ(control<QLineEdit>(*d, "ValeurPressionReelle", 0)->text(), QString::fromLatin1(c.relu));
+        EXPECT_EQ(control<QLabel>(*d, "Labelpressionreelle", 0)->text(), QStringLiteral("bar"));
     }
 }
 
 TEST_F(EtalonnageTest, TwoPointLoggerThroughEveryState)
 {
     auto d = Ouvre(kDeuxPoints);
-    EXPECT_FALSE(d->ValeurPressionLue[1]->isHidden());
-    EXPECT_EQ(d->Labeltextepressionlue[0]->text(), QStringLiteral("Pression lue  1 "));
-    EXPECT_EQ(d->Labeltextepressionlue[1]->text(), QStringLiteral("Pression lue  2 "));
-    EXPECT_EQ(d->ValeurPressionReelle[1]->text(), QStringLiteral("9.0"));
+    EXPECT_FALSE(control<QLabel>(*d, "ValeurPressionLue", 1)->isHidden());
+    EXPECT_EQ(control<QLabel>(*d, "Labeltextepressionlue", 0)->text(), QStringLiteral("Pression lue  1 "));
+    EXPECT_EQ(control<QLabel>(*d, "Labeltextepressionlue", 1)->text(), QStringLiteral("Pression lue  2 "));
+    EXPECT_EQ(control<QLineEdit>(*d, "ValeurPressionReelle", 1)->text(), QStringLiteral("9.0"));
     EXPECT_EQ(etat.etalonnage.mesure_etalonnage_haut, 896);
 
-    d->ValeurPressionReelle[0]->setText(QStringLiteral("1"));
+    control<QLineEdit>(*d, "ValeurPressionReelle", 0)->setText(QStringLiteral("1"));
     d->EntrerEtalonnage_Click();
     EXPECT_EQ(simulateur.state(kDeuxPoints).calibrationMode, 1);
     ui.reponses = {ui::Reponse::Oui};
@@ -196,7 +204,7 @@ TEST_F(EtalonnageTest, TwoPointLoggerThroughEveryState)
     EXPECT_EQ(d->PointEnCours, 1);
     EXPECT_EQ(Boutons(*d), (std::array<bool, 4>{true, false, false, true}));
 
-    d->ValeurPressionReelle[1]->setText(QStringLiteral("8"));
+    control<QLineEdit>(*d, "ValeurPressionReelle", 1)->setText(QStringLiteral("8"));
     simulateur.clearExchangeLog(kDeuxPoints);
     d->EntrerEtalonnage_Click();
     EXPECT_EQ(Ecrits(kDeuxPoints)[1], "18 03 20 02 00 00 00 00"); // raw 800, point 2
@@ -213,7 +221,8 @@ TEST_F(EtalonnageTest, TwoPointLoggerThroughEveryState)
     EXPECT_EQ(etat.etalonnage.mesure_etalonnage_haut, 797);
 
     d->AffichePoints(1); // numbers never pile up
-    EXPECT_EQ(d->Labeltextepressionreelle[1]->text(), QStringLiteral("Pression réelle  2 "));
+    EXPECT_EQ(control<QLabel>(*d, "Labeltextepressionreelle", 1)->text(),
+              QStringLiteral("Pression réelle  2 "));
 }
 
 // The points the dialog reads are the main window's calibration at once: a reading
@@ -240,9 +249,9 @@ TEST_F(EtalonnageTest, SecondPointDeclinedEndsAsForOnePoint)
 TEST_F(EtalonnageTest, RefusalsSendNothing)
 {
     auto d = Ouvre(kDeuxPoints);
-    d->ValeurPressionReelle[1]->setText(QStringLiteral("abc")); // blocks point 1 too
+    control<QLineEdit>(*d, "ValeurPressionReelle", 1)->setText(QStringLiteral("abc")); // blocks point 1 too
     d->EntrerEtalonnage_Click();
-    EXPECT_EQ(d->ValeurPressionReelle[1]->text(), QStringLiteral("0"));
+    EXPECT_EQ(control<QLineEdit>(*d, "ValeurPressionReelle", 1)->text(), QStringLiteral("0"));
     EXPECT_TRUE(Ecrits(kDeuxPoints).empty());
     EXPECT_TRUE(ui.messages.empty());
 
@@ -255,7 +264,7 @@ TEST_F(EtalonnageTest, RefusalsSendNothing)
     } cas[] = {{kDeuxPoints, -1, true}, {kDeuxPoints, 16, true}, {kUnPoint, 0, false}};
     for (const auto& c : cas) {
         auto e = Ouvre(c.id, c.echelle, 0, c.bar);
-        e->ValeurPressionReelle[0]->setText(QStringLiteral("1"));
+        control<QLineEdit>(*e, "ValeurPressionReelle", 0)->setText(QStringLiteral("1"));
         e->EntrerEtalonnage_Click();
         EXPECT_TRUE(Ecrits(c.id).empty()) << c.id << ' ' << c.echelle;
         ASSERT_EQ(ui.messages.size(), 1u);
@@ -291,7 +300,7 @@ TEST_F(EtalonnageTest, SilentLoggerAtLoadKeepsTheDisplay)
     service::Etalonnage d(etat, usb, commandes, selections, {});
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].texte, QStringLiteral("T:Tavro Absent")); // the identity read's own message
-    EXPECT_EQ(d.ValeurDateEtalonnage->text(), QStringLiteral("---"));
+    EXPECT_EQ(control<QLabel>(d, "ValeurDateEtalonnage")->text(), QStringLiteral("---"));
     EXPECT_EQ(usb.HandleEcriture(), 0);
 }
 
@@ -304,9 +313,10 @@ TEST_F(EtalonnageTest, SecondPointReadAsZeroIsHiddenButStillOffered)
     etat.UsbID = 0x3C4D;
     service::Etalonnage d(etat, usb, commandes, selections,
                           {{QStringLiteral("a"), QStringLiteral("b")}, 0, {QStringLiteral("u0")}, 0, {}});
-    EXPECT_TRUE(d.ValeurPressionLue[1]->isHidden());
-    EXPECT_EQ(d.ValeurDateEtalonnage->text(), QStringLiteral("---")); // date 0: not calibrated
-    EXPECT_EQ(d.Labelpressionlue[0]->text(), QString());              // unit entry 8 is absent
+    EXPECT_TRUE(control<QLabel>(d, "ValeurPressionLue", 1)->isHidden());
+    EXPECT_EQ(control<QLabel>(d, "ValeurDateEtalonnage")->text(),
+              QStringLiteral("---"));                                        // date 0: not calibrated
+    EXPECT_EQ(control<QLabel>(d, "Labelpressionlue", 0)->text(), QString()); // unit entry 8 is absent
     d.EntrerEtalonnage_Click();
     ui.messages.clear();
     d.SortirEtalonnage_Click();
