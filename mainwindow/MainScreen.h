@@ -4,13 +4,17 @@
 // logger commands, and shares them with the other windows through its public members.
 //
 // It is composed of panels that own their controls: the device frame with the memory
-// gauge (CadreAppareil) and the recording settings column (PanneauReglages). Its own
-// work is split by concern: the design table of its other controls (MainScreenControls),
-// start-up and activation (MainScreenStartup.cpp), the menus (MainScreenMenus.cpp),
-// captions and help tips (MainScreenTextes.cpp), the pointer display (MainScreenPointeurs.cpp),
-// the summary of the settings (MainScreenResume.cpp),
-// reading and writing the recording parameters (MainScreenParametres.cpp,
-// MainScreenEcriture.cpp), over the plain rules of mainwindow/recording/.
+// gauge (CadreAppareil), the recording settings column (PanneauReglages) and the service
+// strip (ServiceStrip). Its own controls, the rest of the left column (MainScreenControls),
+// and its menus are private: other code and the tests reach a control by object name
+// (controle, and each panel's), or take values. Its work is split by concern: start-up
+// and activation (MainScreenStartup.cpp), the menus (MainScreenMenus.cpp), captions and
+// help tips (MainScreenTextes.cpp), the pointer display (MainScreenPointeurs.cpp), the
+// summary of the settings (MainScreenResume.cpp), reading and writing the recording
+// parameters (MainScreenParametres.cpp, MainScreenEcriture.cpp), over the plain rules of
+// mainwindow/recording/, the read-out (MainScreenLecture.cpp), the flash tools and the
+// service functions behind the strip's commands (MainScreenFlash.cpp, MainScreenService.cpp),
+// the SD import (MainScreenSD.cpp).
 //
 // Occupation is the busy guard (BusyGuard.h): every handler that opens the link runs
 // under a hold, taken by its control's connection (ConnexionOccupee.h), and is refused
