@@ -34,7 +34,7 @@ MainScreen::MainScreen(MainScreenDialogs& dialogues, liaison::AccesUsb& usb)
     CreeResume(zone);
     panneau_ = new PanneauReglages(zone, Registre, Etat, Selections, T,
                                    {[this] { Donne_Resume(); }, [this] { SuitSelections(); }});
-    CreeBandeService(zone);
+    strip_ = new ServiceStrip(zone, Registre);
     Image1->setPixmap(ImageSplash());
     setCentralWidget(zone);
     CreeMenus();

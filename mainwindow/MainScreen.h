@@ -4,13 +4,17 @@
 // logger commands, and shares them with the other windows through its public members.
 //
 // It is composed of panels that own their controls: the device frame with the memory
-// gauge (CadreAppareil) and the recording settings column (PanneauReglages). Its own
-// work is split by concern: the design table of its other controls (MainScreenControls),
-// start-up and activation (MainScreenStartup.cpp), the menus (MainScreenMenus.cpp),
-// captions and help tips (MainScreenTextes.cpp), the pointer display (MainScreenPointeurs.cpp),
-// the summary of the settings (MainScreenResume.cpp),
-// reading and writing the recording parameters (MainScreenParametres.cpp,
-// MainScreenEcriture.cpp), over the plain rules of mainwindow/recording/.
+// gauge (CadreAppareil), the recording settings column (PanneauReglages) and the service
+// strip (ServiceStrip). Its own controls, the rest of the left column (MainScreenControls),
+// and its menus are private: other code and the tests reach a control by object name
+// (controle, and each panel's), or take values. Its work is split by concern: start-up
+// and activation (MainScreenStartup.cpp), the menus (MainScreenMenus.cpp), captions and
+// help tips (MainScreenTextes.cpp), the pointer display (MainScreenPointeurs.cpp), the
+// summary of the settings (MainScreenResume.cpp), reading and writing the recording
+// parameters (MainScreenParametres.cpp, MainScreenEcriture.cpp), over the plain rules of
+// mainwindow/recording/, the read-out (MainScreenLecture.cpp), the flash tools and the
+// service functions behind the strip's commands (MainScreenFlash.cpp, MainScreenService.cpp),
+// the SD import (MainScreenSD.cpp).
 //
 // Occupation is the busy guard (BusyGuard.h): every handler that opens the link runs
 // under a hold, taken by its control's connection (ConnexionOccupee.h), and is refused
@@ -25,6 +29,7 @@
 #include "mainwindow/MainScreenControls.h"
 #include "mainwindow/MainScreenDialogs.h"
 #include "mainwindow/PanneauReglages.h"
+#include "mainwindow/ServiceStrip.h"
 #include "mainwindow/recording/Reglages.h"
 #include "service/readout/FichierEnregistrement.h"
 #include "service/readout/LectureMesures.h"
@@ -33,6 +38,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -47,7 +53,7 @@ struct ReleveEcran;
 
 namespace mainwindow {
 
-class MainScreen : public QMainWindow, public MainScreenControls {
+class MainScreen : public QMainWindow, private MainScreenControls {
 public:
     // dialogues: how the windows that MainScreen opens are shown (the real ones unless a
     // test scripts them); not owned, must outlive the window. usb: the platform access
@@ -124,9 +130,22 @@ public:
     void Donne_Resume();
     void NbMesures_Change();
 
-    // The device frame with the memory gauge, and the recording settings column.
+    // The device frame with the memory gauge, the recording settings column, and the
+    // service strip.
     CadreAppareil& cadreAppareil() const { return *cadre_; }
     PanneauReglages& panneauReglages() const { return *panneau_; }
+    ServiceStrip& serviceStrip() const { return *strip_; }
+    // A control of the window's own (the left column but the device frame) or a menu or
+    // menu entry, by object name; a panel's controls are the panel's.
+    template <class W> W* controle(const QString& nom) const
+    {
+        if (W* w = centralWidget()->findChild<W*>(nom, Qt::FindDirectChildrenOnly))
+            return w;
+        return menuBar()->findChild<W*>(nom);
+    }
+    // Every control of the window and its panels that has a caption or a tool tip, and
+    // every menu entry, in design order.
+    const ui::CaptionRegistry& registre() const { return Registre; }
 
     // T(key) for a message a technician's older config.xml may lack: the key, which is the
     // French text, stands in while the file has no text for it.
@@ -158,7 +177,16 @@ public:
     QString TexteLectureTerminee;
     QString TexteAbsent;
 
-    // Menus.
+    // The outer widths of the window, in twips: without the service strip, which starts
+    // where the narrow window ends, and with it.
+    static constexpr int kLargeurNormaleTwips = ServiceStrip::kLeftTwips;
+    static constexpr int kLargeurMaintenanceTwips = 14355;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // The menus.
     QMenu* MnuMode = nullptr;
     QAction* MnuSplash = nullptr;
     QAction* MnuModeAide = nullptr;
@@ -172,14 +200,6 @@ public:
     QMenu* mnuAide = nullptr;
     QAction* mnuApropos = nullptr;
 
-    // The outer widths of the window, in twips: without and with the service strip.
-    static constexpr int kLargeurNormaleTwips = 9300;
-    static constexpr int kLargeurMaintenanceTwips = 14355;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     void CreeMenus();
     // config.xml at chemin refused a save: the message, shown once per run.
     void SignaleReglagesNonEnregistres(const QString& chemin);
@@ -238,6 +258,7 @@ private:
     // The panels, children of the window's area.
     CadreAppareil* cadre_ = nullptr;
     PanneauReglages* panneau_ = nullptr;
+    ServiceStrip* strip_ = nullptr;
     // The production report keeps its texts from one report to the next (shared_ptr: the
     // type is incomplete here).
     std::shared_ptr<service::frmProduction> frmProduction_;

@@ -1,8 +1,9 @@
 #pragma once
-// The controls of the main window but its panels (CadreAppareil.h, PanneauReglages.h), under
-// the names the rest of the program uses for them. They are built from the window's design table
-// (MainScreenControls.cpp, platform/ui/DesignTable.h); building also records them, in design order, in the
-// caption registry that the language change walks.
+// The main window's own controls, the left column but the device frame: its commands, the
+// summary and the count. The window holds them privately, beside its panels (CadreAppareil.h,
+// PanneauReglages.h, ServiceStrip.h). They are built from the window's design table
+// (MainScreenControls.cpp, platform/ui/DesignTable.h); building also records them, in design
+// order, in the caption registry that the language change walks, which the panels join.
 #include "platform/ui/DesignTable.h"
 #include "platform/ui/UiServices.h"
 
@@ -24,6 +25,7 @@ struct MainScreenControls {
     QPushButton* Lire = nullptr;
     QPushButton* Ecrire = nullptr;
     QPushButton* LireSD = nullptr;
+    QPushButton* LireValeurs = nullptr;
     QPushButton* DateDemarrage = nullptr;
     QPushButton* VoirLesValeurs = nullptr;
     QPushButton* Sortir = nullptr;
@@ -37,52 +39,6 @@ struct MainScreenControls {
     QLabel* LabelNbMesures = nullptr;
     QLineEdit* NbMesures = nullptr;
 
-    // Service strip, uncovered by the wide window.
-    QLabel* Labelcorrection = nullptr;
-    std::array<QLineEdit*, 2> ValeurCorrection{};
-    QPushButton* CommandCorrection = nullptr;
-    QLabel* LabelSaisieNSerie = nullptr;
-    QLineEdit* ValeurNumeroSerie = nullptr;
-    QPushButton* ProgNumeroSerie = nullptr;
-    QPushButton* RAZNumeroSerie = nullptr;
-    QLabel* Label16 = nullptr;
-    QLabel* Label17 = nullptr;
-    QLabel* LabelEcriture = nullptr;
-    QLineEdit* PageEcriture = nullptr;
-    QLineEdit* BufferEcriture = nullptr;
-    QLabel* LabelLecture = nullptr;
-    QLineEdit* PageLecture = nullptr;
-    QLineEdit* BufferLecture = nullptr;
-    QPushButton* LireValeurs = nullptr;
-    QPushButton* TestDebitON = nullptr;
-    QPushButton* TestDebitOFF = nullptr;
-    QPushButton* LireEeprom = nullptr;
-    QPushButton* Command2 = nullptr;
-    QLabel* LabelNombredereset = nullptr;
-    QLineEdit* NbReset = nullptr;
-    QLabel* Label13 = nullptr;
-    QLineEdit* DateDernierReset = nullptr;
-    QPushButton* LireLaFlash = nullptr;
-    QPushButton* EcrireLaFlash = nullptr;
-    QLineEdit* page = nullptr;
-    QLineEdit* offset = nullptr;
-    QLineEdit* resultat = nullptr;
-    QLineEdit* ResultatMesure = nullptr;
-    QPushButton* LireValeursPage = nullptr;
-    QLabel* Label11 = nullptr;
-    QLineEdit* PageDebut = nullptr;
-    QLabel* Label12 = nullptr;
-    QLineEdit* PageFin = nullptr;
-    QGroupBox* FrameTest = nullptr;
-    QLabel* codetest = nullptr;
-    QLineEdit* Valeurcodetest = nullptr;
-    QLabel* ResultatTest = nullptr;
-    QLineEdit* Mesuretest = nullptr;
-    QPushButton* Test = nullptr;
-    QPushButton* LireValeurDetectionCapteur = nullptr;
-    QLineEdit* ValeurDetectionCapteur = nullptr;
-    QLabel* labelecart = nullptr;
-
     // The file dialogs of the window: what each one shows when a procedure opens it
     // through the UI services.
     ui::FiltreFichiers CommonDialog1;
@@ -95,10 +51,9 @@ struct MainScreenControls {
     // In design order, with the window's panels built in between: the commands at the
     // top of the left column on zone, whose size becomes the design client area (then
     // the device frame); the summary and the count at its bottom (then the settings
-    // column); the service strip.
+    // column and the service strip).
     void CreeCommandes(QWidget* zone);
     void CreeResume(QWidget* zone);
-    void CreeBandeService(QWidget* zone);
 };
 
 // The design client area, in twips.

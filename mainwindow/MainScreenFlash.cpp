@@ -20,12 +20,12 @@ void Refuse(MainScreen& f, const QString& cle)
     ui::Ui().MsgBox(f.T(cle), ui::Boutons::OK, ui::Icone::Exclamation, f.Etat.NomTavro);
 }
 
-// Two whole numbers of 16 bits typed in boxes; none, once the technician is told, when
-// either is not.
-std::optional<Nombres> NombresSaisis(MainScreen& f, const QLineEdit& a, const QLineEdit& b)
+// Two whole numbers of 16 bits typed in a pair of boxes; none, once the technician is
+// told, when either is not.
+std::optional<Nombres> NombresSaisis(MainScreen& f, const ServiceStrip::TypedPair& saisie)
 {
-    const std::optional<uint16_t> x = service::AdresseFlash(a.text());
-    const std::optional<uint16_t> y = service::AdresseFlash(b.text());
+    const std::optional<uint16_t> x = service::AdresseFlash(saisie.first);
+    const std::optional<uint16_t> y = service::AdresseFlash(saisie.second);
     if (!x || !y) {
         Refuse(f, QStringLiteral("Page ou offset invalide"));
         return std::nullopt;
@@ -37,7 +37,7 @@ std::optional<Nombres> NombresSaisis(MainScreen& f, const QLineEdit& a, const QL
 
 void MainScreen::LireValeursPage_Click()
 {
-    const std::optional<Nombres> pages = NombresSaisis(*this, *PageDebut, *PageFin);
+    const std::optional<Nombres> pages = NombresSaisis(*this, strip_->pageRange());
     if (!pages)
         return;
     const auto [premiere, derniere] = *pages;
@@ -52,10 +52,10 @@ void MainScreen::VidePagesFlash(uint16_t premiere, uint16_t derniere)
 {
     const ui::Pointeur pointeur = ui::Ui().PointeurActuel();
     ui::Ui().ChangePointeur(ui::Pointeur::Sablier);
-    LireValeursPage->setEnabled(false);
+    strip_->enablePageDump(false);
     const auto fin = [&] {
         ui::Ui().ChangePointeur(pointeur);
-        LireValeursPage->setEnabled(true);
+        strip_->enablePageDump(true);
     };
 
     Lire_Parametres();
@@ -104,32 +104,31 @@ void MainScreen::VidePagesFlash(uint16_t premiere, uint16_t derniere)
         MessageFichier(QStringLiteral("Impossible d'écrire le fichier"), programfolder::file(fichier),
                        ui::Icone::Critique);
     }
-    LireValeursPage->setEnabled(true);
+    strip_->enablePageDump(true);
 }
 
 void MainScreen::LireLaFlash_Click()
 {
-    const std::optional<Nombres> adresse = NombresSaisis(*this, *page, *offset);
+    const std::optional<Nombres> adresse = NombresSaisis(*this, strip_->flashAddress());
     if (!adresse)
         return;
     const auto [p, o] = *adresse;
-    resultat->clear();
-    ResultatMesure->clear();
+    strip_->showRecord(QString(), QString());
     // A failed read shows nothing: the link has reported it.
     const std::optional<liaison::HuitOctets> e = Commandes.Memoire_Flash(p, o);
     if (!e)
         return;
-    resultat->setText(service::TexteBrut(*e));
-    ResultatMesure->setText(service::TexteDecode(*e, ConversionCourante(), panneau_->texteUnite()));
+    strip_->showRecord(service::TexteBrut(*e),
+                       service::TexteDecode(*e, ConversionCourante(), panneau_->texteUnite()));
 }
 
 void MainScreen::EcrireLaFlash_Click()
 {
-    const std::optional<Nombres> adresse = NombresSaisis(*this, *page, *offset);
+    const std::optional<Nombres> adresse = NombresSaisis(*this, strip_->flashAddress());
     if (!adresse)
         return;
     const auto [p, o] = *adresse;
-    const std::optional<service::EnregistrementMesure> valeurs = service::ValeursBrutes(resultat->text());
+    const std::optional<service::EnregistrementMesure> valeurs = service::ValeursBrutes(strip_->rawRecord());
     if (!valeurs) {
         Refuse(*this, QStringLiteral("Il faut 8 valeurs de 0 à 255"));
         return;

@@ -9,6 +9,9 @@
 #include "service/LienLectureUsb.h"
 #include "service/readout/LectureMesures.h"
 
+#include <functional>
+#include <utility>
+
 namespace mainwindow {
 
 namespace {
@@ -16,25 +19,29 @@ namespace {
 // The window's side of the loop: the progress bar and its label, the yield, the cancel.
 class SuiviFenetre : public service::SuiviLecture {
 public:
-    explicit SuiviFenetre(MainScreen& f) : f_(f) {}
+    // suite: whether the read-out goes on.
+    SuiviFenetre(QProgressBar& barre, QLabel& compte, std::function<bool()> suite)
+        : barre_(barre), compte_(compte), suite_(std::move(suite))
+    {
+    }
 
     void Avance() override
     {
         // The bar stops one short of its maximum.
-        if (f_.ProgressBar2->maximum() > f_.ProgressBar2->value() + 1)
-            f_.ProgressBar2->setValue(f_.ProgressBar2->value() + 1);
+        if (barre_.maximum() > barre_.value() + 1)
+            barre_.setValue(barre_.value() + 1);
         ui::Ui().Cede();
     }
     void Compte(int ecrits, int maximum) override
     {
-        f_.Infos->setText(QString::number(ecrits) + u'/' + QString::number(maximum));
+        compte_.setText(QString::number(ecrits) + u'/' + QString::number(maximum));
     }
-    // A second click or an activation of the window clears the flag; Quit asks the hold
-    // to cancel.
-    bool Continue() override { return f_.LectureEnCours && !f_.Occupation.cancelRequested(); }
+    bool Continue() override { return suite_(); }
 
 private:
-    MainScreen& f_;
+    QProgressBar& barre_;
+    QLabel& compte_;
+    std::function<bool()> suite_;
 };
 
 } // namespace
@@ -49,9 +56,6 @@ void MainScreen::ConnecteLecture()
             if (LectureEnCours)
                 LitEnregistrements();
         });
-    ConnecteOccupe(Occupation, LireValeursPage, this, [this] { LireValeursPage_Click(); });
-    ConnecteOccupe(Occupation, LireLaFlash, this, [this] { LireLaFlash_Click(); });
-    ConnecteOccupe(Occupation, EcrireLaFlash, this, [this] { EcrireLaFlash_Click(); });
     ConnecteOccupe(Occupation, LireSD, this, [this] { LireSD_Click(); });
 }
 
@@ -120,7 +124,10 @@ void MainScreen::LitEnregistrements()
     ProgressBar2->setValue(ProgressBar2->minimum());
     Infos->show();
 
-    SuiviFenetre suivi(*this);
+    // A second click or an activation of the window clears the flag; Quit asks the hold
+    // to cancel.
+    SuiviFenetre suivi(*ProgressBar2, *Infos,
+                       [this] { return LectureEnCours && !Occupation.cancelRequested(); });
     const int maximum = ProgressBar2->maximum();
     service::FinLecture fin;
     int perdus = 0;

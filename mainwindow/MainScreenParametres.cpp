@@ -216,15 +216,14 @@ void MainScreen::Lire_Correction_Temps()
 {
     const auto octets = Commandes.LitEEpromInterne(service::kCelluleCorrectionTemps, true);
     const int32_t mot = octets ? General::OctetsVersLong(std::span(*octets).first<4>()) : 0;
-    ValeurCorrection[0]->setText(QString::number(mot));
-    const int32_t y = ValeurCorrection[0]->text().toInt();
-    const double w = y != 0 ? 1.0 / y : 0;
+    strip_->showCorrection(QString::number(mot));
+    const double w = mot != 0 ? 1.0 / mot : 0;
     if (w == 0)
-        ValeurCorrection[1]->setText(usernumber::fixed(8, 4, false));
-    else if (y == -1) // 8 / (1 + w) has no finite value: no period to show
-        ValeurCorrection[1]->clear();
+        strip_->showPeriod(usernumber::fixed(8, 4, false));
+    else if (mot == -1) // 8 / (1 + w) has no finite value: no period to show
+        strip_->showPeriod(QString());
     else
-        ValeurCorrection[1]->setText(usernumber::fixed(8 / (1 + w), 4, false));
+        strip_->showPeriod(usernumber::fixed(8 / (1 + w), 4, false));
 }
 
 } // namespace mainwindow

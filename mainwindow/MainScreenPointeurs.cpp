@@ -7,14 +7,10 @@ void MainScreen::Lecture_Pointeurs()
 {
     const liaison::LecturePointeurs lu = Commandes.Lecture_Pointeurs(cadre_->capacite());
     // The boxes take each reply as it came, echo or not.
-    if (lu.ecriture) {
-        PageEcriture->setText(QString::number(lu.ecriture->page));
-        BufferEcriture->setText(QString::number(lu.ecriture->offset));
-    }
-    if (lu.lecture) {
-        PageLecture->setText(QString::number(lu.lecture->page));
-        BufferLecture->setText(QString::number(lu.lecture->offset));
-    }
+    if (lu.ecriture)
+        strip_->showWritePointer(lu.ecriture->page, lu.ecriture->offset);
+    if (lu.lecture)
+        strip_->showReadPointer(lu.lecture->page, lu.lecture->offset);
     if (!lu.remplissage)
         return;
     panneau_->montreModeMemoire(!lu.depuis211);

@@ -4,7 +4,6 @@
 #include "mainwindow/MainScreen.h"
 
 #include "foundation/AnsiTextFile.h"
-#include "foundation/Gestion_Date.h"
 #include "foundation/ProgramFolder.h"
 #include "foundation/UserNumber.h"
 #include "foundation/XML.h"
@@ -22,18 +21,20 @@ namespace mainwindow {
 
 void MainScreen::ConnecteService()
 {
-    const auto bouton = [this](QPushButton* b, void (MainScreen::*handler)()) {
-        ConnecteOccupe(Occupation, b, this, [this, handler] { (this->*handler)(); });
-    };
-    bouton(LireEeprom, &MainScreen::LireEeprom_Click);
-    bouton(Command2, &MainScreen::Command2_Click);
-    bouton(ProgNumeroSerie, &MainScreen::ProgNumeroSerie_Click);
-    bouton(RAZNumeroSerie, &MainScreen::RAZNumeroSerie_Click);
-    bouton(CommandCorrection, &MainScreen::CommandCorrection_Click);
-    bouton(TestDebitON, &MainScreen::TestDebitON_Click);
-    bouton(TestDebitOFF, &MainScreen::TestDebitOFF_Click);
-    bouton(LireValeurDetectionCapteur, &MainScreen::LireValeurDetectionCapteur_Click);
-    bouton(Test, &MainScreen::Test_Click);
+    const auto handler = [this](void (MainScreen::*click)()) { return [this, click] { (this->*click)(); }; };
+    strip_->connectCommands(Occupation,
+                            {.readContext = handler(&MainScreen::LireEeprom_Click),
+                             .readResets = handler(&MainScreen::Command2_Click),
+                             .programSerialNumber = handler(&MainScreen::ProgNumeroSerie_Click),
+                             .clearSerialNumber = handler(&MainScreen::RAZNumeroSerie_Click),
+                             .applyCorrection = handler(&MainScreen::CommandCorrection_Click),
+                             .flowTestOn = handler(&MainScreen::TestDebitON_Click),
+                             .flowTestOff = handler(&MainScreen::TestDebitOFF_Click),
+                             .readSensorDetection = handler(&MainScreen::LireValeurDetectionCapteur_Click),
+                             .selfTest = handler(&MainScreen::Test_Click),
+                             .dumpPages = handler(&MainScreen::LireValeursPage_Click),
+                             .readFlash = handler(&MainScreen::LireLaFlash_Click),
+                             .writeFlash = handler(&MainScreen::EcrireLaFlash_Click)});
     ConnecteOccupe(Occupation, mnuEtalonnage, this, [this] { mnuEtalonnage_Click(); });
     connect(mnurapport, &QAction::triggered, this, [this] { mnurapport_Click(); });
     // The entry has inverted its own check mark before its command runs; refused, it
@@ -88,9 +89,7 @@ void MainScreen::Command2_Click()
             : Commandes.LitEEpromInterne(service::kCelluleDernierReset, true);
     if (!octets)
         return;
-    const service::CompteurResets c = service::DecodeResets(*octets);
-    NbReset->setText(QString::number(c.nombre));
-    DateDernierReset->setText(Gestion_Date::SecondesEnDate(c.dernier));
+    strip_->showResets(service::DecodeResets(*octets));
 }
 
 // Calibration.
@@ -188,7 +187,7 @@ void MainScreen::RetablitNumeroSerie(const QString& ancienneSerie)
     const QString serie = Commandes.LitNumeroSerieTavro();
     if (serie == ancienneSerie)
         return;
-    ValeurNumeroSerie->setText(ancienneSerie);
+    strip_->typeSerialNumber(ancienneSerie);
     if (!serie.isEmpty() && ProgrammeNumeroSerie())
         return;
     ui::Ui().MsgBox(
@@ -207,7 +206,7 @@ void MainScreen::ProgNumeroSerie_Click()
 
 bool MainScreen::ProgrammeNumeroSerie()
 {
-    const service::NumeroSerieSaisi saisi = service::LitNumeroSerieSaisi(ValeurNumeroSerie->text());
+    const service::NumeroSerieSaisi saisi = service::LitNumeroSerieSaisi(strip_->serialNumberTyped());
     if (!saisi.numero) {
         ui::Ui().MsgBox(saisi.refus, ui::Boutons::OK, ui::Icone::Aucune, Etat.NomTavro);
         return false;
@@ -226,7 +225,7 @@ void MainScreen::RAZNumeroSerie_Click()
 
 void MainScreen::CommandCorrection_Click()
 {
-    const service::CorrectionSaisie c = service::CalculeCorrection(ValeurCorrection[1]->text());
+    const service::CorrectionSaisie c = service::CalculeCorrection(strip_->periodTyped());
     if (c.issue == service::CorrectionSaisie::Issue::Rien)
         return;
     if (c.issue == service::CorrectionSaisie::Issue::HorsLimites) {
@@ -234,7 +233,7 @@ void MainScreen::CommandCorrection_Click()
                         ui::Icone::Exclamation, Etat.NomTavro);
         return;
     }
-    ValeurCorrection[0]->setText(usernumber::fixed(c.valeur, 4));
+    strip_->showCorrection(usernumber::fixed(c.valeur, 4));
     EchangeService(liaison::TrameEcritCorrectionTemps(c.valeur));
 }
 
@@ -263,19 +262,16 @@ void MainScreen::MnuFlowTest_Click()
 void MainScreen::LireValeurDetectionCapteur_Click()
 {
     const std::vector<uint8_t> r = EchangeService(liaison::TrameLitDetectionCapteur());
-    ValeurDetectionCapteur->setText(service::TexteDetectionCapteur(r));
+    strip_->showSensorDetection(service::TexteDetectionCapteur(r));
 }
 
 void MainScreen::Test_Click()
 {
-    Valeurcodetest->clear();
-    Mesuretest->clear();
+    strip_->showSelfTest({});
     const std::vector<uint8_t> r = EchangeService(liaison::TrameAutoTest());
     if (Etat.TimeOut)
         return;
-    const service::TextesAutoTest t = service::DecodeTextesAutoTest(r);
-    Valeurcodetest->setText(t.code);
-    Mesuretest->setText(t.mesure);
+    strip_->showSelfTest(service::DecodeTextesAutoTest(r));
 }
 
 // Production report.

@@ -5,6 +5,7 @@
 #include "mainwindow/dialogs/GSM.h"
 #include "platform/ui/ScriptedUi.h"
 #include "simulator/InProcessSimulator.h"
+#include "tests/mainwindow/MainScreenHarness.h"
 #include "tests/platform/ui/ModalDriver.h"
 #include "tests/support/ProgramFolder.h"
 
@@ -18,6 +19,8 @@
 #include <sstream>
 
 namespace {
+
+using testing_mainwindow::Fenetre;
 
 QByteArray Lit(const QString& chemin)
 {
@@ -93,19 +96,19 @@ TEST_P(AllWindowsTest, EveryWindowFindsEveryKeyItLooksUp)
         mainwindow::MainScreen f(mainwindow::VraisDialogues());
         FermeraLeDialogue(); // the device list, then the type selection it leads to
         f.Form_Load();
-        ASSERT_EQ(f.ListeLangues->currentText(), langue);
+        ASSERT_EQ(Fenetre<QComboBox>(f, "ListeLangues")->currentText(), langue);
 
-        f.MnuModeAide->trigger(); // help tips of every input control
-        f.MnuModeAide->trigger();
+        Fenetre<QAction>(f, "MnuModeAide")->trigger(); // help tips of every input control
+        Fenetre<QAction>(f, "MnuModeAide")->trigger();
 
         FermeraLeDialogue();
-        f.mnuApropos->trigger();
+        Fenetre<QAction>(f, "mnuApropos")->trigger();
         FermeraLeDialogue();
-        f.mnuconnect->trigger();
+        Fenetre<QAction>(f, "mnuconnect")->trigger();
         FermeraLeDialogue();
-        f.mnuEtalonnage->trigger();
+        Fenetre<QAction>(f, "mnuEtalonnage")->trigger();
         FermeraLeDialogue();
-        f.mnurapport->trigger();
+        Fenetre<QAction>(f, "mnurapport")->trigger();
 
         f.Form_Activate(); // the splash, when the file allows it
         QTest::qWait(50);
@@ -114,7 +117,7 @@ TEST_P(AllWindowsTest, EveryWindowFindsEveryKeyItLooksUp)
                 w->close();
         }
 
-        mainwindow::GSM gsm(f.Etat, f.ListeLangues->currentText());
+        mainwindow::GSM gsm(f.Etat, Fenetre<QComboBox>(f, "ListeLangues")->currentText());
         FermeraLeDialogue();
         gsm.exec();
         QTest::qWait(250); // the dialog drivers' last timers

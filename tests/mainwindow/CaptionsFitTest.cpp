@@ -72,7 +72,7 @@ TEST_P(CaptionsFitTest, EveryCaptionFitsItsControl)
     if (FaceEtroiteAbsente())
         GTEST_SKIP() << "no face of Arial's width is installed";
     Demarre(ConfigLivree(QString::fromUtf8(GetParam())));
-    for (const CaptionRegistry::Entry& e : f->Registre.entries()) {
+    for (const CaptionRegistry::Entry& e : f->registre().entries()) {
         if (!CaptionRegistry::HasCaption(e.kind) || e.kind == ControlKind::Menu ||
             CaptionRegistry::Caption(e).isEmpty())
             continue;

@@ -72,7 +72,7 @@ struct DialoguesScriptes : mainwindow::MainScreenDialogs {
 };
 
 // A control of a panel of the window, by object name (index: among the controls that
-// share it): of the settings column, of the device frame.
+// share it): of the settings column, of the device frame, of the service strip.
 template <class W> W* Controle(const mainwindow::Panneau& p, const char* nom, int index = 0)
 {
     W* w = p.controle<W>(QString::fromLatin1(nom), index);
@@ -86,6 +86,17 @@ template <class W> W* Reglage(const mainwindow::MainScreen& f, const char* nom, 
 template <class W> W* Appareil(const mainwindow::MainScreen& f, const char* nom)
 {
     return Controle<W>(f.cadreAppareil(), nom);
+}
+template <class W> W* Bande(const mainwindow::MainScreen& f, const char* nom, int index = 0)
+{
+    return Controle<W>(f.serviceStrip(), nom, index);
+}
+// A control of the window's own (its left column) or a menu or menu entry, by object name.
+template <class W> W* Fenetre(const mainwindow::MainScreen& f, const char* nom)
+{
+    W* w = f.controle<W>(QString::fromLatin1(nom));
+    EXPECT_NE(w, nullptr) << nom;
+    return w;
 }
 
 // What a click on a logger's line of the device list sets, without a device behind it.

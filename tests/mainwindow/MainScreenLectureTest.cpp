@@ -129,7 +129,7 @@ const QString kBase = QStringLiteral("2024-03-05-09-07-02");
 TEST_F(LectureTest, EmptyLoggerGivesHeaderOnlyFilesTheMessageAndTheChart)
 {
     Demarre();
-    f->LireValeurs->click();
+    Fenetre<QPushButton>(*f, "LireValeurs")->click();
     EXPECT_EQ(Fichier(kBase + ".txt"), kEntete);
     EXPECT_EQ(Fichier(kBase + ".err"), kEntete + "End Parity Control");
     ASSERT_EQ(ui.messages.size(), 1u);
@@ -144,8 +144,8 @@ TEST_F(LectureTest, EmptyLoggerGivesHeaderOnlyFilesTheMessageAndTheChart)
     EXPECT_FALSE(f->TexteParametres.isEmpty());
     EXPECT_EQ(dialogues.traces, QStringList{kBase + ".txt"});
     EXPECT_FALSE(f->LectureEnCours);
-    EXPECT_EQ(f->LireValeurs->text(), QStringLiteral("Lire les valeurs"));
-    EXPECT_TRUE(f->ProgressBar2->isHidden());
+    EXPECT_EQ(Fenetre<QPushButton>(*f, "LireValeurs")->text(), QStringLiteral("Lire les valeurs"));
+    EXPECT_TRUE(Fenetre<QProgressBar>(*f, "ProgressBar2")->isHidden());
     EXPECT_EQ(f->Nom_Fichier, kBase);
     EXPECT_EQ(Frames(10), 1);
 }
@@ -159,7 +159,7 @@ TEST_F(LectureTest, RecordsGroupedWithPulseAndParityFailure)
         c.records[3][6] ^= 0x40; // its parity fails: its group goes to the .err file
         c.settings.mode = 0x80;  // absolute pressure: the .err pressure lines take the offset off
     });
-    f->LireValeurs->click();
+    Fenetre<QPushButton>(*f, "LireValeurs")->click();
     // Each sample keeps the second it was measured in.
     EXPECT_EQ(Fichier(kBase + ".txt"), kEntete + "1700675456250;22/11/2023 17:50:56:250;400;4;;0 ;\r\n"
                                                  "1700675456000;22/11/2023 17:50:56:000;100;1;;0;\r\n"
@@ -202,10 +202,10 @@ TEST_F(LectureTest, SecondClickEndsAsAtTheEndOfData)
     int versionsAvant = -1, versionsApres = -1;
     ui.action = [&] {
         versionsAvant = Frames(9);
-        f->LireValeurs->click();
+        Fenetre<QPushButton>(*f, "LireValeurs")->click();
         versionsApres = Frames(9);
     };
-    f->LireValeurs->click();
+    Fenetre<QPushButton>(*f, "LireValeurs")->click();
     EXPECT_EQ(Frames(10), 5);
     // The cancelling click reads no version under the running read-out.
     EXPECT_EQ(versionsApres, versionsAvant);
@@ -220,7 +220,7 @@ TEST_F(LectureTest, SecondClickEndsAsAtTheEndOfData)
 // What a refused command must leave as it was: every text, check mark and enabled state.
 QStringList Controles(const mainwindow::MainScreen& w)
 {
-    QStringList e{w.windowTitle(), w.ListeLangues->currentText(), w.Selections.Langue};
+    QStringList e{w.windowTitle(), Fenetre<QComboBox>(w, "ListeLangues")->currentText(), w.Selections.Langue};
     for (const QLineEdit* b : w.findChildren<QLineEdit*>())
         e << b->objectName() + u'=' + b->text();
     for (const QLabel* l : w.findChildren<QLabel*>())
@@ -252,34 +252,39 @@ TEST_F(LectureTest, CommandsPressedDuringAReadOutAreRefusedAndSendNothing)
             c.records.push_back(sim::encodeRecord(0, t + s, static_cast<uint16_t>(s)));
     });
     // Inputs that each command would act on at once.
-    f->PageDebut->setText(QStringLiteral("0"));
-    f->PageFin->setText(QStringLiteral("0"));
-    f->page->setText(QStringLiteral("0"));
-    f->offset->setText(QStringLiteral("0"));
-    f->resultat->setText(QStringLiteral(" 1 2 3 4 5 6 7 8"));
-    f->ValeurNumeroSerie->setText(QStringLiteral("123"));
-    f->ValeurCorrection[1]->setText(QStringLiteral("7,9"));
+    Bande<QLineEdit>(*f, "PageDebut")->setText(QStringLiteral("0"));
+    Bande<QLineEdit>(*f, "PageFin")->setText(QStringLiteral("0"));
+    Bande<QLineEdit>(*f, "page")->setText(QStringLiteral("0"));
+    Bande<QLineEdit>(*f, "offset")->setText(QStringLiteral("0"));
+    Bande<QLineEdit>(*f, "resultat")->setText(QStringLiteral(" 1 2 3 4 5 6 7 8"));
+    Bande<QLineEdit>(*f, "ValeurNumeroSerie")->setText(QStringLiteral("123"));
+    Bande<QLineEdit>(*f, "ValeurCorrection", 1)->setText(QStringLiteral("7,9"));
     const std::pair<const char*, std::function<void()>> commandes[] = {
-        {"Lire", [&] { f->Lire->click(); }},
-        {"Ecrire", [&] { f->Ecrire->click(); }},
-        {"LireSD", [&] { f->LireSD->click(); }},
-        {"LireValeursPage", [&] { f->LireValeursPage->click(); }},
-        {"LireLaFlash", [&] { f->LireLaFlash->click(); }},
-        {"EcrireLaFlash", [&] { f->EcrireLaFlash->click(); }},
-        {"LireEeprom", [&] { f->LireEeprom->click(); }},
-        {"Command2", [&] { f->Command2->click(); }},
-        {"ProgNumeroSerie", [&] { f->ProgNumeroSerie->click(); }},
-        {"RAZNumeroSerie", [&] { f->RAZNumeroSerie->click(); }},
-        {"CommandCorrection", [&] { f->CommandCorrection->click(); }},
-        {"TestDebitON", [&] { f->TestDebitON->click(); }},
-        {"TestDebitOFF", [&] { f->TestDebitOFF->click(); }},
-        {"LireValeurDetectionCapteur", [&] { f->LireValeurDetectionCapteur->click(); }},
-        {"Test", [&] { f->Test->click(); }},
-        {"mnuconnect", [&] { f->mnuconnect->trigger(); }},
-        {"mnuEtalonnage", [&] { f->mnuEtalonnage->trigger(); }},
-        {"MnuFlowTest", [&] { f->MnuFlowTest->trigger(); }},
-        {"nmuBootLoad", [&] { f->nmuBootLoad->trigger(); }},
-        {"ListeLangues", [&] { f->ListeLangues->setCurrentIndex(1 - f->ListeLangues->currentIndex()); }},
+        {"Lire", [&] { Fenetre<QPushButton>(*f, "Lire")->click(); }},
+        {"Ecrire", [&] { Fenetre<QPushButton>(*f, "Ecrire")->click(); }},
+        {"LireSD", [&] { Fenetre<QPushButton>(*f, "LireSD")->click(); }},
+        {"LireValeursPage", [&] { Bande<QPushButton>(*f, "LireValeursPage")->click(); }},
+        {"LireLaFlash", [&] { Bande<QPushButton>(*f, "LireLaFlash")->click(); }},
+        {"EcrireLaFlash", [&] { Bande<QPushButton>(*f, "EcrireLaFlash")->click(); }},
+        {"LireEeprom", [&] { Bande<QPushButton>(*f, "LireEeprom")->click(); }},
+        {"Command2", [&] { Bande<QPushButton>(*f, "Command2")->click(); }},
+        {"ProgNumeroSerie", [&] { Bande<QPushButton>(*f, "ProgNumeroSerie")->click(); }},
+        {"RAZNumeroSerie", [&] { Bande<QPushButton>(*f, "RAZNumeroSerie")->click(); }},
+        {"CommandCorrection", [&] { Bande<QPushButton>(*f, "CommandCorrection")->click(); }},
+        {"TestDebitON", [&] { Bande<QPushButton>(*f, "TestDebitON")->click(); }},
+        {"TestDebitOFF", [&] { Bande<QPushButton>(*f, "TestDebitOFF")->click(); }},
+        {"LireValeurDetectionCapteur",
+         [&] { Bande<QPushButton>(*f, "LireValeurDetectionCapteur")->click(); }},
+        {"Test", [&] { Bande<QPushButton>(*f, "Test")->click(); }},
+        {"mnuconnect", [&] { Fenetre<QAction>(*f, "mnuconnect")->trigger(); }},
+        {"mnuEtalonnage", [&] { Fenetre<QAction>(*f, "mnuEtalonnage")->trigger(); }},
+        {"MnuFlowTest", [&] { Fenetre<QAction>(*f, "MnuFlowTest")->trigger(); }},
+        {"nmuBootLoad", [&] { Fenetre<QAction>(*f, "nmuBootLoad")->trigger(); }},
+        {"ListeLangues",
+         [&] {
+             Fenetre<QComboBox>(*f, "ListeLangues")
+                 ->setCurrentIndex(1 - Fenetre<QComboBox>(*f, "ListeLangues")->currentIndex());
+         }},
     };
     // A dialog that a command should not have opened is counted and closed.
     int dialogs = 0;
@@ -304,7 +309,7 @@ TEST_F(LectureTest, CommandsPressedDuringAReadOutAreRefusedAndSendNothing)
             ++pressees;
         }
     };
-    f->LireValeurs->click();
+    Fenetre<QPushButton>(*f, "LireValeurs")->click();
     EXPECT_EQ(pressees, static_cast<int>(std::size(commandes)));
     EXPECT_EQ(dialogs, 0);
     EXPECT_EQ(dialogues.listes, listes);
@@ -345,16 +350,16 @@ TEST_P(FermetureEnCours, EndsTheOperationAsAtTheEndOfItsDataThenCloses)
             l.records.push_back(sim::encodeRecord(0, t + s, static_cast<uint16_t>(s)));
     });
     f->show();
-    f->PageDebut->setText(QStringLiteral("0"));
-    f->PageFin->setText(QStringLiteral("2"));
+    Bande<QLineEdit>(*f, "PageDebut")->setText(QStringLiteral("0"));
+    Bande<QLineEdit>(*f, "PageFin")->setText(QStringLiteral("2"));
     bool ouverteApresLeClic = false, lienApresLeClic = false;
     ui.declencheA = ui.cessions + 5;
     ui.action = [&] {
-        c.boutonQuit ? f->Sortir->click() : void(f->close());
+        c.boutonQuit ? Fenetre<QPushButton>(*f, "Sortir")->click() : void(f->close());
         ouverteApresLeClic = f->isVisible();
         lienApresLeClic = f->Usb.HandleLecture() != 0;
     };
-    (c.pages ? f->LireValeursPage : f->LireValeurs)->click();
+    (c.pages ? Bande<QPushButton>(*f, "LireValeursPage") : Fenetre<QPushButton>(*f, "LireValeurs"))->click();
     EXPECT_TRUE(ouverteApresLeClic);
     EXPECT_EQ(lienApresLeClic, c.lienTenu);
     EXPECT_EQ(Frames(static_cast<uint8_t>(c.code)), c.echanges);
@@ -388,7 +393,7 @@ TEST_F(LectureTest, ActivationLeavesTheReadOutRunning)
     });
     ui.declencheA = ui.cessions + 3;
     ui.action = [this] { f->Form_Activate(); };
-    f->LireValeurs->click();
+    Fenetre<QPushButton>(*f, "LireValeurs")->click();
     EXPECT_EQ(Frames(10), 51);
     EXPECT_EQ(Fichier(kBase + ".txt").count("\r\n"), 1 + 50);
     ASSERT_EQ(ui.messages.size(), 1u);
@@ -410,8 +415,8 @@ TEST_P(SecondClic, SaysTheRecordingIsIncomplete)
             c.records.push_back(sim::encodeRecord(0, t + s, static_cast<uint16_t>(s)));
     });
     ui.declencheA = ui.cessions + 5;
-    ui.action = [this] { f->LireValeurs->click(); };
-    f->LireValeurs->click();
+    ui.action = [this] { Fenetre<QPushButton>(*f, "LireValeurs")->click(); };
+    Fenetre<QPushButton>(*f, "LireValeurs")->click();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].texte, FinLecture(kBase + ".txt", 5));
     EXPECT_EQ(ui.messages[0].icone, ui::Icone::Exclamation);
@@ -429,7 +434,7 @@ TEST_F(LectureTest, SixEmptyReadsAbortAndSayTheRecordingIsIncomplete)
     });
     ui.declencheA = ui.cessions + 4;
     ui.action = [this] { simulateur.control("fault 1A2B kind=noreply code=10 instant=1"); };
-    f->LireValeurs->click();
+    Fenetre<QPushButton>(*f, "LireValeurs")->click();
     EXPECT_EQ(Frames(10), 4 + 6);
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[0].texte, QStringLiteral("Tavro Absent"));
@@ -439,7 +444,7 @@ TEST_F(LectureTest, SixEmptyReadsAbortAndSayTheRecordingIsIncomplete)
     EXPECT_EQ(Fichier(kBase + ".err"), kEntete); // no End Parity Control
     EXPECT_TRUE(dialogues.traces.empty());
     EXPECT_TRUE(dialogues.commentaires.empty());
-    EXPECT_EQ(f->LireValeurs->text(), QStringLiteral("LireValeurs"));
+    EXPECT_EQ(Fenetre<QPushButton>(*f, "LireValeurs")->text(), QStringLiteral("LireValeurs"));
     EXPECT_FALSE(f->LectureEnCours);
 }
 
@@ -455,7 +460,7 @@ TEST_P(ReponseInutilisable, IsCountedAndNeverWritten)
     });
     ui.declencheA = ui.cessions + 4;
     ui.action = [this] { simulateur.control(std::string("fault 1A2B code=10 times=1 ") + GetParam()); };
-    f->LireValeurs->click();
+    Fenetre<QPushButton>(*f, "LireValeurs")->click();
     const QByteArray txt = Fichier(kBase + ".txt");
     EXPECT_EQ(txt.count("\r\n"), 1 + 9);
     EXPECT_FALSE(txt.contains(";0;0;;0;")) << txt.toStdString();
@@ -484,7 +489,7 @@ TEST_F(LectureTest, FullDiskStopsTheReadOut)
     });
     {
         testsupport::ScopedFileSizeLimit disque(100000);
-        f->LireValeurs->click();
+        Fenetre<QPushButton>(*f, "LireValeurs")->click();
     }
     const QByteArray txt = Fichier(kBase + ".txt");
     EXPECT_TRUE(txt.endsWith("\r\n"));
@@ -510,13 +515,13 @@ TEST_F(LectureTest, FilesThatCannotBeCreatedStopBeforeTheLinkOpens)
 {
     Demarre();
     ASSERT_TRUE(QDir(dossier->chemin()).mkdir(kBase + ".txt"));
-    f->LireValeurs->click();
+    Fenetre<QPushButton>(*f, "LireValeurs")->click();
     EXPECT_EQ(Frames(10), 0);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].texte, QStringLiteral("Impossible de créer le fichier ") +
                                         QDir(dossier->chemin()).filePath(kBase + ".txt"));
     EXPECT_FALSE(f->LectureEnCours);
-    EXPECT_EQ(f->LireValeurs->text(), QStringLiteral("LireValeurs"));
+    EXPECT_EQ(Fenetre<QPushButton>(*f, "LireValeurs")->text(), QStringLiteral("LireValeurs"));
     EXPECT_FALSE(Existe(kBase + ".err"));
     EXPECT_TRUE(dialogues.traces.empty());
 }
@@ -527,9 +532,9 @@ TEST_F(LectureTest, PageDumpOfAPreloadedFlash)
     Demarre([](sim::LoggerConfig& c) {
         c.records = {sim::encodeRecord(0, t, 528), sim::encodePulseRecord(t, 3, 100)};
     });
-    f->PageDebut->setText(QStringLiteral("0"));
-    f->PageFin->setText(QStringLiteral("0"));
-    f->LireValeursPage->click();
+    Bande<QLineEdit>(*f, "PageDebut")->setText(QStringLiteral("0"));
+    Bande<QLineEdit>(*f, "PageFin")->setText(QStringLiteral("0"));
+    Bande<QPushButton>(*f, "LireValeursPage")->click();
     const QString nom = QStringLiteral("2024-3-5-9-7-2.dmp");
     const QByteArray dump = Fichier(nom);
     ASSERT_TRUE(dump.startsWith("page;buffer;Date Heure;Valeur;Pression;unit\xE9\r\n"
@@ -540,7 +545,7 @@ TEST_F(LectureTest, PageDumpOfAPreloadedFlash)
     EXPECT_EQ(dump.count("\r\n"), 1 + 66);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].texte, QStringLiteral("Valeurs stockées dans le fichier ") + nom);
-    EXPECT_TRUE(f->LireValeursPage->isEnabled());
+    EXPECT_TRUE(Bande<QPushButton>(*f, "LireValeursPage")->isEnabled());
     EXPECT_EQ(f->Nom_Fichier, QStringLiteral("2024-3-5-9-7-2"));
     EXPECT_EQ(Frames(20), 66);
 }
@@ -548,17 +553,17 @@ TEST_F(LectureTest, PageDumpOfAPreloadedFlash)
 TEST_F(LectureTest, PageDumpStopsAtTheFirstFailedRead)
 {
     Demarre();
-    f->PageDebut->setText(QStringLiteral("2"));
-    f->PageFin->setText(QStringLiteral("4"));
+    Bande<QLineEdit>(*f, "PageDebut")->setText(QStringLiteral("2"));
+    Bande<QLineEdit>(*f, "PageFin")->setText(QStringLiteral("4"));
     ui.declencheA = ui.cessions + 70;
     ui.action = [this] { simulateur.control("fault 1A2B kind=noreply code=20"); };
-    f->LireValeursPage->click();
+    Bande<QPushButton>(*f, "LireValeursPage")->click();
     EXPECT_EQ(Frames(20), 70);
     EXPECT_EQ(Fichier(QStringLiteral("2024-3-5-9-7-2.dmp")).count("\r\n"), 1 + 69);
     ASSERT_EQ(ui.messages.size(), 2u); // the link's, then where the dump stopped
     EXPECT_EQ(ui.messages[1].texte,
               QStringLiteral("Lecture de la flash interrompue à la page 3, offset 24 : 2024-3-5-9-7-2.dmp"));
-    EXPECT_TRUE(f->LireValeursPage->isEnabled());
+    EXPECT_TRUE(Bande<QPushButton>(*f, "LireValeursPage")->isEnabled());
 }
 
 TEST_F(LectureTest, BadAddressesAreRefusedBeforeAnyExchange)
@@ -573,21 +578,21 @@ TEST_F(LectureTest, BadAddressesAreRefusedBeforeAnyExchange)
                  {"0", "70000", "Page ou offset invalide"}};
     for (const auto& c : pages) {
         ui.messages.clear();
-        f->PageDebut->setText(QString::fromUtf8(c.debut));
-        f->PageFin->setText(QString::fromUtf8(c.fin));
-        f->LireValeursPage->click();
+        Bande<QLineEdit>(*f, "PageDebut")->setText(QString::fromUtf8(c.debut));
+        Bande<QLineEdit>(*f, "PageFin")->setText(QString::fromUtf8(c.fin));
+        Bande<QPushButton>(*f, "LireValeursPage")->click();
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].texte, QString::fromUtf8(c.message));
     }
     ui.messages.clear();
-    f->page->setText(QStringLiteral("1"));
-    f->offset->setText(QStringLiteral("-8"));
-    f->LireLaFlash->click();
-    f->offset->setText(QStringLiteral("8"));
-    f->resultat->setText(QStringLiteral(" 1 2 3 4 5 6 7"));
-    f->EcrireLaFlash->click();
-    f->resultat->setText(QStringLiteral(" 1 2 3 4 5 6 7 300"));
-    f->EcrireLaFlash->click();
+    Bande<QLineEdit>(*f, "page")->setText(QStringLiteral("1"));
+    Bande<QLineEdit>(*f, "offset")->setText(QStringLiteral("-8"));
+    Bande<QPushButton>(*f, "LireLaFlash")->click();
+    Bande<QLineEdit>(*f, "offset")->setText(QStringLiteral("8"));
+    Bande<QLineEdit>(*f, "resultat")->setText(QStringLiteral(" 1 2 3 4 5 6 7"));
+    Bande<QPushButton>(*f, "EcrireLaFlash")->click();
+    Bande<QLineEdit>(*f, "resultat")->setText(QStringLiteral(" 1 2 3 4 5 6 7 300"));
+    Bande<QPushButton>(*f, "EcrireLaFlash")->click();
     ASSERT_EQ(ui.messages.size(), 3u);
     EXPECT_EQ(ui.messages[0].texte, QStringLiteral("Page ou offset invalide"));
     EXPECT_EQ(ui.messages[2].texte, QStringLiteral("Il faut 8 valeurs de 0 à 255"));
@@ -599,22 +604,23 @@ TEST_F(LectureTest, FlashRecordRoundTrip)
     Demarre([](sim::LoggerConfig& c) {
         c.records = {sim::encodeRecord(0, 1, 1), sim::Record{0, 0, 101, 94, 63, 128, 170, 16}};
     });
-    f->page->setText(QStringLiteral("0"));
-    f->offset->setText(QStringLiteral("8"));
-    f->LireLaFlash->click();
-    EXPECT_EQ(f->resultat->text(), QStringLiteral(" 0 0 101 94 63 128 170 16"));
-    EXPECT_EQ(f->ResultatMesure->text(), QStringLiteral("22/11/2023 17:50:56-528-5,28  FR bar-0"));
+    Bande<QLineEdit>(*f, "page")->setText(QStringLiteral("0"));
+    Bande<QLineEdit>(*f, "offset")->setText(QStringLiteral("8"));
+    Bande<QPushButton>(*f, "LireLaFlash")->click();
+    EXPECT_EQ(Bande<QLineEdit>(*f, "resultat")->text(), QStringLiteral(" 0 0 101 94 63 128 170 16"));
+    EXPECT_EQ(Bande<QLineEdit>(*f, "ResultatMesure")->text(),
+              QStringLiteral("22/11/2023 17:50:56-528-5,28  FR bar-0"));
 
-    f->resultat->setText(QStringLiteral(" 2 1 101 94 63 128 170 99"));
-    f->EcrireLaFlash->click();
-    f->LireLaFlash->click();
+    Bande<QLineEdit>(*f, "resultat")->setText(QStringLiteral(" 2 1 101 94 63 128 170 99"));
+    Bande<QPushButton>(*f, "EcrireLaFlash")->click();
+    Bande<QPushButton>(*f, "LireLaFlash")->click();
     // The eighth value travels in neither frame: the flash keeps its byte.
-    EXPECT_EQ(f->resultat->text(), QStringLiteral(" 2 1 101 94 63 128 170 16"));
+    EXPECT_EQ(Bande<QLineEdit>(*f, "resultat")->text(), QStringLiteral(" 2 1 101 94 63 128 170 16"));
 
     simulateur.control("fault 1A2B kind=noreply code=20");
-    f->LireLaFlash->click();
-    EXPECT_TRUE(f->resultat->text().isEmpty());
-    EXPECT_TRUE(f->ResultatMesure->text().isEmpty());
+    Bande<QPushButton>(*f, "LireLaFlash")->click();
+    EXPECT_TRUE(Bande<QLineEdit>(*f, "resultat")->text().isEmpty());
+    EXPECT_TRUE(Bande<QLineEdit>(*f, "ResultatMesure")->text().isEmpty());
 }
 
 class ImportSDTest : public LectureTest {

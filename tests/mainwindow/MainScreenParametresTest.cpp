@@ -78,9 +78,9 @@ protected:
 
 TEST_F(ParametresEtalonneTest, ReadShowsEveryParameterAndWritesTheReport)
 {
-    f->Lire->click();
+    Fenetre<QPushButton>(*f, "Lire")->click();
     EXPECT_FALSE(f->Etat.TimeOut);
-    EXPECT_TRUE(f->Lire->isEnabled());
+    EXPECT_TRUE(Fenetre<QPushButton>(*f, "Lire")->isEnabled());
     EXPECT_EQ(Appareil<QLabel>(*f, "Version")->text(), QStringLiteral("(1) 20.98"));
     EXPECT_EQ(Appareil<QLabel>(*f, "NumeroSerie")->text(), QStringLiteral("10042"));
     EXPECT_EQ(Appareil<QLabel>(*f, "TensionPile")->text(), QStringLiteral("3.60 V."));
@@ -107,11 +107,11 @@ TEST_F(ParametresEtalonneTest, ReadShowsEveryParameterAndWritesTheReport)
     EXPECT_EQ(Reglage<QLineEdit>(*f, "CoefImpulsion")->text(), QStringLiteral("2.5"));
     EXPECT_EQ(Reglage<QLineEdit>(*f, "UniteImpulsion")->text(), QStringLiteral("psi     "));
     EXPECT_EQ(Reglage<QComboBox>(*f, "ListeTemps")->currentIndex(), 2);
-    EXPECT_EQ(f->ValeurCorrection[0]->text(), QStringLiteral("7"));
-    EXPECT_EQ(f->ValeurCorrection[1]->text(), QStringLiteral("7.0000"));
+    EXPECT_EQ(Bande<QLineEdit>(*f, "ValeurCorrection", 0)->text(), QStringLiteral("7"));
+    EXPECT_EQ(Bande<QLineEdit>(*f, "ValeurCorrection", 1)->text(), QStringLiteral("7.0000"));
     EXPECT_DOUBLE_EQ(f->Etat.etalonnage.pente_etalonnage(), 800.0 / 770.0);
     EXPECT_EQ(f->Etat.CapaciteMemoire, 540606);
-    EXPECT_FALSE(f->ResumeAcquisition->text().isEmpty());
+    EXPECT_FALSE(Fenetre<QLabel>(*f, "ResumeAcquisition")->text().isEmpty());
 
     const QStringList lignes = f->TexteParametres.split(QStringLiteral("\r\n"));
     for (const char* l :
@@ -143,13 +143,13 @@ TEST_F(ParametresTest, CalibrationModeStopsTheReadAfterTheCalibrationDate)
 TEST_F(ParametresTest, UnpluggedLoggerShowsOneMessageAndNoClockCorrection)
 {
     simulateur.unplug(kId);
-    f->Lire->click();
+    Fenetre<QPushButton>(*f, "Lire")->click();
     EXPECT_EQ(MessagesLien(), 1);
     EXPECT_TRUE(f->Etat.TimeOut);
     EXPECT_EQ(f->Etat.TypeTavro, 0);
-    EXPECT_EQ(f->ValeurCorrection[0]->text(), QStringLiteral("0"));
-    EXPECT_EQ(f->ValeurCorrection[1]->text(), QStringLiteral("8.0000"));
-    EXPECT_TRUE(f->Lire->isEnabled());
+    EXPECT_EQ(Bande<QLineEdit>(*f, "ValeurCorrection", 0)->text(), QStringLiteral("0"));
+    EXPECT_EQ(Bande<QLineEdit>(*f, "ValeurCorrection", 1)->text(), QStringLiteral("8.0000"));
+    EXPECT_TRUE(Fenetre<QPushButton>(*f, "Lire")->isEnabled());
 }
 
 // No answer to the calibration request: no calibration at all, no message, and the read
@@ -237,7 +237,7 @@ void Applique(MainScreen& w, const Configuration& c)
     Reglage<QLineEdit>(w, "Seuil1")->setText(c.seuil1);
     Reglage<QLineEdit>(w, "Seuil2")->setText(c.seuil2);
     if (c.immediat) {
-        w.DateDemarrage->click();
+        Fenetre<QPushButton>(w, "DateDemarrage")->click();
     } else {
         Reglage<QDateEdit>(w, "DTPicker1")->setDate(QDate(2030, 5, 6));
         Reglage<QTimeEdit>(w, "DTPicker2")->setTime(QTime(7, 8, 9));
@@ -278,9 +278,9 @@ QStringList Releve(const MainScreen& w)
                      Reglage<QLineEdit>(w, "CoefImpulsion")->text(),
                      Reglage<QLineEdit>(w, "UniteImpulsion")->text().leftJustified(8, u' '),
                      QString::number(Reglage<QComboBox>(w, "ListeTemps")->currentIndex()),
-                     w.ResumeAcquisition->text(),
-                     w.ResumeBuffer->text(),
-                     w.ResumeMonoCoup->text()};
+                     Fenetre<QLabel>(w, "ResumeAcquisition")->text(),
+                     Fenetre<QLabel>(w, "ResumeBuffer")->text(),
+                     Fenetre<QLabel>(w, "ResumeMonoCoup")->text()};
     if (Reglage<QComboBox>(w, "ListePeriodeEchantillonage")->currentIndex() == 0)
         r << Reglage<QLineEdit>(w, "DureeSaisie")->text();
     return r;
@@ -338,11 +338,11 @@ TEST_F(ParametresTest, WriteThenReadGivesEveryControlBack)
         Applique(*f, c);
         const QStringList avant = Releve(*f);
         ui.messages.clear();
-        f->Ecrire->click();
+        Fenetre<QPushButton>(*f, "Ecrire")->click();
         EXPECT_EQ(Releve(*f), avant);
         EXPECT_EQ(MessagesFin(), 1);
         EXPECT_EQ(MessagesLien(), 0);
-        EXPECT_TRUE(f->Ecrire->isEnabled());
+        EXPECT_TRUE(Fenetre<QPushButton>(*f, "Ecrire")->isEnabled());
         EXPECT_EQ(ui.pointeur, ui::Pointeur::Defaut);
 
         const sim::LoggerState s = simulateur.state(kId);
@@ -379,7 +379,7 @@ TEST_F(ParametresTest, WriteSendsItsFramesInOrderWithItsWaits)
     c.coef = QStringLiteral("1");
     c.uniteImpulsion = QStringLiteral("psi");
     Applique(*f, c);
-    f->mnuChargeRapide->setChecked(true);
+    Fenetre<QAction>(*f, "mnuChargeRapide")->setChecked(true);
     simulateur.clearExchangeLog(kId);
     ui.attentes.clear();
     const uint32_t maintenant = static_cast<uint32_t>(*Gestion_Date::DateEnSecondes(ui.heure, std::nullopt));
@@ -389,7 +389,7 @@ TEST_F(ParametresTest, WriteSendsItsFramesInOrderWithItsWaits)
         return QString::asprintf("%02X %02X %02X %02X", v >> 24, (v >> 16) & 255, (v >> 8) & 255, v & 255)
             .toStdString();
     };
-    f->Ecrire->click();
+    Fenetre<QPushButton>(*f, "Ecrire")->click();
 
     std::vector<std::string> attendu = {
         "1C 00 00 00 00 00 00 00",              // calibrated-scale check
@@ -425,7 +425,7 @@ TEST_F(ParametresTest, FailureAtEachExchangeInTurnShowsOneMessageAndNeverSuccess
     const QStringList tape = Releve(*f);
     const uint64_t debut = simulateur.state(kId).exchanges;
     simulateur.clearExchangeLog(kId);
-    f->Ecrire->click();
+    Fenetre<QPushButton>(*f, "Ecrire")->click();
     const uint64_t echanges = simulateur.state(kId).exchanges - debut;
     const std::vector<std::string> trames = Ecrits();
     ASSERT_EQ(MessagesFin(), 1);
@@ -439,12 +439,12 @@ TEST_F(ParametresTest, FailureAtEachExchangeInTurnShowsOneMessageAndNeverSuccess
         simulateur.clearFaults(kId);
         const uint64_t base = simulateur.state(kId).exchanges;
         simulateur.addFault(kId, sim::FaultRule{sim::FaultKind::NoReply, std::nullopt, base + i, 0, 1});
-        f->Ecrire->click();
+        Fenetre<QPushButton>(*f, "Ecrire")->click();
         // A calibration request (28, 26) may go unanswered: the write goes on and is done.
         const bool silencieux = trames[i - 1].rfind("1C", 0) == 0 || trames[i - 1].rfind("1A", 0) == 0;
         EXPECT_EQ(MessagesLien(), silencieux ? 0 : 1) << trames[i - 1];
         EXPECT_EQ(MessagesFin(), silencieux ? 1 : 0) << trames[i - 1];
-        EXPECT_TRUE(f->Ecrire->isEnabled());
+        EXPECT_TRUE(Fenetre<QPushButton>(*f, "Ecrire")->isEnabled());
         EXPECT_EQ(f->Usb.HandleEcriture(), 0);
         EXPECT_EQ(f->Usb.HandleLecture(), 0);
         EXPECT_EQ(ui.pointeur, ui::Pointeur::Defaut);
@@ -459,7 +459,8 @@ TEST_F(ParametresTest, FailureAtEachExchangeInTurnShowsOneMessageAndNeverSuccess
 TEST_F(ParametresTest, CustomPeriodIsWrittenAsShown)
 {
     const auto langue = [&](const char* nom) {
-        f->ListeLangues->setCurrentIndex(f->ListeLangues->findText(QString::fromUtf8(nom)));
+        Fenetre<QComboBox>(*f, "ListeLangues")
+            ->setCurrentIndex(Fenetre<QComboBox>(*f, "ListeLangues")->findText(QString::fromUtf8(nom)));
     };
     const auto personnalisee = [&] {
         Reglage<QComboBox>(*f, "ListePeriodeEchantillonage")->setCurrentIndex(0);
@@ -496,14 +497,14 @@ TEST_F(ParametresTest, CustomPeriodIsWrittenAsShown)
         c.choisit();
         const QString montre = QString::fromUtf8(c.montre);
         EXPECT_EQ(Reglage<QLineEdit>(*f, "DureeSaisie")->text(), montre);
-        EXPECT_TRUE(f->ResumeAcquisition->text().contains(u' ' + montre + u' '))
-            << f->ResumeAcquisition->text().toStdString();
+        EXPECT_TRUE(Fenetre<QLabel>(*f, "ResumeAcquisition")->text().contains(u' ' + montre + u' '))
+            << Fenetre<QLabel>(*f, "ResumeAcquisition")->text().toStdString();
         const double depart =
             *Gestion_Date::DateEnSecondes(QDateTime(Reglage<QDateEdit>(*f, "DTPicker1")->date(), QTime(0, 0)),
                                           Reglage<QTimeEdit>(*f, "DTPicker2")->time());
         EXPECT_EQ(Reglage<QLabel>(*f, "DerniereMesure")->text(),
                   Gestion_Date::SecondesEnDate(depart + c.huitiemes / 8.0 * f->Etat.CapaciteMemoire));
-        f->Ecrire->click();
+        Fenetre<QPushButton>(*f, "Ecrire")->click();
         EXPECT_EQ(simulateur.state(kId).settings.samplingPeriod, c.huitiemes);
         EXPECT_EQ(Reglage<QComboBox>(*f, "ListePeriodeEchantillonage")->currentIndex(), 0);
         EXPECT_EQ(Reglage<QLineEdit>(*f, "DureeSaisie")->text(), montre);
@@ -515,10 +516,10 @@ TEST_F(ParametresTest, CustomPeriodIsWrittenAsShown)
 TEST_F(ParametresTest, PeriodNoEntryHoldsIsReadAsTheCustomOneAndKept)
 {
     simulateur.withLogger(kId, [](sim::Logger& l) { l.handle(liaison::TrameEcritDepart(1800000000, 20)); });
-    f->Lire->click();
+    Fenetre<QPushButton>(*f, "Lire")->click();
     EXPECT_EQ(Reglage<QComboBox>(*f, "ListePeriodeEchantillonage")->currentIndex(), 0);
     EXPECT_EQ(Reglage<QLineEdit>(*f, "DureeSaisie")->text(), QStringLiteral("2.5"));
-    f->Ecrire->click();
+    Fenetre<QPushButton>(*f, "Ecrire")->click();
     EXPECT_EQ(simulateur.state(kId).settings.samplingPeriod, 20);
 }
 
@@ -536,7 +537,7 @@ TEST_F(ParametresTest, LanguageChangeKeepsEverySettingTheWriteSends)
     c.seuil2 = QStringLiteral("101.5");
     c.commentaire = QStringLiteral("ABC");
     Applique(*f, c);
-    f->Ecrire->click();
+    Fenetre<QPushButton>(*f, "Ecrire")->click();
     const auto parametres = [&] {
         const sim::RecordingSettings r = simulateur.state(kId).settings;
         return std::tuple(r.programmedStart, r.samplingPeriod, r.mode, r.threshold1, r.threshold2, r.scale,
@@ -545,9 +546,10 @@ TEST_F(ParametresTest, LanguageChangeKeepsEverySettingTheWriteSends)
     const auto avant = parametres();
     EXPECT_EQ(std::get<5>(avant), 1 * 16 + 0);
 
-    f->ListeLangues->setCurrentIndex(f->ListeLangues->findText(QStringLiteral("English")));
+    Fenetre<QComboBox>(*f, "ListeLangues")
+        ->setCurrentIndex(Fenetre<QComboBox>(*f, "ListeLangues")->findText(QStringLiteral("English")));
     ui.messages.clear();
-    f->Ecrire->click();
+    Fenetre<QPushButton>(*f, "Ecrire")->click();
     EXPECT_EQ(MessagesFin(), 1);
     EXPECT_EQ(parametres(), avant);
 }
@@ -558,11 +560,11 @@ TEST_F(ParametresTest, ValuesTheLoggerCannotTakeAreRefusedBeforeAnythingIsSent)
         prepare();
         simulateur.clearExchangeLog(kId);
         ui.messages.clear();
-        f->Ecrire->click();
+        Fenetre<QPushButton>(*f, "Ecrire")->click();
         EXPECT_TRUE(simulateur.exchangeLog(kId).empty());
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].icone, ui::Icone::Exclamation);
-        EXPECT_TRUE(f->Ecrire->isEnabled());
+        EXPECT_TRUE(Fenetre<QPushButton>(*f, "Ecrire")->isEnabled());
     };
     refuse([&] { Reglage<QLineEdit>(*f, "CoefImpulsion")->setText(QStringLiteral("1e39")); });
     Reglage<QLineEdit>(*f, "CoefImpulsion")->setText(QStringLiteral("1"));
@@ -583,9 +585,9 @@ TEST_F(ParametresTest, CancelAtTheConfirmationWritesNothing)
 {
     ui.reponses.push_back(ui::Reponse::Annuler);
     simulateur.clearExchangeLog(kId);
-    f->Ecrire->click();
+    Fenetre<QPushButton>(*f, "Ecrire")->click();
     EXPECT_TRUE(simulateur.exchangeLog(kId).empty());
-    EXPECT_TRUE(f->Ecrire->isEnabled());
+    EXPECT_TRUE(Fenetre<QPushButton>(*f, "Ecrire")->isEnabled());
     EXPECT_EQ(f->Usb.HandleEcriture(), 0);
     EXPECT_TRUE(ui.changementsPointeur.empty());
 }
@@ -594,7 +596,7 @@ TEST_F(ParametresEtalonneTest, WriteRefusesASensorOtherThanTheCalibratedOne)
 {
     Reglage<QComboBox>(*f, "ListeEchelles")->setCurrentIndex(1); // calibrated on entry 0
     simulateur.clearExchangeLog(kId);
-    f->Ecrire->click();
+    Fenetre<QPushButton>(*f, "Ecrire")->click();
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[1].icone, ui::Icone::Critique);
     EXPECT_TRUE(ui.messages[1].texte.startsWith(QStringLiteral("FR 0-20 bar <> FR 0-10 bar : ")))
@@ -626,11 +628,12 @@ TEST_F(ParametresTest, ThresholdBoxesClampInEitherSeparator)
 
 TEST_F(ParametresTest, LanguageChangeRefreshesTheSummary)
 {
-    EXPECT_TRUE(f->ResumeAcquisition->text().endsWith(QStringLiteral(" FR 15")));
-    f->ListeLangues->setCurrentIndex(f->ListeLangues->findText(QStringLiteral("English")));
-    EXPECT_TRUE(f->ResumeAcquisition->text().endsWith(QStringLiteral(" EN 15")))
-        << f->ResumeAcquisition->text().toStdString();
-    EXPECT_EQ(f->ResumeMonoCoup->text(), QStringLiteral(" "));
+    EXPECT_TRUE(Fenetre<QLabel>(*f, "ResumeAcquisition")->text().endsWith(QStringLiteral(" FR 15")));
+    Fenetre<QComboBox>(*f, "ListeLangues")
+        ->setCurrentIndex(Fenetre<QComboBox>(*f, "ListeLangues")->findText(QStringLiteral("English")));
+    EXPECT_TRUE(Fenetre<QLabel>(*f, "ResumeAcquisition")->text().endsWith(QStringLiteral(" EN 15")))
+        << Fenetre<QLabel>(*f, "ResumeAcquisition")->text().toStdString();
+    EXPECT_EQ(Fenetre<QLabel>(*f, "ResumeMonoCoup")->text(), QStringLiteral(" "));
 }
 
 } // namespace

@@ -82,7 +82,7 @@ TEST_F(RealDialogsTest, AboutBoxIsOwnedByTheWindowAndNamesTheProduct)
         proprietaire = w->parentWidget();
         titre = w->windowTitle();
     });
-    f.mnuApropos->trigger();
+    Fenetre<QAction>(f, "mnuApropos")->trigger();
     EXPECT_EQ(proprietaire, &f);
     EXPECT_EQ(titre, QStringLiteral("About Norvane Tavro"));
 }
@@ -100,7 +100,7 @@ TEST_F(RealDialogsTest, ChartWindowIsModalAndOwnedByTheWindow)
         titre = w->windowTitle();
         courbeCachee = w->findChild<QWidget*>("TChart1")->isHidden();
     });
-    QTest::mouseClick(f.VoirLesValeurs, Qt::LeftButton);
+    QTest::mouseClick(Fenetre<QPushButton>(f, "VoirLesValeurs"), Qt::LeftButton);
     EXPECT_EQ(proprietaire, &f);
     EXPECT_EQ(titre, QStringLiteral("Norvane Tavro"));
     EXPECT_TRUE(courbeCachee);

@@ -49,8 +49,8 @@ TEST_F(MainScreenTest, CancelledListShowsTheTypeSelectionWhoseChoiceNamesTheWind
     EXPECT_EQ(dialogues.selections, 1);
     EXPECT_FALSE(f->Etat.Connected);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Norvane Tavro 33"));
-    EXPECT_FALSE(f->LireSD->isHidden());
-    EXPECT_TRUE(f->LireValeurs->isHidden());
+    EXPECT_FALSE(Fenetre<QPushButton>(*f, "LireSD")->isHidden());
+    EXPECT_TRUE(Fenetre<QPushButton>(*f, "LireValeurs")->isHidden());
 }
 
 TEST_F(MainScreenTest, UnusableConfigStopsTheStartWithOneMessageAndWritesNothing)
@@ -96,7 +96,7 @@ TEST_F(MainScreenTest, LoadSetsTheRecordingDefaultsAndMenuMarks)
     EXPECT_EQ(f->Etat.etalonnage.correction_etalonnage(), 0);
     EXPECT_EQ(Reglage<QDateEdit>(*f, "DTPicker1")->date(), QDate(2024, 2, 29));
     EXPECT_EQ(Reglage<QTimeEdit>(*f, "DTPicker2")->time(), QTime(13, 45, 10));
-    EXPECT_TRUE(f->ProgressBar2->isHidden());
+    EXPECT_TRUE(Fenetre<QProgressBar>(*f, "ProgressBar2")->isHidden());
     EXPECT_TRUE(Reglage<QGroupBox>(*f, "Frame1")->isHidden());
     EXPECT_TRUE(Reglage<QGroupBox>(*f, "Frame3")->isHidden());
     EXPECT_TRUE(Reglage<QRadioButton>(*f, "BufferTournant")->isChecked());
@@ -110,14 +110,14 @@ TEST_F(MainScreenTest, LoadSetsTheRecordingDefaultsAndMenuMarks)
     EXPECT_EQ(Reglage<QComboBox>(*f, "ListeTemps")->currentIndex(), 1);
     EXPECT_EQ(Reglage<QRadioButton>(*f, "AMPM", 0)->text(), QStringLiteral("12h"));
     EXPECT_EQ(Reglage<QRadioButton>(*f, "AMPM", 1)->text(), QStringLiteral("24h"));
-    EXPECT_TRUE(f->MnuSplash->isChecked());
-    EXPECT_FALSE(f->MnuModeAide->isChecked());
+    EXPECT_TRUE(Fenetre<QAction>(*f, "MnuSplash")->isChecked());
+    EXPECT_FALSE(Fenetre<QAction>(*f, "MnuModeAide")->isChecked());
     EXPECT_FALSE(f->AideValide);
-    EXPECT_FALSE(f->mnuModeAvance->isChecked());
-    EXPECT_FALSE(f->mnuChargeRapide->isChecked());
+    EXPECT_FALSE(Fenetre<QAction>(*f, "mnuModeAvance")->isChecked());
+    EXPECT_FALSE(Fenetre<QAction>(*f, "mnuChargeRapide")->isChecked());
     // The flow-test entry carries a mark, off until a flow test is switched on.
-    EXPECT_TRUE(f->MnuFlowTest->isCheckable());
-    EXPECT_FALSE(f->MnuFlowTest->isChecked());
+    EXPECT_TRUE(Fenetre<QAction>(*f, "MnuFlowTest")->isCheckable());
+    EXPECT_FALSE(Fenetre<QAction>(*f, "MnuFlowTest")->isChecked());
 }
 
 // The start pickers keep to logger time, whose count is a signed 32-bit number.
@@ -197,7 +197,7 @@ TEST_F(MainScreenTest, FastChargeMarkComesFromTheSettingComparedAsANumber)
     for (const auto& c : cas) {
         SCOPED_TRACE(c.valeur.value_or(QStringLiteral("(missing)")).toStdString());
         Demarre(ConfigXml(Reglages(QStringLiteral("Charge_Rapide"), c.valeur)));
-        EXPECT_EQ(f->mnuChargeRapide->isChecked(), c.coche);
+        EXPECT_EQ(Fenetre<QAction>(*f, "mnuChargeRapide")->isChecked(), c.coche);
     }
 }
 
@@ -240,24 +240,25 @@ TEST_F(MainScreenTest, ControlsSitInsideTheirParentsAndTheVisibleOnesDoNotOverla
 {
     for (const QString& langue : {QStringLiteral("Français"), QStringLiteral("English")}) {
         Demarre();
-        f->ListeLangues->setCurrentIndex(f->ListeLangues->findText(langue));
-        ASSERT_EQ(f->ListeLangues->currentText(), langue);
+        Fenetre<QComboBox>(*f, "ListeLangues")
+            ->setCurrentIndex(Fenetre<QComboBox>(*f, "ListeLangues")->findText(langue));
+        ASSERT_EQ(Fenetre<QComboBox>(*f, "ListeLangues")->currentText(), langue);
         Reglage<QRadioButton>(*f, "DeuxSeuils")->setChecked(true);
         Reglage<QRadioButton>(*f, "BufferNonTournant")->setChecked(true);
         Reglage<QComboBox>(*f, "ListePeriodeEchantillonage")->setCurrentIndex(0);
-        const std::vector<QWidget*> colonne = {f->Lire,          f->Ecrire,         f->LireSD,
-                                               f->DateDemarrage, f->VoirLesValeurs, f->Sortir};
+        const std::vector<QWidget*> colonne = {
+            Fenetre<QPushButton>(*f, "Lire"),           Fenetre<QPushButton>(*f, "Ecrire"),
+            Fenetre<QPushButton>(*f, "LireSD"),         Fenetre<QPushButton>(*f, "DateDemarrage"),
+            Fenetre<QPushButton>(*f, "VoirLesValeurs"), Fenetre<QPushButton>(*f, "Sortir")};
         for (std::size_t i = 1; i < colonne.size(); ++i) {
             SCOPED_TRACE(colonne[i]->objectName().toStdString());
             EXPECT_EQ(colonne[i]->x(), colonne[0]->x());
             EXPECT_GE(colonne[i]->y(), colonne[i - 1]->geometry().bottom());
         }
-        const std::vector<QWidget*> gauche = {f->ListeLangues,
-                                              f->Lire,
-                                              Appareil<QProgressBar>(*f, "ProgressBar1"),
-                                              Appareil<QGroupBox>(*f, "Frame6"),
-                                              f->ResumeSeuil,
-                                              f->ProgressBar2};
+        const std::vector<QWidget*> gauche = {
+            Fenetre<QComboBox>(*f, "ListeLangues"),     Fenetre<QPushButton>(*f, "Lire"),
+            Appareil<QProgressBar>(*f, "ProgressBar1"), Appareil<QGroupBox>(*f, "Frame6"),
+            Fenetre<QLabel>(*f, "ResumeSeuil"),         Fenetre<QProgressBar>(*f, "ProgressBar2")};
         // Compared in the window's area: the device frame is a panel of its own.
         const auto place = [this](QWidget* w) {
             return QRect(w->mapTo(f->centralWidget(), QPoint(0, 0)), w->size());
@@ -267,7 +268,7 @@ TEST_F(MainScreenTest, ControlsSitInsideTheirParentsAndTheVisibleOnesDoNotOverla
                 EXPECT_FALSE(place(gauche[i]).intersects(place(gauche[j])))
                     << gauche[i]->objectName().toStdString() << " / "
                     << gauche[j]->objectName().toStdString();
-        EXPECT_EQ(f->Test->parentWidget(), f->FrameTest);
+        EXPECT_EQ(Bande<QPushButton>(*f, "Test")->parentWidget(), Bande<QGroupBox>(*f, "FrameTest"));
 
         // Each type is first seen with the Advanced Options the type before left, then
         // with the other state: the pulse frame follows the type it is shown for.
@@ -307,13 +308,13 @@ TEST_F(MainScreenTest, TabRunsDownEachColumnFromTheTop)
         Reglage<QRadioButton>(*f, "DeuxSeuils")->setChecked(true);
         const std::vector<QWidget*> montres = ControlesMontres(*f);
         std::vector<QWidget*> arrets; // the Tab stops, in the order Tab visits them
-        QWidget* w = f->ListeLangues;
+        QWidget* w = Fenetre<QComboBox>(*f, "ListeLangues");
         do {
             if (std::find(montres.begin(), montres.end(), w) != montres.end() && w->isEnabled() &&
                 (w->focusPolicy() & Qt::TabFocus))
                 arrets.push_back(w);
             w = w->nextInFocusChain();
-        } while (w != f->ListeLangues);
+        } while (w != Fenetre<QComboBox>(*f, "ListeLangues"));
         std::vector<QWidget*> attendu = arrets;
         std::stable_sort(attendu.begin(), attendu.end(),
                          [&](QWidget* a, QWidget* b) { return place(a) < place(b); });
@@ -331,14 +332,15 @@ TEST_F(MainScreenTest, EveryNamedControlIsInTheCaptionRegistry)
 {
     Demarre();
     QSet<QObject*> inscrits;
-    for (const auto& e : f->Registre.entries())
+    for (const auto& e : f->registre().entries())
         inscrits.insert(e.object);
     for (QWidget* w : f->centralWidget()->findChildren<QWidget*>()) {
         if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))) {
             EXPECT_TRUE(inscrits.contains(w)) << w->objectName().toStdString();
         }
     }
-    for (QAction* a : {f->MnuMode->menuAction(), f->mnuconnect, f->mnuAide->menuAction(), f->mnuApropos})
+    for (QAction* a : {Fenetre<QMenu>(*f, "MnuMode")->menuAction(), Fenetre<QAction>(*f, "mnuconnect"),
+                       Fenetre<QMenu>(*f, "mnuAide")->menuAction(), Fenetre<QAction>(*f, "mnuApropos")})
         EXPECT_TRUE(inscrits.contains(a)) << a->objectName().toStdString();
 }
 
@@ -352,8 +354,8 @@ TEST_F(MainScreenTest, SdCardTypesImportValuesTheOthersReadThemInTheSamePlace)
         dialogues.choixAppareil = Choisit(type, QStringLiteral("X"));
         f->mnuconnect_Click();
         const bool sd = type == 19 || type == 20;
-        EXPECT_EQ(f->LireSD->isHidden(), !sd);
-        EXPECT_EQ(f->LireValeurs->isHidden(), sd);
+        EXPECT_EQ(Fenetre<QPushButton>(*f, "LireSD")->isHidden(), !sd);
+        EXPECT_EQ(Fenetre<QPushButton>(*f, "LireValeurs")->isHidden(), sd);
         for (QWidget* w : {static_cast<QWidget*>(Reglage<QLabel>(*f, "Label8")),
                            static_cast<QWidget*>(Reglage<QLabel>(*f, "DureeEnregistrement")),
                            static_cast<QWidget*>(Appareil<QProgressBar>(*f, "ProgressBar1")),
@@ -365,7 +367,8 @@ TEST_F(MainScreenTest, SdCardTypesImportValuesTheOthersReadThemInTheSamePlace)
                            static_cast<QWidget*>(Reglage<QRadioButton>(*f, "AMPM", 1))})
             EXPECT_EQ(w->isHidden(), !sd) << w->objectName().toStdString();
         if (!sd) {
-            EXPECT_EQ(f->LireValeurs->pos(), QPoint(ui::twipsToPixels(2190), ui::twipsToPixels(1123)));
+            EXPECT_EQ(Fenetre<QPushButton>(*f, "LireValeurs")->pos(),
+                      QPoint(ui::twipsToPixels(2190), ui::twipsToPixels(1123)));
         }
         EXPECT_EQ(f->windowTitle(), QStringLiteral("Norvane X"));
     }
@@ -385,7 +388,10 @@ protected:
 TEST_F(ActivationTest, WidthFollowsMaintenanceAtEveryActivation)
 {
     Demarre(ConfigXml(Reglages(QStringLiteral("Maintenance"), QStringLiteral("False"))));
-    const QRect bande = f->ValeurNumeroSerie->geometry().translated(f->centralWidget()->pos());
+    // Placed in the window's area: the service strip is a panel of its own.
+    const QLineEdit* serie = Bande<QLineEdit>(*f, "ValeurNumeroSerie");
+    const QRect bande = QRect(serie->mapTo(f->centralWidget(), QPoint(0, 0)), serie->size())
+                            .translated(f->centralWidget()->pos());
     Active(f.get());
     EXPECT_EQ(f->width(), ui::twipsToPixels(9300));
     EXPECT_FALSE(f->rect().contains(bande));
@@ -410,11 +416,11 @@ TEST_F(ActivationTest, WidthFollowsMaintenanceAtEveryActivation)
 TEST_F(ActivationTest, SplashShowsOncePerRunAtTheFirstActivationThatAllowsIt)
 {
     Demarre(ConfigXml(Reglages(QStringLiteral("Splash"), QStringLiteral("False"))));
-    EXPECT_FALSE(f->MnuSplash->isChecked());
+    EXPECT_FALSE(Fenetre<QAction>(*f, "MnuSplash")->isChecked());
     Active(f.get());
     EXPECT_EQ(dialogues.splashs, 0);
 
-    f->MnuSplash->trigger();
+    Fenetre<QAction>(*f, "MnuSplash")->trigger();
     EXPECT_EQ(dossier->reglage(QStringLiteral("Splash")), QStringLiteral("True"));
     Revient();
     EXPECT_EQ(dialogues.splashs, 1);
@@ -423,7 +429,7 @@ TEST_F(ActivationTest, SplashShowsOncePerRunAtTheFirstActivationThatAllowsIt)
     Revient();
     EXPECT_EQ(dialogues.splashs, 1);
 
-    f->MnuSplash->trigger();
+    Fenetre<QAction>(*f, "MnuSplash")->trigger();
     EXPECT_EQ(dossier->reglage(QStringLiteral("Splash")), QStringLiteral("False"));
 }
 
@@ -540,7 +546,7 @@ TEST_F(LoggerTest, QuittingClosesTheLinkAndEveryOtherWindow)
     QWidget graphique;
     graphique.show();
     f->show();
-    f->Sortir->click();
+    Fenetre<QPushButton>(*f, "Sortir")->click();
     EXPECT_EQ(f->Usb.HandleEcriture(), 0);
     EXPECT_EQ(f->Usb.HandleLecture(), 0);
     EXPECT_FALSE(f->isVisible());
@@ -581,13 +587,13 @@ TEST_P(AffichagePointeurs, ShowsTheFillByFirmware)
     Appareil<QLabel>(*f, "Capacite")->setText(QStringLiteral("Remplissage mémoire"));
     f->Lecture_Pointeurs();
     const auto s = simulateur.state(kAutre);
-    EXPECT_EQ(f->PageEcriture->text(), QString::number(s.writePointer.page));
-    EXPECT_EQ(f->BufferLecture->text(), QString::number(s.readPointer.offset));
+    EXPECT_EQ(Bande<QLineEdit>(*f, "PageEcriture")->text(), QString::number(s.writePointer.page));
+    EXPECT_EQ(Bande<QLineEdit>(*f, "BufferLecture")->text(), QString::number(s.readPointer.offset));
     EXPECT_EQ(Reglage<QGroupBox>(*f, "Frame2")->isVisibleTo(f.get()), GetParam().frame2);
     EXPECT_EQ(Appareil<QLabel>(*f, "Capacite")->text(), QString::fromUtf8(GetParam().capacite));
     EXPECT_EQ(Appareil<QLabel>(*f, "ValeurCapacite")->text(), QString::fromUtf8(GetParam().valeur));
     EXPECT_EQ(Appareil<QProgressBar>(*f, "ProgressBar1")->value(), 0);
-    EXPECT_EQ(f->ProgressBar2->maximum(), 0);
+    EXPECT_EQ(Fenetre<QProgressBar>(*f, "ProgressBar2")->maximum(), 0);
 }
 
 // "Records" is not in the test's config.xml: its first lookup reads as empty.
@@ -623,24 +629,25 @@ TEST_F(LoggerTest, QuitDuringALongOperationCancelsItAndClosesWhenItEnds)
     f->Etat.UsbID = static_cast<int32_t>(kId);
     f->show();
     const int listes = dialogues.listes;
-    const QString langue = f->ListeLangues->currentText();
+    const QString langue = Fenetre<QComboBox>(*f, "ListeLangues")->currentText();
     bool ouverteAuClic = false;
     int cessions = 0;
     ui.surCession = [&] {
         if (++cessions != 2)
             return;
         // Everything that would open or close the link meanwhile is refused.
-        f->mnuconnect->trigger();
-        f->ListeLangues->setCurrentIndex(1 - f->ListeLangues->currentIndex());
+        Fenetre<QAction>(*f, "mnuconnect")->trigger();
+        Fenetre<QComboBox>(*f, "ListeLangues")
+            ->setCurrentIndex(1 - Fenetre<QComboBox>(*f, "ListeLangues")->currentIndex());
         EXPECT_EQ(OperationLongue(*f, 1), -1);
-        f->Sortir->click();
+        Fenetre<QPushButton>(*f, "Sortir")->click();
         ouverteAuClic = f->isVisible() && f->Usb.HandleLecture() != 0;
     };
     EXPECT_EQ(OperationLongue(*f, 10), 2);
     ui.surCession = nullptr;
     EXPECT_TRUE(ouverteAuClic);
     EXPECT_EQ(dialogues.listes, listes);
-    EXPECT_EQ(f->ListeLangues->currentText(), langue);
+    EXPECT_EQ(Fenetre<QComboBox>(*f, "ListeLangues")->currentText(), langue);
     EXPECT_EQ(f->Selections.Langue, langue);
     EXPECT_FALSE(f->Etat.TimeOut);
     // The hold ended: the window closed then, with the link.
@@ -700,13 +707,19 @@ TEST_F(LoggerTest, ControlsThatUseTheLinkAreRefusedWhileItIsHeld)
         EXPECT_EQ(dialogues.listes, listes);
     };
     for (QAbstractButton* b :
-         {f->Lire, f->Ecrire, f->LireValeurs, f->LireSD, f->LireValeursPage, f->LireLaFlash, f->EcrireLaFlash,
-          f->LireEeprom, f->Command2, f->ProgNumeroSerie, f->RAZNumeroSerie, f->CommandCorrection,
-          f->TestDebitON, f->TestDebitOFF, f->LireValeurDetectionCapteur, f->Test})
+         {Fenetre<QPushButton>(*f, "Lire"), Fenetre<QPushButton>(*f, "Ecrire"),
+          Fenetre<QPushButton>(*f, "LireValeurs"), Fenetre<QPushButton>(*f, "LireSD"),
+          Bande<QPushButton>(*f, "LireValeursPage"), Bande<QPushButton>(*f, "LireLaFlash"),
+          Bande<QPushButton>(*f, "EcrireLaFlash"), Bande<QPushButton>(*f, "LireEeprom"),
+          Bande<QPushButton>(*f, "Command2"), Bande<QPushButton>(*f, "ProgNumeroSerie"),
+          Bande<QPushButton>(*f, "RAZNumeroSerie"), Bande<QPushButton>(*f, "CommandCorrection"),
+          Bande<QPushButton>(*f, "TestDebitON"), Bande<QPushButton>(*f, "TestDebitOFF"),
+          Bande<QPushButton>(*f, "LireValeurDetectionCapteur"), Bande<QPushButton>(*f, "Test")})
         refuse(b, b->isEnabled(), [b] { b->click(); });
-    for (QAction* a : {f->mnuconnect, f->mnuEtalonnage, f->nmuBootLoad, f->MnuFlowTest})
+    for (QAction* a : {Fenetre<QAction>(*f, "mnuconnect"), Fenetre<QAction>(*f, "mnuEtalonnage"),
+                       Fenetre<QAction>(*f, "nmuBootLoad"), Fenetre<QAction>(*f, "MnuFlowTest")})
         refuse(a, a->isEnabled(), [a] { a->trigger(); });
-    EXPECT_FALSE(f->MnuFlowTest->isChecked());
+    EXPECT_FALSE(Fenetre<QAction>(*f, "MnuFlowTest")->isChecked());
 }
 
 } // namespace

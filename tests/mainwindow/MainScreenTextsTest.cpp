@@ -16,20 +16,20 @@ namespace {
 TEST_F(MainScreenTest, FastChargeMenuInvertsTheMarkAndStoresIt)
 {
     Demarre(ConfigXml(kReglagesUsuels));
-    EXPECT_FALSE(f->mnuChargeRapide->isChecked());
-    f->mnuChargeRapide->trigger();
-    EXPECT_TRUE(f->mnuChargeRapide->isChecked());
+    EXPECT_FALSE(Fenetre<QAction>(*f, "mnuChargeRapide")->isChecked());
+    Fenetre<QAction>(*f, "mnuChargeRapide")->trigger();
+    EXPECT_TRUE(Fenetre<QAction>(*f, "mnuChargeRapide")->isChecked());
     EXPECT_EQ(dossier->reglage(QStringLiteral("Charge_Rapide")), QStringLiteral("1"));
-    f->mnuChargeRapide->trigger();
-    EXPECT_FALSE(f->mnuChargeRapide->isChecked());
+    Fenetre<QAction>(*f, "mnuChargeRapide")->trigger();
+    EXPECT_FALSE(Fenetre<QAction>(*f, "mnuChargeRapide")->isChecked());
     EXPECT_EQ(dossier->reglage(QStringLiteral("Charge_Rapide")), QStringLiteral("0"));
 }
 
 TEST_F(MainScreenTest, FastChargeMenuCreatesNoMissingSetting)
 {
     Demarre(ConfigXml(QStringLiteral("<Langue>Français</Langue>")));
-    f->mnuChargeRapide->trigger();
-    EXPECT_TRUE(f->mnuChargeRapide->isChecked());
+    Fenetre<QAction>(*f, "mnuChargeRapide")->trigger();
+    EXPECT_TRUE(Fenetre<QAction>(*f, "mnuChargeRapide")->isChecked());
     EXPECT_TRUE(dossier->reglage(QStringLiteral("Charge_Rapide")).isNull());
 }
 
@@ -42,12 +42,12 @@ TEST_F(MainScreenTest, SettingThatCannotBeSavedIsToldOnceNamingTheFile)
     const QByteArray avant = dossier->config();
     {
         const testsupport::ScopedFileSizeLimit plein(0);
-        f->MnuSplash->trigger();
-        f->mnuChargeRapide->trigger();
+        Fenetre<QAction>(*f, "MnuSplash")->trigger();
+        Fenetre<QAction>(*f, "mnuChargeRapide")->trigger();
         EXPECT_TRUE(ui.messages.empty());
         QCoreApplication::processEvents();
-        f->MnuSplash->trigger();
-        f->MnuSplash->trigger();
+        Fenetre<QAction>(*f, "MnuSplash")->trigger();
+        Fenetre<QAction>(*f, "MnuSplash")->trigger();
         QCoreApplication::processEvents();
     }
     EXPECT_EQ(dossier->config(), avant);
@@ -59,8 +59,8 @@ TEST_F(MainScreenTest, SettingThatCannotBeSavedIsToldOnceNamingTheFile)
                   dossier->chemin() + QStringLiteral("/config.xml"));
     EXPECT_EQ(ui.messages[0].icone, ui::Icone::Exclamation);
 
-    f->mnuChargeRapide->trigger();
-    f->mnuChargeRapide->trigger();
+    Fenetre<QAction>(*f, "mnuChargeRapide")->trigger();
+    Fenetre<QAction>(*f, "mnuChargeRapide")->trigger();
     QCoreApplication::processEvents();
     EXPECT_EQ(dossier->reglage(QStringLiteral("Charge_Rapide")), QStringLiteral("1"));
     EXPECT_EQ(ui.messages.size(), 1u);
@@ -69,28 +69,28 @@ TEST_F(MainScreenTest, SettingThatCannotBeSavedIsToldOnceNamingTheFile)
 TEST_F(MainScreenTest, HelpModeSetsTheTipsOfInputControlsOnlyAndClearsThemAll)
 {
     Demarre();
-    for (const auto& e : f->Registre.entries()) {
+    for (const auto& e : f->registre().entries()) {
         if (auto* w = qobject_cast<QWidget*>(e.object)) {
             EXPECT_TRUE(w->toolTip().isEmpty()) << e.key.toStdString();
         }
     }
 
-    f->MnuModeAide->trigger();
+    Fenetre<QAction>(*f, "MnuModeAide")->trigger();
     EXPECT_TRUE(f->AideValide);
-    EXPECT_TRUE(f->MnuModeAide->isChecked());
-    EXPECT_EQ(f->Lire->toolTip(), QStringLiteral("Lit les paramètres du Tavro"));
+    EXPECT_TRUE(Fenetre<QAction>(*f, "MnuModeAide")->isChecked());
+    EXPECT_EQ(Fenetre<QPushButton>(*f, "Lire")->toolTip(), QStringLiteral("Lit les paramètres du Tavro"));
     EXPECT_TRUE(Reglage<QLabel>(*f, "Label1")->toolTip().isEmpty());
     EXPECT_TRUE(Reglage<QGroupBox>(*f, "Frame5")->toolTip().isEmpty());
     EXPECT_TRUE(Appareil<QProgressBar>(*f, "ProgressBar1")->toolTip().isEmpty());
     // A tip the language lacks is empty once, then reads as the control's name.
     EXPECT_TRUE(Reglage<QDateEdit>(*f, "DTPicker1")->toolTip().isEmpty());
 
-    f->MnuModeAide->trigger();
+    Fenetre<QAction>(*f, "MnuModeAide")->trigger();
     EXPECT_FALSE(f->AideValide);
-    EXPECT_FALSE(f->MnuModeAide->isChecked());
-    EXPECT_TRUE(f->Lire->toolTip().isEmpty());
+    EXPECT_FALSE(Fenetre<QAction>(*f, "MnuModeAide")->isChecked());
+    EXPECT_TRUE(Fenetre<QPushButton>(*f, "Lire")->toolTip().isEmpty());
 
-    f->MnuModeAide->trigger();
+    Fenetre<QAction>(*f, "MnuModeAide")->trigger();
     EXPECT_EQ(Reglage<QDateEdit>(*f, "DTPicker1")->toolTip(), QStringLiteral("DTPicker1"));
     EXPECT_EQ(Reglage<QRadioButton>(*f, "AMPM", 1)->toolTip(), QStringLiteral("AMPM"));
 }
@@ -98,8 +98,8 @@ TEST_F(MainScreenTest, HelpModeSetsTheTipsOfInputControlsOnlyAndClearsThemAll)
 TEST_F(MainScreenTest, AdvancedModeEntryOnlyShowsTheFlag)
 {
     Demarre();
-    f->mnuModeAvance->trigger();
-    EXPECT_FALSE(f->mnuModeAvance->isChecked());
+    Fenetre<QAction>(*f, "mnuModeAvance")->trigger();
+    EXPECT_FALSE(Fenetre<QAction>(*f, "mnuModeAvance")->isChecked());
     EXPECT_FALSE(f->ModeAvance);
 }
 
@@ -127,15 +127,15 @@ TEST_F(MainScreenTest, ConcatenationRenamesTheTargetAndJoinsFilesFromTheSecondPa
 TEST_F(MainScreenTest, AboutEntryOpensANewAboutBoxEachTime)
 {
     Demarre();
-    f->mnuApropos->trigger();
-    f->mnuApropos->trigger();
+    Fenetre<QAction>(*f, "mnuApropos")->trigger();
+    Fenetre<QAction>(*f, "mnuApropos")->trigger();
     EXPECT_EQ(dialogues.aPropos, 2);
 }
 
 TEST_F(MainScreenTest, ShowValuesButtonOpensTheChartWindow)
 {
     Demarre();
-    QTest::mouseClick(f->VoirLesValeurs, Qt::LeftButton);
+    QTest::mouseClick(Fenetre<QPushButton>(*f, "VoirLesValeurs"), Qt::LeftButton);
     EXPECT_EQ(dialogues.tracesModales, 1);
 }
 
@@ -143,7 +143,7 @@ TEST_F(MainScreenTest, ConnectEntryShowsTheDeviceListAgain)
 {
     Demarre();
     dialogues.choixAppareil = Choisit(20, QStringLiteral("Tavro 33"));
-    f->mnuconnect->trigger();
+    Fenetre<QAction>(*f, "mnuconnect")->trigger();
     EXPECT_EQ(dialogues.listes, 2);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Norvane Tavro 33"));
 }
@@ -151,8 +151,8 @@ TEST_F(MainScreenTest, ConnectEntryShowsTheDeviceListAgain)
 TEST_F(MainScreenTest, LanguageChangeRefillsTheListsAndTranslatesTheWindow)
 {
     Demarre();
-    EXPECT_EQ(f->ListeLangues->currentText(), QStringLiteral("Français"));
-    EXPECT_EQ(f->Lire->text(), QStringLiteral("Lire les paramètres"));
+    EXPECT_EQ(Fenetre<QComboBox>(*f, "ListeLangues")->currentText(), QStringLiteral("Français"));
+    EXPECT_EQ(Fenetre<QPushButton>(*f, "Lire")->text(), QStringLiteral("Lire les paramètres"));
     EXPECT_EQ(Reglage<QComboBox>(*f, "ListeUnites")->currentIndex(), 1);
     Reglage<QComboBox>(*f, "ListeEchelles")->setCurrentIndex(1);
     Reglage<QComboBox>(*f, "ListeUnites")->setCurrentIndex(0);
@@ -166,7 +166,8 @@ TEST_F(MainScreenTest, LanguageChangeRefillsTheListsAndTranslatesTheWindow)
     Reglage<QLabel>(*f, "DureeEnregistrement")->setText(QStringLiteral("6 Jour(s)"));
     Appareil<QLabel>(*f, "NumeroSerie")->setText(QStringLiteral("10042"));
 
-    f->ListeLangues->setCurrentIndex(f->ListeLangues->findText(QStringLiteral("English")));
+    Fenetre<QComboBox>(*f, "ListeLangues")
+        ->setCurrentIndex(Fenetre<QComboBox>(*f, "ListeLangues")->findText(QStringLiteral("English")));
 
     EXPECT_EQ(dossier->reglage(QStringLiteral("Langue")), QStringLiteral("English"));
     EXPECT_EQ(f->Selections.Langue, QStringLiteral("English"));
@@ -184,7 +185,7 @@ TEST_F(MainScreenTest, LanguageChangeRefillsTheListsAndTranslatesTheWindow)
     EXPECT_TRUE(Reglage<QCheckBox>(*f, "PressionAbsolue")->isChecked());
     EXPECT_EQ(Reglage<QLineEdit>(*f, "Seuil1")->text(), QStringLiteral("30"));
     EXPECT_EQ(Reglage<QLineEdit>(*f, "Seuil2")->text(), QStringLiteral("90"));
-    EXPECT_EQ(f->Lire->text(), QStringLiteral("Read parameters"));
+    EXPECT_EQ(Fenetre<QPushButton>(*f, "Lire")->text(), QStringLiteral("Read parameters"));
     // Not translated by its name: the period kept gives its own duration (4 s a
     // measurement into 540606 records), with the day word that English lacks as yet.
     EXPECT_EQ(Reglage<QLabel>(*f, "DureeEnregistrement")->text(), QStringLiteral("25  0 H 40 Mn "));
@@ -196,7 +197,8 @@ TEST_F(MainScreenTest, LanguageChangeRefillsTheListsAndTranslatesTheWindow)
     EXPECT_EQ(Appareil<QLabel>(*f, "NumeroSerie")->text(), QStringLiteral("10042"));
     EXPECT_EQ(Appareil<QLabel>(*f, "Version")->text(), QStringLiteral("n/a"));
     Appareil<QLabel>(*f, "Version")->setText(QStringLiteral("(1) 20.98"));
-    f->ListeLangues->setCurrentIndex(f->ListeLangues->findText(QStringLiteral("Français")));
+    Fenetre<QComboBox>(*f, "ListeLangues")
+        ->setCurrentIndex(Fenetre<QComboBox>(*f, "ListeLangues")->findText(QStringLiteral("Français")));
     EXPECT_EQ(Appareil<QLabel>(*f, "Version")->text(), QStringLiteral("(1) 20.98"));
 }
 
@@ -216,10 +218,12 @@ TEST_F(MainScreenTest, QtsOwnTextsFollowTheLanguageList)
                                   QStringLiteral("Ouvrir"), QStringLiteral("Enregistrer")};
     Demarre();
     EXPECT_EQ(boutons(), francais);
-    f->ListeLangues->setCurrentIndex(f->ListeLangues->findText(QStringLiteral("English")));
+    Fenetre<QComboBox>(*f, "ListeLangues")
+        ->setCurrentIndex(Fenetre<QComboBox>(*f, "ListeLangues")->findText(QStringLiteral("English")));
     EXPECT_EQ(boutons(), QStringList({QStringLiteral("&Yes"), QStringLiteral("&No"), QStringLiteral("Cancel"),
                                       QStringLiteral("Open"), QStringLiteral("Save")}));
-    f->ListeLangues->setCurrentIndex(f->ListeLangues->findText(QStringLiteral("Français")));
+    Fenetre<QComboBox>(*f, "ListeLangues")
+        ->setCurrentIndex(Fenetre<QComboBox>(*f, "ListeLangues")->findText(QStringLiteral("Français")));
     EXPECT_EQ(boutons(), francais);
 }
 
@@ -246,15 +250,15 @@ TEST_F(MainScreenTest, ThresholdLabelsTakeTheTranslatedTextAndTheUnit)
 TEST_F(MainScreenTest, MissingCaptionIsAddedOnTheNestedPassAndReadOnTheOuterOne)
 {
     Demarre();
-    EXPECT_EQ(f->Ecrire->text(), QStringLiteral("Ecrire les paramètres"));
+    EXPECT_EQ(Fenetre<QPushButton>(*f, "Ecrire")->text(), QStringLiteral("Ecrire les paramètres"));
     EXPECT_TRUE(dossier->config().contains("<Cle>Ecrire</Cle>"));
 }
 
 TEST_F(MainScreenTest, LanguageTheFileLacksRunsOnePassAndLeavesCaptionsEmpty)
 {
     Demarre(ConfigXml(QStringLiteral("<Langue>Klingon</Langue>")));
-    EXPECT_EQ(f->ListeLangues->currentIndex(), -1);
-    EXPECT_TRUE(f->Ecrire->text().isEmpty());
+    EXPECT_EQ(Fenetre<QComboBox>(*f, "ListeLangues")->currentIndex(), -1);
+    EXPECT_TRUE(Fenetre<QPushButton>(*f, "Ecrire")->text().isEmpty());
     EXPECT_EQ(Reglage<QComboBox>(*f, "ListePeriodeEchantillonage")->count(), 0);
     EXPECT_FALSE(dossier->config().contains("<Cle>Ecrire</Cle>"));
 }

@@ -21,6 +21,8 @@
 namespace {
 
 using testing_mainwindow::Appareil;
+using testing_mainwindow::Bande;
+using testing_mainwindow::Fenetre;
 using testing_mainwindow::MainScreenTest;
 using testsupport::control;
 
@@ -120,7 +122,7 @@ protected:
         ui.reponses = reponses;
         ui.fichiersAOuvrir = {{fichier}};
         ui.messages.clear();
-        f->nmuBootLoad->trigger();
+        Fenetre<QAction>(*f, "nmuBootLoad")->trigger();
     }
     QStringList Affiches() const
     {
@@ -143,7 +145,7 @@ TEST_F(ServiceTest, ContextDumpOfAPreloadedEepromHoldsTheExpectedLines)
     ui.fichiersAEnregistrer = {chemin};
     Choisit(kContexte);
     f->Etat.TimeOut = true; // left by an earlier failure: the dump clears it first
-    f->LireEeprom->click();
+    Bande<QPushButton>(*f, "LireEeprom")->click();
     ASSERT_EQ(ui.demandesFichier.size(), 1u);
     EXPECT_EQ(ui.demandesFichier[0].filtre.nom, QStringLiteral("Contexte.txt"));
     EXPECT_EQ(ui.demandesFichier[0].filtre.dossier, dossier->chemin());
@@ -181,22 +183,22 @@ TEST_F(ServiceTest, ContextDumpCancelledOrFailedWritesNoFile)
 TEST_F(ServiceTest, ResetCounterBelowAndFrom2096)
 {
     EXPECT_EQ(Version(kContexte), 2.112); // from 2.096: EEPROM cell 7
-    f->Command2->click();
+    Bande<QPushButton>(*f, "Command2")->click();
     EXPECT_EQ(Ecrits(kContexte).back(), "1D 00 07 20 20 20 20 20");
-    EXPECT_EQ(f->NbReset->text(), QStringLiteral("3")); // the preloaded cells
-    EXPECT_EQ(f->DateDernierReset->text(), QStringLiteral("22/11/2023 17:50:56"));
+    EXPECT_EQ(Bande<QLineEdit>(*f, "NbReset")->text(), QStringLiteral("3")); // the preloaded cells
+    EXPECT_EQ(Bande<QLineEdit>(*f, "DateDernierReset")->text(), QStringLiteral("22/11/2023 17:50:56"));
 
     simulateur.addScenarioText(R"(<scenario><logger id="0x3C4D" versionHigh="20" versionLow="95">
         <context resets="9" lastReset="1700000000"/></logger></scenario>)");
     Version(0x3C4D); // below 2.096: flash page 0
     f->Command2_Click();
     EXPECT_EQ(Ecrits(0x3C4D).back(), "14 00 00 00 00 20 20 20");
-    EXPECT_EQ(f->NbReset->text(), QStringLiteral("9"));
-    EXPECT_EQ(f->DateDernierReset->text(), Gestion_Date::SecondesEnDate(1700000000));
+    EXPECT_EQ(Bande<QLineEdit>(*f, "NbReset")->text(), QStringLiteral("9"));
+    EXPECT_EQ(Bande<QLineEdit>(*f, "DateDernierReset")->text(), Gestion_Date::SecondesEnDate(1700000000));
 
     simulateur.unplug(0x3C4D);
     f->Command2_Click();
-    EXPECT_EQ(f->NbReset->text(), QStringLiteral("9")); // the boxes keep their text
+    EXPECT_EQ(Bande<QLineEdit>(*f, "NbReset")->text(), QStringLiteral("9")); // the boxes keep their text
 }
 
 TEST_F(ServiceTest, UpdateCrossing2098PutsTheSerialBack)
@@ -207,7 +209,7 @@ TEST_F(ServiceTest, UpdateCrossing2098PutsTheSerialBack)
               QStringList{QStringLiteral("Etes vous sur de vouloir changer la version actuelle ? ")});
     EXPECT_EQ(simulateur.state(k2096).serial, 10042u);
     EXPECT_EQ(f->Etat.VersionAppareil, 2.1);
-    EXPECT_EQ(f->ValeurNumeroSerie->text(), QStringLiteral("10042"));
+    EXPECT_EQ(Bande<QLineEdit>(*f, "ValeurNumeroSerie")->text(), QStringLiteral("10042"));
     EXPECT_EQ(Ecrits(k2096).back(), "05 00 00 27 3A 20 20 20");
     EXPECT_EQ(ui.demandesFichier.back().filtre.filtre, QStringLiteral("INHEX32 Files (*.HEX)"));
 }
@@ -229,9 +231,9 @@ TEST_F(ServiceTest, WaitForTheToolHoldsTheLinkAndQuitClosesOnceTheUpdateEnds)
         if (std::exchange(presse, true))
             return;
         const std::size_t ecrits = Ecrits(k2096).size();
-        f->mnuconnect->trigger();
+        Fenetre<QAction>(*f, "mnuconnect")->trigger();
         refuse = dialogues.listes == listes && Ecrits(k2096).size() == ecrits;
-        f->Sortir->click();
+        Fenetre<QPushButton>(*f, "Sortir")->click();
         ouverteApresQuit = f->isVisible();
     };
     MetAJour(Firmware(QStringLiteral("TAVRO_V2_100.HEX")));
@@ -311,12 +313,12 @@ TEST_F(ServiceTest, UpdateNeverLosesTheSerialWithoutGivingIt)
         for (const sim::FaultRule& r : c.fautes)
             simulateur.addFault(id, r);
         Choisit(id);
-        f->ValeurNumeroSerie->clear();
+        Bande<QLineEdit>(*f, "ValeurNumeroSerie")->clear();
         f->Etat.VersionAppareil = c.versionPrecedente;
         MetAJour(Firmware(QStringLiteral("TAVRO_V2_100.HEX")));
         EXPECT_EQ(Affiches(), c.messages) << c.nom;
         EXPECT_EQ(simulateur.state(id).serial, c.serie) << c.nom;
-        EXPECT_EQ(f->ValeurNumeroSerie->text(), QStringLiteral("4321")) << c.nom;
+        EXPECT_EQ(Bande<QLineEdit>(*f, "ValeurNumeroSerie")->text(), QStringLiteral("4321")) << c.nom;
     }
 }
 
@@ -395,8 +397,8 @@ TEST_F(ServiceTest, SerialNumberTable)
         simulateur.clearExchangeLog(k2096);
         ui.messages.clear();
         f->Etat.TimeOut = true;
-        f->ValeurNumeroSerie->setText(QString::fromUtf8(c.texte));
-        f->ProgNumeroSerie->click();
+        Bande<QLineEdit>(*f, "ValeurNumeroSerie")->setText(QString::fromUtf8(c.texte));
+        Bande<QPushButton>(*f, "ProgNumeroSerie")->click();
         if (c.trame) {
             EXPECT_EQ(Ecrits(k2096), std::vector<std::string>{c.trame}) << c.texte;
             EXPECT_TRUE(ui.messages.empty()) << c.texte;
@@ -410,10 +412,10 @@ TEST_F(ServiceTest, SerialNumberTable)
     EXPECT_EQ(simulateur.state(k2096).serial, 12u);
 
     ui.reponses = {ui::Reponse::Annuler};
-    f->RAZNumeroSerie->click();
+    Bande<QPushButton>(*f, "RAZNumeroSerie")->click();
     EXPECT_TRUE(Ecrits(k2096).empty());
     ui.reponses = {ui::Reponse::OK};
-    f->RAZNumeroSerie->click();
+    Bande<QPushButton>(*f, "RAZNumeroSerie")->click();
     EXPECT_EQ(Ecrits(k2096).back(), "0F 00 00 00 00 00 00 00");
     EXPECT_TRUE(simulateur.state(k2096).inhibited);
     EXPECT_EQ(ui.messages.back().icone, ui::Icone::Critique);
@@ -439,10 +441,10 @@ TEST_F(ServiceTest, ClockCorrectionTable)
     for (const auto& c : cas) {
         simulateur.clearExchangeLog(k2096);
         ui.messages.clear();
-        f->ValeurCorrection[0]->setText(QStringLiteral("avant"));
-        f->ValeurCorrection[1]->setText(QString::fromUtf8(c.periode));
-        f->CommandCorrection->click();
-        EXPECT_EQ(f->ValeurCorrection[0]->text(),
+        Bande<QLineEdit>(*f, "ValeurCorrection", 0)->setText(QStringLiteral("avant"));
+        Bande<QLineEdit>(*f, "ValeurCorrection", 1)->setText(QString::fromUtf8(c.periode));
+        Bande<QPushButton>(*f, "CommandCorrection")->click();
+        EXPECT_EQ(Bande<QLineEdit>(*f, "ValeurCorrection", 0)->text(),
                   c.affichee ? QString::fromUtf8(c.affichee) : QStringLiteral("avant"))
             << c.periode;
         EXPECT_EQ(Ecrits(k2096), c.trame ? std::vector<std::string>{c.trame} : std::vector<std::string>{})
@@ -456,40 +458,40 @@ TEST_F(ServiceTest, ClockCorrectionTable)
 TEST_F(ServiceTest, ServiceTestsReadTheirValues)
 {
     f->Etat.TimeOut = true;
-    f->LireValeurDetectionCapteur->click();
-    EXPECT_EQ(f->ValeurDetectionCapteur->text(), QStringLiteral("4660"));
-    f->Test->click();
-    EXPECT_EQ(f->Valeurcodetest->text(), QStringLiteral("2"));
-    EXPECT_EQ(f->Mesuretest->text(), QStringLiteral("300"));
+    Bande<QPushButton>(*f, "LireValeurDetectionCapteur")->click();
+    EXPECT_EQ(Bande<QLineEdit>(*f, "ValeurDetectionCapteur")->text(), QStringLiteral("4660"));
+    Bande<QPushButton>(*f, "Test")->click();
+    EXPECT_EQ(Bande<QLineEdit>(*f, "Valeurcodetest")->text(), QStringLiteral("2"));
+    EXPECT_EQ(Bande<QLineEdit>(*f, "Mesuretest")->text(), QStringLiteral("300"));
     EXPECT_EQ(Ecrits(k2096),
               (std::vector<std::string>{"20 00 00 00 00 00 00 00", "1D 00 00 00 00 00 00 00"}));
 
     Choisit(k2098);
     f->Test_Click();
-    EXPECT_EQ(f->Valeurcodetest->text(), QStringLiteral("1"));
-    EXPECT_TRUE(f->Mesuretest->text().isEmpty());
+    EXPECT_EQ(Bande<QLineEdit>(*f, "Valeurcodetest")->text(), QStringLiteral("1"));
+    EXPECT_TRUE(Bande<QLineEdit>(*f, "Mesuretest")->text().isEmpty());
 
     simulateur.unplug(k2098);
     f->LireValeurDetectionCapteur_Click();
-    EXPECT_EQ(f->ValeurDetectionCapteur->text(), QStringLiteral("0"));
+    EXPECT_EQ(Bande<QLineEdit>(*f, "ValeurDetectionCapteur")->text(), QStringLiteral("0"));
     f->Test_Click();
-    EXPECT_TRUE(f->Valeurcodetest->text().isEmpty());
+    EXPECT_TRUE(Bande<QLineEdit>(*f, "Valeurcodetest")->text().isEmpty());
 }
 
 TEST_F(ServiceTest, FlowTestMenuMarkFollowsTheCommandSent)
 {
-    EXPECT_FALSE(f->MnuFlowTest->isChecked());
-    f->MnuFlowTest->trigger();
-    EXPECT_TRUE(f->MnuFlowTest->isChecked());
+    EXPECT_FALSE(Fenetre<QAction>(*f, "MnuFlowTest")->isChecked());
+    Fenetre<QAction>(*f, "MnuFlowTest")->trigger();
+    EXPECT_TRUE(Fenetre<QAction>(*f, "MnuFlowTest")->isChecked());
     EXPECT_TRUE(simulateur.state(k2096).flowTest);
     EXPECT_EQ(Ecrits(k2096).back(), "14 01 20 20 20 20 20 20");
-    f->MnuFlowTest->trigger();
-    EXPECT_FALSE(f->MnuFlowTest->isChecked());
+    Fenetre<QAction>(*f, "MnuFlowTest")->trigger();
+    EXPECT_FALSE(Fenetre<QAction>(*f, "MnuFlowTest")->isChecked());
     EXPECT_FALSE(simulateur.state(k2096).flowTest);
-    f->TestDebitON->click(); // the buttons leave the mark alone
+    Bande<QPushButton>(*f, "TestDebitON")->click(); // the buttons leave the mark alone
     EXPECT_TRUE(simulateur.state(k2096).flowTest);
-    EXPECT_FALSE(f->MnuFlowTest->isChecked());
-    f->TestDebitOFF->click();
+    EXPECT_FALSE(Fenetre<QAction>(*f, "MnuFlowTest")->isChecked());
+    Bande<QPushButton>(*f, "TestDebitOFF")->click();
     EXPECT_EQ(Ecrits(k2096).back(), "14 00 20 20 20 20 20 20");
 }
 
@@ -503,7 +505,7 @@ TEST_F(ServiceTest, CalibrationMenuShowsTheDialogWithoutOwner)
             reference = control<QLineEdit>(*w, "ValeurPressionReelle", 0)->text();
         static_cast<QDialog*>(w)->reject();
     });
-    f->mnuEtalonnage->trigger();
+    Fenetre<QAction>(*f, "mnuEtalonnage")->trigger();
     EXPECT_TRUE(vu);
     EXPECT_EQ(reference, QStringLiteral("0,0"));               // shown in a unit of the main window's list
     EXPECT_EQ(Ecrits(k2096).at(1), "1C 00 00 00 00 00 00 00"); // it read the calibration
@@ -520,7 +522,7 @@ TEST_F(ServiceTest, ProductionReportAppendedTwiceKeepsTheOrderNumber)
             control<QPlainTextEdit>(*d, "Commentaires")->setPlainText(QStringLiteral("ligne 1\nligne 2"));
             control<QPushButton>(*d, "PrintReport")->click();
         });
-        f->mnurapport->trigger();
+        Fenetre<QAction>(*f, "mnurapport")->trigger();
         QTest::qWait(250);
     };
     rapport(QStringLiteral("123"));
