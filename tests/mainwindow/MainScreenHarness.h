@@ -4,6 +4,7 @@
 // the device list, the type selection, the splash and the About box.
 #include "mainwindow/MainScreen.h"
 #include "platform/ui/ScriptedUi.h"
+#include "tests/support/Controls.h"
 #include "tests/support/ProgramFolder.h"
 
 #include <QByteArray>
@@ -75,7 +76,7 @@ struct DialoguesScriptes : mainwindow::MainScreenDialogs {
 // share it): of the settings column, of the device frame, of the service strip.
 template <class W> W* Controle(const mainwindow::Panneau& p, const char* nom, int index = 0)
 {
-    W* w = p.controle<W>(QString::fromLatin1(nom), index);
+    W* w = testsupport::control<W>(p, QString::fromLatin1(nom), index);
     EXPECT_NE(w, nullptr) << nom;
     return w;
 }
