@@ -488,22 +488,24 @@ protected:
         simulateur.addScenarioText(
             R"(<scenario><logger id="0x1A2B" type="1" versionHigh="20" versionLow="98"/></scenario>)");
     }
+    // What a click on the logger's line does: the version read, then the choice.
+    static void ClicSurLeLogger(MainScreen& w)
+    {
+        w.Etat.UsbID = static_cast<int32_t>(kId);
+        bool logger = false;
+        Appareil<QLabel>(w, "Version")->setText(w.Commandes.LitVersionTavro(logger));
+        Choisit(1, QStringLiteral("Tavro"))(w);
+    }
     testsupport::ScopedEnv delai{"NORVANE_READ_TIMEOUT_MS", "200"};
     sim::InProcessSimulator simulateur;
 };
 
-// What a click on the logger's line does: the version read, then the choice.
 TEST_F(LoggerTest, ConnectToALoggerThatFallsSilentReadsNoParameters)
 {
     Demarre();
     simulateur.addFault(kId, sim::FaultRule{});
     simulateur.clearExchangeLog(kId);
-    dialogues.choixAppareil = [](MainScreen& w) {
-        w.Etat.UsbID = static_cast<int32_t>(kId);
-        bool logger = false;
-        Appareil<QLabel>(w, "Version")->setText(w.Commandes.LitVersionTavro(logger));
-        Choisit(1, QStringLiteral("Tavro"))(w);
-    };
+    dialogues.choixAppareil = ClicSurLeLogger;
     f->mnuconnect_Click();
     EXPECT_TRUE(f->Etat.TimeOut);
     const std::vector<std::string> echanges = simulateur.exchangeLog(kId);
@@ -517,12 +519,7 @@ TEST_F(LoggerTest, ConnectToAnAnsweringLoggerReadsItsParameters)
 {
     Demarre();
     simulateur.clearExchangeLog(kId);
-    dialogues.choixAppareil = [](MainScreen& w) {
-        w.Etat.UsbID = static_cast<int32_t>(kId);
-        bool logger = false;
-        Appareil<QLabel>(w, "Version")->setText(w.Commandes.LitVersionTavro(logger));
-        Choisit(1, QStringLiteral("Tavro"))(w);
-    };
+    dialogues.choixAppareil = ClicSurLeLogger;
     f->mnuconnect_Click();
     EXPECT_FALSE(f->Etat.TimeOut);
     EXPECT_EQ(Appareil<QLabel>(*f, "Version")->text(), QStringLiteral("(1) 20.98"));
