@@ -24,12 +24,22 @@ std::string_view SansDoubleMoins(std::string_view champ, std::string& travail)
     return travail;
 }
 
-// Field 3 or 5 as a number, in valeur, "--" standing for "-". No number holds "--", so
-// the field is read as it is first, and only one that cannot be read is read again.
-bool LitChampNombre(std::string_view champ, double& valeur, std::string& travail)
+// Field 3 or 5 as a number, in valeur, "--" standing for "-", rounded as the display format
+// shows it with cinqDecimales. No number holds "--", so the field is read as it is first,
+// and only one that cannot be read is read again.
+bool LitChampNombre(std::string_view champ, const char* finLigne, double& valeur, bool cinqDecimales,
+                    std::string& travail)
 {
-    return LitNombre(champ, valeur) ||
-           (champ.find("--") != std::string_view::npos && LitNombre(SansDoubleMoins(champ, travail), valeur));
+    if (LitNombreLigne(champ, finLigne, valeur, cinqDecimales))
+        return true;
+    if (champ.find("--") == std::string_view::npos)
+        return false;
+    const std::string_view sans = SansDoubleMoins(champ, travail);
+    if (!LitNombre(sans, valeur))
+        return false;
+    if (cinqDecimales)
+        valeur = ArrondiCinqDecimales(valeur, champ);
+    return true;
 }
 
 bool EstEnTete(std::string_view ligne)
@@ -61,12 +71,12 @@ LigneLue AnalyseLigne::Lit(std::string_view ligne, std::string_view& etiquette)
     if (champs_.nombre < 6)
         return l;
     l.genre = champs_.nombre >= 7 ? LigneLue::Genre::SeptChamps : LigneLue::Genre::SixChamps;
-    l.tempsLu = LitNombre(champs_.champ[0], l.temps);
-    l.pressionLue = LitChampNombre(champs_.champ[3], l.pression, travail_);
-    if (l.pressionLue)
-        l.pression = ArrondiCinqDecimales(l.pression, champs_.champ[3]);
+    const char* const fin = ligne.data() + ligne.size();
+    l.tempsLu = LitNombreLigne(champs_.champ[0], fin, l.temps, false);
+    l.pressionLue = LitChampNombre(champs_.champ[3], fin, l.pression, true, travail_);
     l.impulsionsLues = l.genre == LigneLue::Genre::SeptChamps && l.pressionLue &&
-                       LitChampNombre(champs_.champ[5], l.impulsions, travail_) && l.impulsions != 0;
+                       LitChampNombre(champs_.champ[5], fin, l.impulsions, false, travail_) &&
+                       l.impulsions != 0;
     etiquette = champs_.champ[1];
     return l;
 }
