@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace chart {
 
@@ -55,6 +56,21 @@ bool EstEnTete(std::string_view ligne)
         ++p;
     }
     return false;
+}
+
+// A block read before, emptied for the next one with the room it has.
+void Recommence(BlocLu& b)
+{
+    DonneesFichier& d = b.donnees;
+    d.pression.Vide();
+    d.debit.Vide();
+    d.etiquettes.Vide();
+    d.aDesDebits = d.debitRetire = d.interrompue = false;
+    d.mini = std::numeric_limits<double>::infinity();
+    d.maxi = -std::numeric_limits<double>::infinity();
+    b.debut = b.fin = b.reprise = 0;
+    b.erreur = false;
+    b.echec = nullptr;
 }
 
 } // namespace
@@ -134,7 +150,7 @@ void LectureParallele::Arrete()
         const std::lock_guard<std::mutex> verrou(mutex_);
         arret_ = true;
     }
-    signal_.notify_all();
+    place_.notify_all();
     for (std::thread& t : ouvriers_) {
         if (t.joinable())
             t.join();
@@ -145,13 +161,14 @@ BlocLu* LectureParallele::Suivant()
 {
     std::unique_lock<std::mutex> verrou(mutex_);
     if (rendus_ > 0)
-        blocs_[rendus_ - 1].reset();
+        libres_.push_back(std::move(blocs_[rendus_ - 1]));
     if (rendus_ >= nombre_)
         return nullptr;
-    signal_.wait(verrou, [this] { return blocs_[rendus_] != nullptr; });
+    pret_.wait(verrou, [this] { return blocs_[rendus_] != nullptr; });
     BlocLu* bloc = blocs_[rendus_++].get();
     verrou.unlock();
-    signal_.notify_all();
+    // Room for one more block ahead.
+    place_.notify_one();
     if (bloc->echec)
         std::rethrow_exception(bloc->echec);
     return bloc;
@@ -165,15 +182,23 @@ void LectureParallele::Ouvrier()
     AnalyseLigne analyse;
     for (;;) {
         size_t index = 0;
+        std::unique_ptr<BlocLu> bloc;
         {
             std::unique_lock<std::mutex> verrou(mutex_);
-            signal_.wait(
-                verrou, [this] { return arret_ || prochain_ >= nombre_ || prochain_ < rendus_ + enAvance_; });
+            place_.wait(verrou,
+                        [this] { return arret_ || prochain_ >= nombre_ || prochain_ < rendus_ + enAvance_; });
             if (arret_ || prochain_ >= nombre_)
                 return;
             index = prochain_++;
+            if (!libres_.empty()) {
+                bloc = std::move(libres_.back());
+                libres_.pop_back();
+            }
         }
-        auto bloc = std::make_unique<BlocLu>();
+        if (bloc)
+            Recommence(*bloc);
+        else
+            bloc = std::make_unique<BlocLu>();
         try {
             // A file that cannot be opened once more reads as one that ends here.
             if (ouvert)
@@ -182,11 +207,15 @@ void LectureParallele::Ouvrier()
         } catch (...) {
             bloc->echec = std::current_exception();
         }
+        bool attendu = false;
         {
             const std::lock_guard<std::mutex> verrou(mutex_);
             blocs_[index] = std::move(bloc);
+            attendu = index == rendus_;
         }
-        signal_.notify_all();
+        // Only the block next in file order is waited for.
+        if (attendu)
+            pret_.notify_one();
     }
 }
 
