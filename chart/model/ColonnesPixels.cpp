@@ -45,10 +45,13 @@ TraitsLigne TraitsDeLigne(const std::vector<PixelLigne>& points)
         if (i > 0) {
             const PixelLigne& avant = points[i - 1];
             if (c == colonne + 1 || c == colonne - 1) {
-                const double milieu = (avant.y + p.y) / 2;
-                haut = std::min(haut, milieu);
-                bas = std::max(bas, milieu);
-                debut = milieu;
+                // Where the segment crosses from one column into the other.
+                const auto bord = static_cast<double>(std::max(c, colonne));
+                const double part = std::clamp((bord - avant.x) / (p.x - avant.x), 0.0, 1.0);
+                const double passage = avant.y + (p.y - avant.y) * part;
+                haut = std::min(haut, passage);
+                bas = std::max(bas, passage);
+                debut = passage;
             } else {
                 r.segments.emplace_back(i - 1, i);
             }

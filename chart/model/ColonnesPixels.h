@@ -41,8 +41,9 @@ struct TraitsLigne {
 // The pixels of a line through points that come in runs of one pixel column each, pixel
 // column floor(x) and row floor(y), as upright strokes: within its column a run covers
 // the rows from its lowest point to its highest, and the segment to the next run covers
-// half the rows between them in each column when the two columns are side by side, so
-// that each column takes one stroke; a segment across empty columns is drawn as one. A
+// in each column the rows up to where it crosses into the other when the two columns are
+// side by side, so that each column takes one stroke; a segment across empty columns is
+// drawn as one. A
 // dense line so costs each of its pixels once, not each time a segment crosses it.
 TraitsLigne TraitsDeLigne(const std::vector<PixelLigne>& points);
 

@@ -1,3 +1,4 @@
+#include "chart/model/Champs.h"
 #include "chart/model/ExportSelection.h"
 #include "chart/model/LecteurLignes.h"
 #include "chart/model/LectureEnregistrement.h"
@@ -258,6 +259,31 @@ TEST(LitNombre, EveryDecimalTextGivesTheNearestDouble)
     }
     EXPECT_TRUE(std::signbit(*LitNombre("-0")));
     EXPECT_TRUE(std::signbit(*LitNombre("-0,0")));
+}
+
+TEST(DecoupeLigne, TheFieldsOfEveryLengthAndPlaceAsTheCopiesGiveThem)
+{
+    // The bytes are looked at several at a time: separators and a "T" at each place of
+    // lines of each length up to three such runs must count alike.
+    for (size_t longueur = 0; longueur <= 50; ++longueur) {
+        for (size_t k = 0; k < 6; ++k) {
+            std::string ligne(longueur, 'x');
+            for (size_t j = 0; j < longueur; ++j) {
+                if ((j * 7 + k) % 5 == 0)
+                    ligne[j] = ';';
+            }
+            if (k > 0 && longueur > 0)
+                ligne[(k * 11) % longueur] = 'T';
+            SCOPED_TRACE(ligne);
+            ChampsLigne c;
+            DecoupeLigne(ligne, c);
+            const std::vector<std::string> copies = Decoupe(ligne, ';');
+            ASSERT_EQ(c.nombre, copies.size());
+            for (size_t i = 0; i < std::min(c.nombre, ChampsLigne::kChamps); ++i)
+                EXPECT_EQ(c.champ[i], copies[i]);
+            EXPECT_EQ(c.aUnT, ligne.find('T') != std::string::npos);
+        }
+    }
 }
 
 TEST(LitNombre, AFieldReadWithTheRestOfItsLineGivesWhatTheFieldAloneGives)

@@ -322,7 +322,7 @@ TEST(PointsADessiner, FirstLowestHighestAndLastOfEachColumnInTheirOrder)
     }
 }
 
-TEST(TraitsDeLigne, EachColumnOneStrokeWithHalfTheJoinsToItsNeighbours)
+TEST(TraitsDeLigne, EachColumnOneStrokeWithTheJoinsToItsNeighboursUpToTheirCrossing)
 {
     struct Cas {
         const char* quoi;
@@ -333,7 +333,7 @@ TEST(TraitsDeLigne, EachColumnOneStrokeWithHalfTheJoinsToItsNeighbours)
     const Cas cas[] = {
         {"a run, then the next column",
          {{10.2, 5}, {10.7, 1}, {10.9, 8}, {11.3, 20}},
-         {{10, 1, 14}, {11, 14, 20}},
+         {{10, 1, 11}, {11, 11, 20}},
          {}},
         {"right to left", {{12.5, 3}, {11.5, 7.5}}, {{12, 3, 5}, {11, 5, 7}}, {}},
         {"across empty columns", {{10.5, 5.5}, {13.5, 9}}, {{10, 5, 5}, {13, 9, 9}}, {{0, 1}}},
