@@ -332,7 +332,7 @@ TEST(TraitsDeLigne, EachColumnOneStrokeWithTheJoinsToItsNeighboursUpToTheirCross
     };
     const Cas cas[] = {
         {"a run, then the next column",
-         {{10.2, 5}, {10.7, 1}, {10.9, 8}, {11.3, 20}},
+         {{10.25, 5}, {10.5, 1}, {10.75, 8}, {11.75, 20}},
          {{10, 1, 11}, {11, 11, 20}},
          {}},
         {"right to left", {{12.5, 3}, {11.5, 7.5}}, {{12, 3, 5}, {11, 5, 7}}, {}},
