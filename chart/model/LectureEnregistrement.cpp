@@ -9,10 +9,12 @@
 #include <malloc.h>
 #endif
 #include <optional>
-#include <sys/mman.h>
 #include <system_error>
 #include <thread>
+#if defined(__linux__)
+#include <sys/mman.h>
 #include <unistd.h>
+#endif
 
 namespace chart {
 
@@ -108,7 +110,7 @@ bool AppliqueLignes(LecteurLignes& fichier, Regles& regles, int sautees, const S
 
 // The pages that n more elements of v take within its room, made present in one call: a
 // long reading otherwise takes them one fault at a time.
-template <typename T> void Prepare(const std::vector<T>& v, size_t n)
+template <typename T> void PagesPresentes(const std::vector<T>& v, size_t n)
 {
 #if defined(MADV_POPULATE_WRITE)
     if (n == 0 || v.size() + n > v.capacity())
@@ -126,8 +128,8 @@ template <typename T> void Prepare(const std::vector<T>& v, size_t n)
 // The points of a block read apart, after those of d.
 void AjouteBloc(DonneesFichier& d, const DonneesFichier& bloc)
 {
-    Prepare(d.pression.x, bloc.pression.Nombre());
-    Prepare(d.pression.y, bloc.pression.Nombre());
+    PagesPresentes(d.pression.x, bloc.pression.Nombre());
+    PagesPresentes(d.pression.y, bloc.pression.Nombre());
     const auto decalage = static_cast<uint32_t>(d.etiquettes.Nombre());
     d.pression.Ajoute(bloc.pression, decalage);
     d.debit.Ajoute(bloc.debit, decalage);

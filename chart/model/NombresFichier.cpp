@@ -53,9 +53,9 @@ uint64_t HuitChiffres(uint64_t v)
 // The run of digits from p on, up to fin at most, added to entier as its next digits; p
 // moves past them and their count is returned. Where eight bytes up to lisible can be
 // read, eight are looked at in one go: the word plus 0x46 in each byte sets the high bit
-// of a byte above '9', minus 0x30 that of a byte below '0', and neither carries out of a
-// digit, so the lowest byte flagged is the first one that is no digit. The count may wrap
-// entier: it is checked by the caller.
+// of a byte from ':' to 0xB9, minus 0x30 that of a byte below '0' or from 0xB0 on, and
+// neither carries out of a digit, so the lowest byte flagged is the first one that is no
+// digit. Past 19 digits entier wraps: the caller counts them.
 size_t LitChiffres(const char*& p, const char* fin, const char* lisible, uint64_t& entier)
 {
     size_t total = 0;

@@ -261,6 +261,7 @@ private:
         painter->setPen(Qt::NoPen);
         painter->setBrush(pen().color());
         painter->drawRects(rectangles);
+        painter->setBrush(Qt::NoBrush);
         painter->setPen(pen());
         for (const auto& [a, b] : t.segments)
             painter->drawLine(QPointF(pixels[a].x, pixels[a].y), QPointF(pixels[b].x, pixels[b].y));
