@@ -2,6 +2,9 @@
 
 #include <bit>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace chart {
 
@@ -19,18 +22,6 @@ std::vector<std::string> Decoupe(std::string_view texte, char separateur)
     }
 }
 
-namespace {
-
-// Eight bytes with the first in the low bits, whatever the byte order of the machine (a
-// single load where it is the machine's own).
-uint64_t Mot(const char* o)
-{
-    auto octet = [o](int k) { return uint64_t{static_cast<unsigned char>(o[k])} << (8 * k); };
-    return octet(0) | octet(1) | octet(2) | octet(3) | octet(4) | octet(5) | octet(6) | octet(7);
-}
-
-} // namespace
-
 void DecoupeLigne(std::string_view ligne, ChampsLigne& c)
 {
     const char* const octets = ligne.data();
@@ -43,27 +34,35 @@ void DecoupeLigne(std::string_view ligne, ChampsLigne& c)
         ++nombre;
         debut = i + 1;
     };
-    // Eight bytes at a time: the word XOR a byte value is zero in the bytes of that value,
-    // and each zero byte, and only those, gets its high bit set (no carry crosses a byte).
-    constexpr uint64_t kUns = 0x0101010101010101;
-    constexpr uint64_t kSept = 0x7F7F7F7F7F7F7F7F;
-    auto zeros = [](uint64_t x) { return ~(((x & kSept) + kSept) | x | kSept); };
-    uint64_t t = 0;
+    bool t = false;
     size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const uint64_t mot = Mot(octets + i);
-        t |= zeros(mot ^ (kUns * 'T'));
-        for (uint64_t z = zeros(mot ^ (kUns * ';')); z; z &= z - 1)
-            separateur(i + static_cast<size_t>(std::countr_zero(z)) / 8);
+#if defined(__SSE2__)
+    // Sixteen bytes at a time, each compared with ";" and "T" at once; the bytes of the
+    // last sixteen that were looked at already are masked out.
+    const __m128i pointVirgule = _mm_set1_epi8(';');
+    const __m128i te = _mm_set1_epi8('T');
+    auto seize = [&](size_t depuis, unsigned masque) {
+        const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(octets + depuis));
+        t = t || (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(m, te))) & masque) != 0;
+        for (unsigned z = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(m, pointVirgule))) & masque;
+             z; z &= z - 1)
+            separateur(depuis + static_cast<size_t>(std::countr_zero(z)));
+    };
+    for (; i + 16 <= n; i += 16)
+        seize(i, 0xFFFF);
+    if (n >= 16 && i < n) {
+        seize(n - 16, (0xFFFFu << (16 - (n - i))) & 0xFFFF);
+        i = n;
     }
+#endif
     for (; i < n; ++i) {
-        t |= octets[i] == 'T';
+        t = t || octets[i] == 'T';
         if (octets[i] == ';')
             separateur(i);
     }
     separateur(n);
     c.nombre = nombre;
-    c.aUnT = t != 0;
+    c.aUnT = t;
 }
 
 } // namespace chart

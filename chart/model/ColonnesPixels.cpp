@@ -17,7 +17,54 @@ int64_t Colonne(double x, double origine, double parUnite)
     return n > c ? n - 1 : n;
 }
 
+// floor(v), within what a pixel coordinate of the screen holds far and away.
+int64_t Pixel(double v)
+{
+    return static_cast<int64_t>(std::floor(std::isnan(v) ? 0 : std::clamp(v, -1e7, 1e7)));
+}
+
 } // namespace
+
+TraitsLigne TraitsDeLigne(const std::vector<PixelLigne>& points)
+{
+    TraitsLigne r;
+    // The stroke of the run being gathered, in rows as doubles until it closes.
+    int64_t colonne = 0;
+    double haut = 0;
+    double bas = 0;
+    auto ferme = [&] { r.traits.push_back({colonne, Pixel(haut), Pixel(bas)}); };
+    for (size_t i = 0; i < points.size(); ++i) {
+        const PixelLigne& p = points[i];
+        const int64_t c = Pixel(p.x);
+        if (i > 0 && c == colonne) {
+            haut = std::min(haut, p.y);
+            bas = std::max(bas, p.y);
+            continue;
+        }
+        double debut = p.y; // the new stroke's first row, before the join
+        if (i > 0) {
+            const PixelLigne& avant = points[i - 1];
+            if (c == colonne + 1 || c == colonne - 1) {
+                // Where the segment crosses from one column into the other.
+                const auto bord = static_cast<double>(std::max(c, colonne));
+                const double part = std::clamp((bord - avant.x) / (p.x - avant.x), 0.0, 1.0);
+                const double passage = avant.y + (p.y - avant.y) * part;
+                haut = std::min(haut, passage);
+                bas = std::max(bas, passage);
+                debut = passage;
+            } else {
+                r.segments.emplace_back(i - 1, i);
+            }
+            ferme();
+        }
+        colonne = c;
+        haut = std::min(debut, p.y);
+        bas = std::max(debut, p.y);
+    }
+    if (!points.empty())
+        ferme();
+    return r;
+}
 
 std::vector<size_t> PointsADessiner(const std::vector<double>& x, const std::vector<double>& y,
                                     size_t premier, size_t dernier, double origine, double colonnesParUnite,
@@ -52,19 +99,24 @@ std::vector<size_t> PointsADessiner(const std::vector<double>& x, const std::vec
                 if (pas <= dernier - fin && colonne(fin + pas) == c)
                     fin += pas;
             }
+            // One pass: a new extreme is rare once a run is under way, so the tests that
+            // keep the first of equal values cost little.
+            size_t bas = debut;
+            size_t haut = debut;
             double yBas = y[debut];
             double yHaut = y[debut];
             for (size_t i = debut + 1; i <= fin; ++i) {
-                yBas = y[i] < yBas ? y[i] : yBas;
-                yHaut = y[i] > yHaut ? y[i] : yHaut;
+                const double v = y[i];
+                if (v < yBas) {
+                    yBas = v;
+                    bas = i;
+                }
+                if (v > yHaut) {
+                    yHaut = v;
+                    haut = i;
+                }
             }
-            const auto premierA = [&](double v) {
-                size_t i = debut;
-                while (i < fin && !(y[i] == v))
-                    ++i;
-                return y[i] == v ? i : debut;
-            };
-            ferme(debut, premierA(yBas), premierA(yHaut), fin);
+            ferme(debut, bas, haut, fin);
             debut = fin + 1;
         }
         return r;

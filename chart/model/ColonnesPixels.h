@@ -5,6 +5,8 @@
 // each such run draw the same pixels as every point of it: a line through a million
 // points costs four per column.
 #include <cstddef>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace chart {
@@ -17,5 +19,32 @@ namespace chart {
 std::vector<size_t> PointsADessiner(const std::vector<double>& x, const std::vector<double>& y,
                                     size_t premier, size_t dernier, double origine, double colonnesParUnite,
                                     bool xCroissants);
+
+// A point of a line on screen, in pixels.
+struct PixelLigne {
+    double x = 0;
+    double y = 0;
+};
+// The rows premiere to derniere of one pixel column, both included.
+struct TraitColonne {
+    int64_t colonne = 0;
+    int64_t premiere = 0;
+    int64_t derniere = 0;
+    friend bool operator==(const TraitColonne&, const TraitColonne&) = default;
+};
+struct TraitsLigne {
+    std::vector<TraitColonne> traits;
+    // The points, by index, joined by a segment of their own.
+    std::vector<std::pair<size_t, size_t>> segments;
+};
+
+// The pixels of a line through points that come in runs of one pixel column each, pixel
+// column floor(x) and row floor(y), as upright strokes: within its column a run covers
+// the rows from its lowest point to its highest, and the segment to the next run covers
+// in each column the rows up to where it crosses into the other when the two columns are
+// side by side, so that each column takes one stroke; a segment across empty columns is
+// drawn as one. A
+// dense line so costs each of its pixels once, not each time a segment crosses it.
+TraitsLigne TraitsDeLigne(const std::vector<PixelLigne>& points);
 
 } // namespace chart

@@ -84,8 +84,9 @@ bool SourceSortie::Ecrit(const ReglagesSortie& r, const Ecriture& ecrit)
         DecoupeLigne(*ligne, c);
         if (c.nombre < 6)
             continue;
-        const std::optional<double> temps = LitNombre(c.champ[0]);
-        if (!temps || !DansPlages(*temps, r.plages))
+        double temps = 0;
+        if (!LitNombreLigne(c.champ[0], ligne->data() + ligne->size(), temps, false) ||
+            !DansPlages(temps, r.plages))
             continue;
         if (!csv) {
             ecrit(*ligne);

@@ -1,7 +1,11 @@
 #include "chart/model/LecteurLignes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace chart {
 
@@ -18,7 +22,21 @@ constexpr char kLF = '\n';
 // file without line ends goes by at the speed of memchr.
 size_t PremiereFin(const char* octets, size_t n)
 {
-    for (size_t debut = 0, fenetre = 128; debut < n; debut += fenetre, fenetre *= 2) {
+    size_t debut = 0;
+#if defined(__SSE2__)
+    // A recording's line ends within its first 128 bytes: those are looked at sixteen at a
+    // time, for CR and LF at once, and the windows take over past them.
+    const __m128i cr = _mm_set1_epi8(kCR);
+    const __m128i lf = _mm_set1_epi8(kLF);
+    for (; debut + 16 <= n && debut < 128; debut += 16) {
+        const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(octets + debut));
+        const auto fins = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(m, cr), _mm_cmpeq_epi8(m, lf))));
+        if (fins)
+            return debut + static_cast<size_t>(std::countr_zero(fins));
+    }
+#endif
+    for (size_t fenetre = 128; debut < n; debut += fenetre, fenetre *= 2) {
         const char* p = octets + debut;
         const size_t taille = std::min(fenetre, n - debut);
         const void* lf = std::memchr(p, kLF, taille);

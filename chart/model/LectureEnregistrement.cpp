@@ -11,6 +11,10 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace chart {
 
@@ -104,9 +108,28 @@ bool AppliqueLignes(LecteurLignes& fichier, Regles& regles, int sautees, const S
     return true;
 }
 
+// The pages that n more elements of v take within its room, made present in one call: a
+// long reading otherwise takes them one fault at a time.
+template <typename T> void PagesPresentes(const std::vector<T>& v, size_t n)
+{
+#if defined(MADV_POPULATE_WRITE)
+    if (n == 0 || v.size() + n > v.capacity())
+        return;
+    static const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto debut = reinterpret_cast<uintptr_t>(v.data() + v.size()) & ~(page - 1);
+    const auto fin = reinterpret_cast<uintptr_t>(v.data() + v.size() + n);
+    madvise(reinterpret_cast<void*>(debut), fin - debut, MADV_POPULATE_WRITE);
+#else
+    (void)v;
+    (void)n;
+#endif
+}
+
 // The points of a block read apart, after those of d.
 void AjouteBloc(DonneesFichier& d, const DonneesFichier& bloc)
 {
+    PagesPresentes(d.pression.x, bloc.pression.Nombre());
+    PagesPresentes(d.pression.y, bloc.pression.Nombre());
     const auto decalage = static_cast<uint32_t>(d.etiquettes.Nombre());
     d.pression.Ajoute(bloc.pression, decalage);
     d.debit.Ajoute(bloc.debit, decalage);
@@ -190,6 +213,14 @@ void Etiquettes::Reserve(size_t textes)
     octets_.reserve(static_cast<size_t>(static_cast<double>(octets_.size()) / static_cast<double>(nombre_) *
                                         static_cast<double>(textes)));
     blocs_.reserve(textes / kTextesParBloc + blocs_.size());
+}
+
+void Etiquettes::Vide()
+{
+    octets_.clear();
+    blocs_.clear();
+    derniere_.clear();
+    nombre_ = 0;
 }
 
 void Points::Ajoute(const Points& suite, uint32_t decalage)

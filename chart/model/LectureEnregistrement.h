@@ -54,6 +54,8 @@ public:
     size_t Nombre() const { return nombre_; }
     // Room for textes texts in all, each taking what the ones so far took on average.
     void Reserve(size_t textes);
+    // No text, the room kept.
+    void Vide();
 
 private:
     struct Bloc {
@@ -93,6 +95,13 @@ struct Points {
     }
     // The points of suite after these, the indexes of their labels moved on by decalage.
     void Ajoute(const Points& suite, uint32_t decalage);
+    // No point, the room kept.
+    void Vide()
+    {
+        x.clear();
+        y.clear();
+        etiquette.clear();
+    }
     // Room for n points in all.
     void Reserve(size_t n)
     {

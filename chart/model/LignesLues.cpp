@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace chart {
 
@@ -24,12 +25,22 @@ std::string_view SansDoubleMoins(std::string_view champ, std::string& travail)
     return travail;
 }
 
-// Field 3 or 5 as a number, in valeur, "--" standing for "-". No number holds "--", so
-// the field is read as it is first, and only one that cannot be read is read again.
-bool LitChampNombre(std::string_view champ, double& valeur, std::string& travail)
+// Field 3 or 5 as a number, in valeur, "--" standing for "-", rounded as the display format
+// shows it with cinqDecimales. No number holds "--", so the field is read as it is first,
+// and only one that cannot be read is read again.
+bool LitChampNombre(std::string_view champ, const char* finLigne, double& valeur, bool cinqDecimales,
+                    std::string& travail)
 {
-    return LitNombre(champ, valeur) ||
-           (champ.find("--") != std::string_view::npos && LitNombre(SansDoubleMoins(champ, travail), valeur));
+    if (LitNombreLigne(champ, finLigne, valeur, cinqDecimales))
+        return true;
+    if (champ.find("--") == std::string_view::npos)
+        return false;
+    const std::string_view sans = SansDoubleMoins(champ, travail);
+    if (!LitNombre(sans, valeur))
+        return false;
+    if (cinqDecimales)
+        valeur = ArrondiCinqDecimales(valeur, champ);
+    return true;
 }
 
 bool EstEnTete(std::string_view ligne)
@@ -47,6 +58,21 @@ bool EstEnTete(std::string_view ligne)
     return false;
 }
 
+// A block read before, emptied for the next one with the room it has.
+void Recommence(BlocLu& b)
+{
+    DonneesFichier& d = b.donnees;
+    d.pression.Vide();
+    d.debit.Vide();
+    d.etiquettes.Vide();
+    d.aDesDebits = d.debitRetire = d.interrompue = false;
+    d.mini = std::numeric_limits<double>::infinity();
+    d.maxi = -std::numeric_limits<double>::infinity();
+    b.debut = b.fin = b.reprise = 0;
+    b.erreur = false;
+    b.echec = nullptr;
+}
+
 } // namespace
 
 LigneLue AnalyseLigne::Lit(std::string_view ligne, std::string_view& etiquette)
@@ -61,12 +87,12 @@ LigneLue AnalyseLigne::Lit(std::string_view ligne, std::string_view& etiquette)
     if (champs_.nombre < 6)
         return l;
     l.genre = champs_.nombre >= 7 ? LigneLue::Genre::SeptChamps : LigneLue::Genre::SixChamps;
-    l.tempsLu = LitNombre(champs_.champ[0], l.temps);
-    l.pressionLue = LitChampNombre(champs_.champ[3], l.pression, travail_);
-    if (l.pressionLue)
-        l.pression = ArrondiCinqDecimales(l.pression, champs_.champ[3]);
+    const char* const fin = ligne.data() + ligne.size();
+    l.tempsLu = LitNombreLigne(champs_.champ[0], fin, l.temps, false);
+    l.pressionLue = LitChampNombre(champs_.champ[3], fin, l.pression, true, travail_);
     l.impulsionsLues = l.genre == LigneLue::Genre::SeptChamps && l.pressionLue &&
-                       LitChampNombre(champs_.champ[5], l.impulsions, travail_) && l.impulsions != 0;
+                       LitChampNombre(champs_.champ[5], fin, l.impulsions, false, travail_) &&
+                       l.impulsions != 0;
     etiquette = champs_.champ[1];
     return l;
 }
@@ -124,7 +150,7 @@ void LectureParallele::Arrete()
         const std::lock_guard<std::mutex> verrou(mutex_);
         arret_ = true;
     }
-    signal_.notify_all();
+    place_.notify_all();
     for (std::thread& t : ouvriers_) {
         if (t.joinable())
             t.join();
@@ -135,13 +161,14 @@ BlocLu* LectureParallele::Suivant()
 {
     std::unique_lock<std::mutex> verrou(mutex_);
     if (rendus_ > 0)
-        blocs_[rendus_ - 1].reset();
+        libres_.push_back(std::move(blocs_[rendus_ - 1]));
     if (rendus_ >= nombre_)
         return nullptr;
-    signal_.wait(verrou, [this] { return blocs_[rendus_] != nullptr; });
+    pret_.wait(verrou, [this] { return blocs_[rendus_] != nullptr; });
     BlocLu* bloc = blocs_[rendus_++].get();
     verrou.unlock();
-    signal_.notify_all();
+    // Room for one more block ahead.
+    place_.notify_one();
     if (bloc->echec)
         std::rethrow_exception(bloc->echec);
     return bloc;
@@ -155,15 +182,23 @@ void LectureParallele::Ouvrier()
     AnalyseLigne analyse;
     for (;;) {
         size_t index = 0;
+        std::unique_ptr<BlocLu> bloc;
         {
             std::unique_lock<std::mutex> verrou(mutex_);
-            signal_.wait(
-                verrou, [this] { return arret_ || prochain_ >= nombre_ || prochain_ < rendus_ + enAvance_; });
+            place_.wait(verrou,
+                        [this] { return arret_ || prochain_ >= nombre_ || prochain_ < rendus_ + enAvance_; });
             if (arret_ || prochain_ >= nombre_)
                 return;
             index = prochain_++;
+            if (!libres_.empty()) {
+                bloc = std::move(libres_.back());
+                libres_.pop_back();
+            }
         }
-        auto bloc = std::make_unique<BlocLu>();
+        if (bloc)
+            Recommence(*bloc);
+        else
+            bloc = std::make_unique<BlocLu>();
         try {
             // A file that cannot be opened once more reads as one that ends here.
             if (ouvert)
@@ -172,11 +207,15 @@ void LectureParallele::Ouvrier()
         } catch (...) {
             bloc->echec = std::current_exception();
         }
+        bool attendu = false;
         {
             const std::lock_guard<std::mutex> verrou(mutex_);
             blocs_[index] = std::move(bloc);
+            attendu = index == rendus_;
         }
-        signal_.notify_all();
+        // Only the block next in file order is waited for.
+        if (attendu)
+            pret_.notify_one();
     }
 }
 

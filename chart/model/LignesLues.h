@@ -121,8 +121,12 @@ private:
     const size_t nombre_; // blocks
     const size_t enAvance_;
     std::mutex mutex_;
-    std::condition_variable signal_;
+    std::condition_variable pret_;  // the block next in file order is read
+    std::condition_variable place_; // room for a block ahead, or the end
     std::vector<std::unique_ptr<BlocLu>> blocs_;
+    // Blocks released, read into again with the room they have: the threads neither
+    // take nor give back memory block after block.
+    std::vector<std::unique_ptr<BlocLu>> libres_;
     size_t prochain_ = 0; // the next block a thread takes
     size_t rendus_ = 0;   // blocks handed out
     bool arret_ = false;

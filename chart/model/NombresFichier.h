@@ -16,6 +16,11 @@ std::optional<double> LitNombre(std::string_view texte);
 // whole file, where a returned optional costs more than the number.
 bool LitNombre(std::string_view texte, double& valeur);
 
+// A field of a line read as LitNombre reads it, then, with cinqDecimales, rounded as
+// ArrondiCinqDecimales rounds it; the bytes from the field's start up to finLigne, the
+// field's end or beyond, may be read, so that its digits are read eight at a time.
+bool LitNombreLigne(std::string_view champ, const char* finLigne, double& valeur, bool cinqDecimales);
+
 // A number text with the user's decimal separator: "." turns every "," into "."; ","
 // turns every "." into ","; any other separator gives "".
 std::string TraiteSeparateur(std::string_view valeur, std::string_view separateur);

@@ -206,13 +206,18 @@ protected:
             return;
         const std::vector<size_t> choisis = PointsADessiner(
             x, s.points.y, premier, dernier, plage.lower - pixelBas / parUnite, parUnite, s.xCroissants);
+        painter->setPen(pen());
+        painter->setBrush(Qt::NoBrush);
+        const bool dense = static_cast<double>(dernier - premier) >= std::abs(parUnite * plage.size());
+        if (dense && TraitsPossibles(*painter)) {
+            DessineTraits(painter, s, choisis);
+            return;
+        }
         QVector<QPointF> lignes;
         lignes.reserve(static_cast<qsizetype>(choisis.size()));
         for (const size_t i : choisis)
             lignes.push_back(coordsToPixels(x[i], s.points.y[i]));
-        painter->setPen(pen());
-        painter->setBrush(Qt::NoBrush);
-        if (static_cast<double>(dernier - premier) < std::abs(parUnite * plage.size())) {
+        if (!dense) {
             drawLinePlot(painter, lignes);
             return;
         }
@@ -223,6 +228,45 @@ protected:
     }
 
 private:
+    // A line one pixel wide, solid, along a horizontal time axis, onto a device of
+    // pixels: its upright strokes are the pixels it covers.
+    bool TraitsPossibles(const QCPPainter& painter) const
+    {
+        const QPen& stylo = pen();
+        return stylo.style() == Qt::SolidLine && stylo.widthF() <= 1 &&
+               stylo.brush().style() == Qt::SolidPattern && keyAxis()->orientation() == Qt::Horizontal &&
+               painter.transform().type() <= QTransform::TxTranslate &&
+               !painter.modes().testFlag(QCPPainter::pmVectorized);
+    }
+
+    // The dense line as one upright stroke a pixel column (TraitsDeLigne), without
+    // antialiasing.
+    void DessineTraits(QCPPainter* painter, const Serie& s, const std::vector<size_t>& choisis) const
+    {
+        std::vector<PixelLigne> pixels;
+        pixels.reserve(choisis.size());
+        for (const size_t i : choisis) {
+            const QPointF p = coordsToPixels(s.points.x[i], s.points.y[i]);
+            pixels.push_back({p.x(), p.y()});
+        }
+        const TraitsLigne t = TraitsDeLigne(pixels);
+        painter->setAntialiasing(false);
+        QVector<QRect> rectangles;
+        rectangles.reserve(static_cast<qsizetype>(t.traits.size()));
+        for (const TraitColonne& trait : t.traits) {
+            rectangles.push_back(QRect(static_cast<int>(trait.colonne), static_cast<int>(trait.premiere), 1,
+                                       static_cast<int>(trait.derniere - trait.premiere + 1)));
+        }
+        // Filled without an outline: each rectangle is its pixels.
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(pen().color());
+        painter->drawRects(rectangles);
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(pen());
+        for (const auto& [a, b] : t.segments)
+            painter->drawLine(QPointF(pixels[a].x, pixels[a].y), QPointF(pixels[b].x, pixels[b].y));
+    }
+
     const chart::Points& Points() const
     {
         static const chart::Points aucun;

@@ -1,3 +1,4 @@
+#include "chart/model/Champs.h"
 #include "chart/model/ExportSelection.h"
 #include "chart/model/LecteurLignes.h"
 #include "chart/model/LectureEnregistrement.h"
@@ -258,6 +259,73 @@ TEST(LitNombre, EveryDecimalTextGivesTheNearestDouble)
     }
     EXPECT_TRUE(std::signbit(*LitNombre("-0")));
     EXPECT_TRUE(std::signbit(*LitNombre("-0,0")));
+}
+
+TEST(DecoupeLigne, TheFieldsOfEveryLengthAndPlaceAsTheCopiesGiveThem)
+{
+    // The bytes are looked at several at a time: separators and a "T" at each place of
+    // lines of each length up to three such runs must count alike.
+    for (size_t longueur = 0; longueur <= 50; ++longueur) {
+        for (size_t k = 0; k < 6; ++k) {
+            std::string ligne(longueur, 'x');
+            for (size_t j = 0; j < longueur; ++j) {
+                if ((j * 7 + k) % 5 == 0)
+                    ligne[j] = ';';
+            }
+            if (k > 0 && longueur > 0)
+                ligne[(k * 11) % longueur] = 'T';
+            SCOPED_TRACE(ligne);
+            ChampsLigne c;
+            DecoupeLigne(ligne, c);
+            const std::vector<std::string> copies = Decoupe(ligne, ';');
+            ASSERT_EQ(c.nombre, copies.size());
+            for (size_t i = 0; i < std::min(c.nombre, ChampsLigne::kChamps); ++i)
+                EXPECT_EQ(c.champ[i], copies[i]);
+            EXPECT_EQ(c.aUnT, ligne.find('T') != std::string::npos);
+        }
+    }
+}
+
+TEST(LitNombre, AFieldReadWithTheRestOfItsLineGivesWhatTheFieldAloneGives)
+{
+    // The digits are read eight bytes at a time, past the field's end into its line: what
+    // follows the field must never count. The line's own bytes hold each case's field
+    // first, as many bytes as given.
+    struct Cas {
+        std::string ligne;
+        size_t champ;
+    };
+    const Cas cas[] = {{"1700000000000;14/11/2023", 13},
+                       {"3,70368;;0;", 7},
+                       {"12345678;9", 8},
+                       {"1234567890123456;7", 16},
+                       {"1,234567;;0", 8},
+                       {"-2,5000049;1", 10},
+                       {"9007199254740993;1", 16},
+                       {"12345678901234567890;", 20},
+                       {"0,5 ;", 4},
+                       {"0;12345678", 1},
+                       {"7;", 1},
+                       {"1e3;12345678", 3},
+                       {"12,34,5;1", 7},
+                       {"12\xe9"
+                        "4567;89",
+                        7},
+                       {"123456789", 4},
+                       {";12345678", 0}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.ligne);
+        const std::string_view champ(c.ligne.data(), c.champ);
+        const std::optional<double> seul = LitNombre(std::string(champ));
+        for (const bool cinq : {false, true}) {
+            double lu = -1;
+            ASSERT_EQ(LitNombreLigne(champ, c.ligne.data() + c.ligne.size(), lu, cinq), seul.has_value());
+            if (seul) {
+                const double attendu = cinq ? ArrondiCinqDecimales(*seul, champ) : *seul;
+                EXPECT_EQ(std::memcmp(&lu, &attendu, sizeof lu), 0) << lu << " " << attendu;
+            }
+        }
+    }
 }
 
 TEST(TraiteSeparateur, TurnsSeparatorsToTheUsersOne)

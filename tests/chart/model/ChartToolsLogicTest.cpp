@@ -322,6 +322,34 @@ TEST(PointsADessiner, FirstLowestHighestAndLastOfEachColumnInTheirOrder)
     }
 }
 
+TEST(TraitsDeLigne, EachColumnOneStrokeWithTheJoinsToItsNeighboursUpToTheirCrossing)
+{
+    struct Cas {
+        const char* quoi;
+        std::vector<PixelLigne> points;
+        std::vector<TraitColonne> traits;
+        std::vector<std::pair<size_t, size_t>> segments;
+    };
+    const Cas cas[] = {
+        {"a run, then the next column",
+         {{10.25, 5}, {10.5, 1}, {10.75, 8}, {11.75, 20}},
+         {{10, 1, 11}, {11, 11, 20}},
+         {}},
+        {"right to left", {{12.5, 3}, {11.5, 7.5}}, {{12, 3, 5}, {11, 5, 7}}, {}},
+        {"across empty columns", {{10.5, 5.5}, {13.5, 9}}, {{10, 5, 5}, {13, 9, 9}}, {{0, 1}}},
+        {"far off the screen",
+         {{5.5, 1e300}, {-1e300, 2}},
+         {{5, 10000000, 10000000}, {-10000000, 2, 2}},
+         {{0, 1}}},
+        {"no points", {}, {}, {}},
+    };
+    for (const Cas& c : cas) {
+        const TraitsLigne t = TraitsDeLigne(c.points);
+        EXPECT_EQ(t.traits, c.traits) << c.quoi;
+        EXPECT_EQ(t.segments, c.segments) << c.quoi;
+    }
+}
+
 TEST(PointsADessiner, ALongSeriesKeepsTheExtremesOfEveryColumn)
 {
     std::vector<double> x(10000);
