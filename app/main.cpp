@@ -1,5 +1,5 @@
 // tavro: the program takes no command line; it starts into its main window.
-#include "link/ostrel/BibliothequeOstrel.h"
+#include "link/ostrel/OstrelLibrary.h"
 #include "mainwindow/MainScreen.h"
 #include "platform/ui/QtUi.h"
 
@@ -17,7 +17,7 @@ int main(int argc, char** argv)
         ui::InstalleUi(nullptr);
         return 1;
     }
-    liaison::Ostrel().setReporter([](const QString& message) { ui::Ui().MsgBox(message); });
+    loggerlink::Ostrel().setReporter([](const QString& message) { ui::Ui().MsgBox(message); });
 
     mainwindow::MainScreen fenetre(mainwindow::VraisDialogues());
     ui::Ui().ChangeProprietaire(&fenetre);

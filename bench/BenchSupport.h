@@ -3,7 +3,7 @@
 // console report that keeps each run's counters for the ratios printed at the end, and
 // the run of the benchmarks a command line names.
 #include "link/Multiusb.h"
-#include "link/protocol/EtatAppareil.h"
+#include "link/protocol/DeviceState.h"
 #include "platform/ui/UiServices.h"
 #include "simulator/InProcessSimulator.h"
 
@@ -44,8 +44,8 @@ struct LinkToLogger {
     }
 
     sim::InProcessSimulator simulator;
-    liaison::EtatAppareil etat;
-    liaison::Multiusb usb{etat, ui::MessageSimple};
+    loggerlink::DeviceState etat;
+    loggerlink::Multiusb usb{etat, ui::PlainMessage};
 };
 
 // The read-out exchange through the link, repeated.

@@ -9,7 +9,7 @@
 //                                 and whether they meet their aims
 //   tavro_chart_bench --load F    (child) loads F in the window and renders it to an image
 //   tavro_chart_bench --export F  (child) loads F, zooms to its second half, exports it
-#include "chart/model/LectureEnregistrement.h"
+#include "chart/model/RecordingReader.h"
 #include "chart/window/Trace.h"
 
 #include "foundation/ProgramFolder.h"
@@ -61,7 +61,7 @@ int Charge(int argc, char** argv, const char* fichier)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const auto debut = std::chrono::steady_clock::now();
-    chart::Trace t(chart::ContexteTrace{"Français", 1, "Tavro", false});
+    chart::Trace t(chart::ChartContext{"Français", 1, "Tavro", false});
     t.ouvre(QFileInfo(fichier).fileName());
     const auto charge = std::chrono::steady_clock::now();
     const QImage image = control<QCustomPlot>(t, "TChart1")->toPixmap(1200, 600).toImage();
@@ -86,7 +86,7 @@ int Exporte(int argc, char** argv, const char* fichier)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ui::ScriptedUi ui;
-    chart::Trace t(chart::ContexteTrace{"Français", 1, "Tavro", false});
+    chart::Trace t(chart::ChartContext{"Français", 1, "Tavro", false});
     t.ouvre(QFileInfo(fichier).fileName());
     const QCPRange tout = control<QCustomPlot>(t, "TChart1")->xAxis->range();
     control<QCustomPlot>(t, "TChart1")->xAxis->setRange(tout.center(), tout.upper);
@@ -275,7 +275,7 @@ int main(int argc, char** argv)
     int statut = 0;
     for (const Cas& c : cas) {
         const Fichiers f = Genere(dossier, c.nom, c.records, c.octets);
-        chart::LecteurEnregistrement lecteur;
+        chart::RecordingReader lecteur;
         const size_t points =
             lecteur.Ouvre(f.recording) ? lecteur.LitDonnees({}, true, nullptr).pression.Nombre() : 0;
         std::printf("== %s: %.1f MB, %zu points drawn\n", c.nom,

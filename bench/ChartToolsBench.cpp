@@ -5,7 +5,7 @@
 // The value marks with a two-day recording in view (172,800 points, one a second):
 // ticking Marques and the first redraw after it. Aim: under 200 ms, so that the window
 // answers at once.
-#include "chart/model/Statistiques.h"
+#include "chart/model/Statistics.h"
 #include "chart/window/Trace.h"
 #include "tests/support/Controls.h"
 
@@ -28,9 +28,9 @@ constexpr size_t kPoints = 375000;
 constexpr size_t kPointsDeuxJours = 2 * 86400;
 constexpr double kDebut = 1700000000000.0; // ms
 
-chart::Serie Serie(chart::Axe axe, double decalage, size_t points)
+chart::ChartSeries ChartSeries(chart::PlotAxis axe, double decalage, size_t points)
 {
-    chart::Serie s;
+    chart::ChartSeries s;
     s.axe = axe;
     s.points.x.resize(points);
     s.points.y.resize(points);
@@ -43,25 +43,25 @@ chart::Serie Serie(chart::Axe axe, double decalage, size_t points)
 }
 
 // A single recording's four series: pressure, flow (hidden), their smoothed copies.
-void Remplit(chart::ModeleGraphe& m, size_t points = kPoints)
+void Remplit(chart::ChartModel& m, size_t points = kPoints)
 {
     m.Vide();
-    m.Series().push_back(Serie(chart::Axe::Gauche, 3, points));
-    m.Series().push_back(Serie(chart::Axe::Droite, 1, points));
+    m.Series().push_back(ChartSeries(chart::PlotAxis::Gauche, 3, points));
+    m.Series().push_back(ChartSeries(chart::PlotAxis::Droite, 1, points));
     m.Series()[1].visible = false;
-    m.Series().push_back(Serie(chart::Axe::Gauche, 3, points));
+    m.Series().push_back(ChartSeries(chart::PlotAxis::Gauche, 3, points));
     m.Series()[2].visible = false;
-    m.Series().push_back(Serie(chart::Axe::Droite, 1, points));
+    m.Series().push_back(ChartSeries(chart::PlotAxis::Droite, 1, points));
 }
 
 void StatistiquesSeules(benchmark::State& state)
 {
-    chart::ModeleGraphe m;
+    chart::ChartModel m;
     Remplit(m);
     const double fin = m.Series()[0].points.x.back();
     for (auto _ : state) {
-        std::vector<chart::PlageVisible> plages;
-        for (const chart::Serie& s : m.Series())
+        std::vector<chart::VisibleRange> plages;
+        for (const chart::ChartSeries& s : m.Series())
             plages.push_back(chart::PlageEnVue(s, kDebut, fin));
         benchmark::DoNotOptimize(chart::CalculeStatistiques(m.Series(), plages, 1));
     }
@@ -70,7 +70,7 @@ void StatistiquesSeules(benchmark::State& state)
 
 void CalculeMinMaxMoy(benchmark::State& state)
 {
-    chart::Trace t(chart::ContexteTrace{"Français", 1, "Tavro", false});
+    chart::Trace t(chart::ChartContext{"Français", 1, "Tavro", false});
     Remplit(t.Modele());
     t.Graphe().Reconstruit();
     t.Graphe().ChangeAxeTemps(kDebut, t.Modele().Series()[0].points.x.back());
@@ -86,7 +86,7 @@ void CalculeMinMaxMoy(benchmark::State& state)
 // iteration ticks Marques and redraws, the unticking and its redraw are not timed.
 void Marques(benchmark::State& state)
 {
-    chart::Trace t(chart::ContexteTrace{"Français", 1, "Tavro", false});
+    chart::Trace t(chart::ChartContext{"Français", 1, "Tavro", false});
     t.show();
     Remplit(t.Modele(), kPointsDeuxJours);
     t.Graphe().Reconstruit();

@@ -9,7 +9,7 @@
 // The lookup alone is timed too, for its share of one exchange.
 #include "bench/BenchSupport.h"
 #include "foundation/Message.h"
-#include "link/CommandesTavro.h"
+#include "link/TavroCommands.h"
 #include "link/protocol/TrameCommande.h"
 
 #include <QFile>
@@ -149,13 +149,13 @@ struct HeaderExchange {
 void HeaderExchanges(benchmark::State& state)
 {
     HeaderExchange h;
-    liaison::Multiusb& usb = h.link.usb;
-    liaison::EtatAppareil& etat = h.link.etat;
-    liaison::CommandesTavro commandes(
-        usb, etat, [&etat](const QString& cle) { return T(cle, etat.TypeTavro); }, ui::HorlogeUi());
-    const liaison::TrameCommande frame = liaison::TrameEntete(liaison::CmdLitIdentite);
-    const int32_t length = liaison::LongueurReponse(liaison::CmdLitIdentite);
-    liaison::TamponEntete buffer{};
+    loggerlink::Multiusb& usb = h.link.usb;
+    loggerlink::DeviceState& etat = h.link.etat;
+    loggerlink::TavroCommands commandes(
+        usb, etat, [&etat](const QString& cle) { return T(cle, etat.TypeTavro); }, ui::UiClock());
+    const loggerlink::TrameCommande frame = loggerlink::TrameEntete(loggerlink::CmdLitIdentite);
+    const int32_t length = loggerlink::LongueurReponse(loggerlink::CmdLitIdentite);
+    loggerlink::TamponEntete buffer{};
     SideBySide(
         state, "multiusb_per_second",
         [&] {
@@ -164,7 +164,7 @@ void HeaderExchanges(benchmark::State& state)
             return !etat.TimeOut;
         },
         "envoi_entete_per_second",
-        [&] { return commandes.Envoi_Entete(liaison::CmdLitIdentite, buffer, false); });
+        [&] { return commandes.Envoi_Entete(loggerlink::CmdLitIdentite, buffer, false); });
 }
 
 // The lookup each header exchange makes, alone: what it costs per exchange.

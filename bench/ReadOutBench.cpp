@@ -4,9 +4,9 @@
 // prints records per second and their ratio. Aim: at least 80 %, so that on a real USB link
 // the wire, not the program, sets the pace.
 #include "bench/BenchSupport.h"
-#include "service/LienLectureUsb.h"
-#include "service/readout/FichierEnregistrement.h"
-#include "service/readout/LectureMesures.h"
+#include "service/UsbReadoutLink.h"
+#include "service/readout/ReadoutLoop.h"
+#include "service/readout/RecordingFile.h"
 #include "simulator/model/RecordSource.h"
 
 #include <QTemporaryDir>
@@ -19,7 +19,7 @@ constexpr uint32_t kPulses = 40606;
 constexpr uint32_t kStart = 1700000000;
 
 // Runs the loop to the end; the progress is counted, not shown.
-class Progress : public service::SuiviLecture {
+class Progress : public service::ReadoutProgress {
 public:
     void Avance() override { ++steps; }
     void Compte(int written, int) override { benchmark::DoNotOptimize(written); }
@@ -51,27 +51,27 @@ void FullReadOut(benchmark::State& state)
 {
     sim::InProcessSimulator simulator;
     simulator.addLogger(FullLogger());
-    liaison::EtatAppareil etat;
+    loggerlink::DeviceState etat;
     etat.UsbID = static_cast<int32_t>(bench::kLogger);
-    liaison::Multiusb usb(etat, ui::MessageSimple);
-    service::ConversionMesures conversion;
+    loggerlink::Multiusb usb(etat, ui::PlainMessage);
+    service::MeasurementConversion conversion;
     conversion.selections.FacteurUnite = 10000;
     conversion.selections.EchelleMaxi = 10.24;
     QTemporaryDir folder;
     long records = 0;
     for (auto _ : state) {
-        service::FichiersEnregistrement files(conversion);
+        service::RecordingFiles files(conversion);
         if (!files.Cree(folder.path(), QStringLiteral("readout"), QStringLiteral("bar")).isEmpty()) {
             state.SkipWithError("the recording files could not be created");
             break;
         }
-        service::LienLectureUsb link(usb, etat, QString()); // open for the iteration
+        service::UsbReadoutLink link(usb, etat, QString()); // open for the iteration
         Progress progress;
-        service::LectureMesures readOut(
-            link, progress, [&files](const service::LigneMesure& l) { return files.Ecrit(l); }, kRecords);
-        const service::FinLecture end = readOut.Execute();
+        service::ReadoutLoop readOut(
+            link, progress, [&files](const service::MeasurementLine& l) { return files.Ecrit(l); }, kRecords);
+        const service::ReadoutEnd end = readOut.Execute();
         const bool written = files.Termine().isEmpty();
-        if (end != service::FinLecture::FinDesDonnees || !written ||
+        if (end != service::ReadoutEnd::FinDesDonnees || !written ||
             readOut.LignesEcrites() != int{kRecords}) {
             state.SkipWithError("the read-out did not bring every record into the file");
             break;

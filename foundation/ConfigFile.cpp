@@ -32,21 +32,21 @@ constexpr unsigned parseOptions = pugi::parse_default | pugi::parse_ws_pcdata_si
 // write in the same clock tick; such a file is compared byte for byte until it is older.
 constexpr int64_t kMargeHorlogeNs = 20'000'000;
 
-enum class Codage { Utf8, Ansi, Utf16LE, Utf16BE, Utf32LE, Utf32BE };
+enum class TextEncoding { Utf8, Ansi, Utf16LE, Utf16BE, Utf32LE, Utf32BE };
 
 struct Format {
-    Codage codage = Codage::Utf8;
+    TextEncoding codage = TextEncoding::Utf8;
     bool bom = false;
     bool crlf = false;
 };
 
-struct Empreinte {
+struct Fingerprint {
     bool existe = false;
     dev_t dev = 0;
     ino_t ino = 0;
     off_t taille = 0;
     int64_t mtimeNs = 0;
-    bool operator==(const Empreinte&) const = default;
+    bool operator==(const Fingerprint&) const = default;
 };
 
 int64_t maintenantNs()
@@ -56,53 +56,53 @@ int64_t maintenantNs()
     return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
 }
 
-Empreinte empreinteDe(const struct stat& s)
+Fingerprint empreinteDe(const struct stat& s)
 {
     return {true, s.st_dev, s.st_ino, s.st_size,
             int64_t{s.st_mtim.tv_sec} * 1'000'000'000 + s.st_mtim.tv_nsec};
 }
 
-Empreinte empreinte(const QString& path)
+Fingerprint empreinte(const QString& path)
 {
     struct stat s {};
-    return ::stat(QFile::encodeName(path).constData(), &s) == 0 ? empreinteDe(s) : Empreinte{};
+    return ::stat(QFile::encodeName(path).constData(), &s) == 0 ? empreinteDe(s) : Fingerprint{};
 }
 
-bool recent(const Empreinte& e)
+bool recent(const Fingerprint& e)
 {
     return e.existe && e.mtimeNs + kMargeHorlogeNs > maintenantNs();
 }
 
-std::optional<QStringConverter::Encoding> large(Codage c)
+std::optional<QStringConverter::Encoding> large(TextEncoding c)
 {
     switch (c) {
-    case Codage::Utf16LE:
+    case TextEncoding::Utf16LE:
         return QStringConverter::Utf16LE;
-    case Codage::Utf16BE:
+    case TextEncoding::Utf16BE:
         return QStringConverter::Utf16BE;
-    case Codage::Utf32LE:
+    case TextEncoding::Utf32LE:
         return QStringConverter::Utf32LE;
-    case Codage::Utf32BE:
+    case TextEncoding::Utf32BE:
         return QStringConverter::Utf32BE;
     default:
         return std::nullopt;
     }
 }
 
-QByteArray marque(Codage c)
+QByteArray marque(TextEncoding c)
 {
     switch (c) {
-    case Codage::Utf8:
+    case TextEncoding::Utf8:
         return QByteArray("\xEF\xBB\xBF", 3);
-    case Codage::Utf16LE:
+    case TextEncoding::Utf16LE:
         return QByteArray("\xFF\xFE", 2);
-    case Codage::Utf16BE:
+    case TextEncoding::Utf16BE:
         return QByteArray("\xFE\xFF", 2);
-    case Codage::Utf32LE:
+    case TextEncoding::Utf32LE:
         return QByteArray("\xFF\xFE\0\0", 4);
-    case Codage::Utf32BE:
+    case TextEncoding::Utf32BE:
         return QByteArray("\0\0\xFE\xFF", 4);
-    case Codage::Ansi:
+    case TextEncoding::Ansi:
         break;
     }
     return {};
@@ -113,7 +113,8 @@ QByteArray marque(Codage c)
 // Windows-1252; everything else is UTF-8.
 Format formatDe(const QByteArray& bytes)
 {
-    for (Codage c : {Codage::Utf32LE, Codage::Utf32BE, Codage::Utf8, Codage::Utf16LE, Codage::Utf16BE}) {
+    for (TextEncoding c : {TextEncoding::Utf32LE, TextEncoding::Utf32BE, TextEncoding::Utf8,
+                           TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
         if (bytes.startsWith(marque(c)))
             return {c, true, false};
     }
@@ -122,7 +123,7 @@ Format formatDe(const QByteArray& bytes)
         static const QRegularExpression encoding(QStringLiteral("encoding\\s*=\\s*[\"']([^\"']*)[\"']"));
         const QString name = encoding.match(declaration).captured(1).toLower();
         if (name == u"windows-1252" || name == u"cp1252" || name == u"iso-8859-1" || name == u"latin1")
-            return {Codage::Ansi, false, false};
+            return {TextEncoding::Ansi, false, false};
     }
     return {};
 }
@@ -131,7 +132,7 @@ Format formatDe(const QByteArray& bytes)
 QByteArray enUtf8(const QByteArray& bytes, const Format& f)
 {
     const QByteArray corps = f.bom ? bytes.mid(marque(f.codage).size()) : bytes;
-    if (f.codage == Codage::Ansi)
+    if (f.codage == TextEncoding::Ansi)
         return ansi::decode(corps).toUtf8();
     if (const auto e = large(f.codage)) {
         QStringDecoder decodeur(*e);
@@ -145,7 +146,7 @@ QByteArray versFichier(QByteArray utf8, const Format& f)
     if (f.crlf)
         utf8.replace("\n", "\r\n");
     QByteArray sortie = f.bom ? marque(f.codage) : QByteArray();
-    if (f.codage == Codage::Ansi)
+    if (f.codage == TextEncoding::Ansi)
         sortie += ansi::encode(QString::fromUtf8(utf8));
     else if (const auto e = large(f.codage)) {
         QStringEncoder encodeur(*e);
@@ -182,20 +183,20 @@ uint64_t generationSuivante()
     return ++derniere;
 }
 
-struct SuiviEchecs {
+struct FailureTracker {
     std::function<void(const QString&)> signale;
     bool dejaSignale = false;
 };
 
-SuiviEchecs& suiviEchecs()
+FailureTracker& suiviEchecs()
 {
-    static SuiviEchecs suivi;
+    static FailureTracker suivi;
     return suivi;
 }
 
 void echecEnregistrement(const QString& path)
 {
-    SuiviEchecs& s = suiviEchecs();
+    FailureTracker& s = suiviEchecs();
     if (!s.signale || s.dejaSignale)
         return;
     s.dejaSignale = true;
@@ -225,7 +226,7 @@ struct Document {
     bool perime = true; // read again at the next access
     QString probleme;
     Format format;
-    Empreinte vue;          // the file as last seen
+    Fingerprint vue;        // the file as last seen
     bool incertain = false; // the modification time can't tell a later write apart
     QByteArray octets;      // the file as read or last written
     QByteArray ecrit;       // the document as it would be written
@@ -241,11 +242,11 @@ struct Document {
     void lache();
     void suit(const QString& path);
     bool inchange();
-    void charge(const QString& path, const Empreinte& e, std::optional<QByteArray> lus);
+    void charge(const QString& path, const Fingerprint& e, std::optional<QByteArray> lus);
     void acces(const QString& path);
 };
 
-void Document::charge(const QString& path, const Empreinte& e, std::optional<QByteArray> lus)
+void Document::charge(const QString& path, const Fingerprint& e, std::optional<QByteArray> lus)
 {
     lache();
     doc.reset();
@@ -337,7 +338,7 @@ void Document::acces(const QString& path)
 {
     if (inchange())
         return;
-    const Empreinte e = empreinte(path);
+    const Fingerprint e = empreinte(path);
     if (perime || !(e == vue)) {
         charge(path, e, std::nullopt);
         return;

@@ -4,17 +4,17 @@ namespace General {
 
 namespace {
 
-enum Genre { Appareil, Logger, LoggerCarteSD };
+enum Kind { Appareil, Logger, LoggerCarteSD };
 
-struct TypeAppareil {
+struct DeviceTypeRow {
     int code;
     const char* nom;
     const char* nomK508 = nullptr; // null: same name in both editions
-    Genre genre = Appareil;
+    Kind genre = Appareil;
 };
 
 // Codes 1, 19 and 20 are the loggers this program configures, 19 and 20 with an SD card.
-constexpr TypeAppareil typesAppareil[] = {
+constexpr DeviceTypeRow typesAppareil[] = {
     {1, "Tavro", "K508PT", Logger},
     {2, "Orbis L1"},
     {3, "Orbis L2"},
@@ -38,9 +38,9 @@ constexpr TypeAppareil typesAppareil[] = {
 };
 
 // The first row of the code; null for a code the table lacks.
-const TypeAppareil* TypeDe(int64_t code)
+const DeviceTypeRow* TypeDe(int64_t code)
 {
-    for (const TypeAppareil& t : typesAppareil) {
+    for (const DeviceTypeRow& t : typesAppareil) {
         if (t.code == code)
             return &t;
     }
@@ -51,7 +51,7 @@ const TypeAppareil* TypeDe(int64_t code)
 
 QString NomTypeAppareil(int64_t code, bool editionK508)
 {
-    const TypeAppareil* t = TypeDe(code);
+    const DeviceTypeRow* t = TypeDe(code);
     if (t == nullptr)
         return QStringLiteral("Generic Quenta");
     return QString::fromUtf8(editionK508 && t->nomK508 != nullptr ? t->nomK508 : t->nom);
@@ -59,13 +59,13 @@ QString NomTypeAppareil(int64_t code, bool editionK508)
 
 bool EstLogger(int64_t code)
 {
-    const TypeAppareil* t = TypeDe(code);
+    const DeviceTypeRow* t = TypeDe(code);
     return t != nullptr && t->genre != Appareil;
 }
 
 bool AvecCarteSD(int64_t code)
 {
-    const TypeAppareil* t = TypeDe(code);
+    const DeviceTypeRow* t = TypeDe(code);
     return t != nullptr && t->genre == LoggerCarteSD;
 }
 

@@ -19,8 +19,8 @@ QString TexteTraduit(const QString& langue, const QString& cle, int16_t typeAppa
     return texte;
 }
 
-std::function<QString(const QString&, const QString&)> Traducteur(const QString& langue,
-                                                                  const int32_t& typeAppareil)
+std::function<QString(const QString&, const QString&)> Translate(const QString& langue,
+                                                                 const int32_t& typeAppareil)
 {
     return [&langue, &typeAppareil](const QString& cle, const QString& defaut) {
         return TexteTraduit(langue, cle, static_cast<int16_t>(typeAppareil), defaut);

@@ -14,9 +14,9 @@ QString TexteTraduit(const QString& langue, const QString& cle, int16_t typeAppa
 // A window's translator (ui::Translator): TexteTraduit in langue for the device type
 // typeAppareil, both read at each lookup (the device list probes other devices while it
 // is open), so both must outlive it.
-std::function<QString(const QString& cle, const QString& defaut)> Traducteur(const QString& langue,
-                                                                             const int32_t& typeAppareil);
-void Traducteur(QString&&, const int32_t&) = delete;
-void Traducteur(const QString&, int32_t&&) = delete;
+std::function<QString(const QString& cle, const QString& defaut)> Translate(const QString& langue,
+                                                                            const int32_t& typeAppareil);
+void Translate(QString&&, const int32_t&) = delete;
+void Translate(const QString&, int32_t&&) = delete;
 
 } // namespace Message

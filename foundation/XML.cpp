@@ -98,18 +98,18 @@ pugi::xml_node addMessage(pugi::xml_node language, const QString& cle, const QSt
 // order wins. Built once per document generation, so a lookup is one hash probe; the
 // texts found are kept by the key as asked, so that a lookup repeated (one per exchange
 // with the logger) converts nothing.
-struct MessagesLangue {
+struct LanguageMessages {
     uint64_t generation = 0;
     std::vector<pugi::xml_node> elements; // the language's elements, in document order
     QHash<QString, pugi::xml_node> parCle;
     QHash<QString, QString> textes; // key as asked -> its message's text
 };
 
-MessagesLangue& messagesOf(const config::ConfigFile& file, const QString& langue)
+LanguageMessages& messagesOf(const config::ConfigFile& file, const QString& langue)
 {
     // The user-interface thread is the only one that reads config.xml.
-    static QHash<QString, QHash<QString, MessagesLangue>> index; // path, language as asked
-    MessagesLangue& m = index[file.path()][langue];
+    static QHash<QString, QHash<QString, LanguageMessages>> index; // path, language as asked
+    LanguageMessages& m = index[file.path()][langue];
     if (m.generation == file.generation()) {
         return m;
     }
@@ -166,7 +166,7 @@ bool readBoolean(const QString& key, bool missing)
 QString LitMessage(const QString& langue, const QString& cle, const QString& defaut)
 {
     config::ConfigFile file;
-    MessagesLangue& messages = messagesOf(file, langue);
+    LanguageMessages& messages = messagesOf(file, langue);
     if (const auto it = messages.textes.constFind(cle); it != messages.textes.cend()) {
         return *it;
     }
@@ -183,14 +183,14 @@ QString LitMessage(const QString& langue, const QString& cle, const QString& def
     return {};
 }
 
-std::optional<QList<EntreeListe>> LitListe(const QString& langue, const QString& nomListe)
+std::optional<QList<ListEntry>> LitListe(const QString& langue, const QString& nomListe)
 {
     const config::ConfigFile file;
     const pugi::xml_node list = findList(file.root(), langue, nomListe);
     if (!list) {
         return std::nullopt;
     }
-    QList<EntreeListe> entries;
+    QList<ListEntry> entries;
     for (const pugi::xml_node& line : elementChildren(list)) {
         entries.append(
             {wholeNumber(childAt(line, 1)), text(childAt(line, 0)), wholeNumber(childAt(line, 2))});
@@ -217,14 +217,14 @@ QStringList LitLangues()
     return names;
 }
 
-std::optional<LimitesEchelle> LitLimitesEchelle(const QString& langue, int16_t index)
+std::optional<ScaleLimits> LitLimitesEchelle(const QString& langue, int16_t index)
 {
     const config::ConfigFile file;
     const pugi::xml_node list = findList(file.root(), langue, QStringLiteral("ListeEchelles"));
     for (const pugi::xml_node& line : elementChildren(list)) {
         if (numbertext::leadingNumber(text(childAt(line, 1))) == index) {
-            return LimitesEchelle{numbertext::leadingNumber(text(childAt(line, 2))),
-                                  numbertext::leadingNumber(text(childAt(line, 3)))};
+            return ScaleLimits{numbertext::leadingNumber(text(childAt(line, 2))),
+                               numbertext::leadingNumber(text(childAt(line, 3)))};
         }
     }
     return std::nullopt;

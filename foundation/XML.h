@@ -22,7 +22,7 @@ namespace XML {
 QString LitMessage(const QString& langue, const QString& cle, const QString& defaut);
 
 // One entry of a list, in document order.
-struct EntreeListe {
+struct ListEntry {
     int position = 0;   // its Index
     QString libelle;    // shown in the combo box
     int32_t valeur = 0; // item data: the value as a number with ".", rounded half to even
@@ -30,17 +30,17 @@ struct EntreeListe {
 
 // The entries of a named list of the language (list name without letter case, trimmed);
 // no value when the language has no such list.
-std::optional<QList<EntreeListe>> LitListe(const QString& langue, const QString& nomListe);
+std::optional<QList<ListEntry>> LitListe(const QString& langue, const QString& nomListe);
 
 // The language names (NOM attributes under MESSAGES), in document order.
 QStringList LitLangues();
 
-struct LimitesEchelle {
+struct ScaleLimits {
     double bas = 0;
     double haut = 0;
 };
 // The limits of the sensor scale whose Index is index; no value without such an entry.
-std::optional<LimitesEchelle> LitLimitesEchelle(const QString& langue, int16_t index);
+std::optional<ScaleLimits> LitLimitesEchelle(const QString& langue, int16_t index);
 
 // Stores value x 10 in the sampling-period line with that Index (the first one in the
 // file, whatever its language). False, and nothing written, when the line is missing or

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace liaison {
+namespace loggerlink {
 
 namespace {
 
@@ -10,7 +10,7 @@ constexpr int kEssaisEcriture = 3;
 
 } // namespace
 
-Multiusb::Multiusb(EtatAppareil& etat, AvisAbsence avis, AccesUsb& acces)
+Multiusb::Multiusb(DeviceState& etat, AbsenceNotice avis, UsbAccess& acces)
     : etat_(etat), avis_(std::move(avis)), acces_(acces)
 {
 }
@@ -98,4 +98,4 @@ void Multiusb::VerifieErreurDll(const QString& name)
     derniereErreur_ = name + QStringLiteral(": ") + TexteErreurSysteme(code);
 }
 
-} // namespace liaison
+} // namespace loggerlink

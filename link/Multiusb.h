@@ -5,8 +5,8 @@
 // closes both handles and sets TimeOut; while it is set every read returns zeros without touching the device.
 // The main window owns the one instance; an operation holds it through a Session
 // (Session.h).
-#include "link/AccesUsb.h"
-#include "link/protocol/EtatAppareil.h"
+#include "link/UsbAccess.h"
+#include "link/protocol/DeviceState.h"
 
 #include <QString>
 #include <cstdint>
@@ -14,15 +14,15 @@
 #include <span>
 #include <vector>
 
-namespace liaison {
+namespace loggerlink {
 
 // How the link tells that a logger did not answer: the message and its title, as the
 // window that owns the link shows them.
-using AvisAbsence = std::function<void(const QString& message, const QString& titre)>;
+using AbsenceNotice = std::function<void(const QString& message, const QString& titre)>;
 
 class Multiusb {
 public:
-    Multiusb(EtatAppareil& etat, AvisAbsence avis, AccesUsb& acces = AccesSysteme());
+    Multiusb(DeviceState& etat, AbsenceNotice avis, UsbAccess& acces = SystemAccess());
     ~Multiusb();
     Multiusb(const Multiusb&) = delete;
     Multiusb& operator=(const Multiusb&) = delete;
@@ -55,9 +55,9 @@ private:
 
     void FermeHandles();
 
-    EtatAppareil& etat_;
-    AvisAbsence avis_;
-    AccesUsb& acces_;
+    DeviceState& etat_;
+    AbsenceNotice avis_;
+    UsbAccess& acces_;
     platform::Handle handleEcriture_ = 0; // 0 when closed
     platform::Handle handleLecture_ = 0;
     QString derniereErreur_;
@@ -69,4 +69,4 @@ private:
     uint64_t silencesAdmis_ = 0;
 };
 
-} // namespace liaison
+} // namespace loggerlink

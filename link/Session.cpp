@@ -1,12 +1,12 @@
 #include "link/Session.h"
 
-namespace liaison {
+namespace loggerlink {
 
-Session::Session(Multiusb& usb, Debut debut)
+Session::Session(Multiusb& usb, Opening debut)
     : usb_(usb), manquees_(usb.reponsesManquees_), signalees_(usb.absencesSignalees_),
       admis_(usb.silencesAdmis_)
 {
-    if (debut == Debut::Nouvelle)
+    if (debut == Opening::Nouvelle)
         usb_.etat_.TimeOut = false;
     usb_.UsbOpen(usb_.etat_.UsbID);
 }
@@ -47,4 +47,4 @@ bool Session::AbsenceSignalee() const
     return usb_.absencesSignalees_ != signalees_;
 }
 
-} // namespace liaison
+} // namespace loggerlink

@@ -12,14 +12,14 @@
 #include <cstdint>
 #include <functional>
 
-namespace liaison {
+namespace loggerlink {
 
 class Session {
 public:
-    enum class Debut { Nouvelle, Suite };
+    enum class Opening { Nouvelle, Suite };
 
-    // Opens the link on the chosen device (EtatAppareil::UsbID).
-    explicit Session(Multiusb& usb, Debut debut = Debut::Nouvelle);
+    // Opens the link on the chosen device (DeviceState::UsbID).
+    explicit Session(Multiusb& usb, Opening debut = Opening::Nouvelle);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -43,4 +43,4 @@ private:
     uint64_t admis_;
 };
 
-} // namespace liaison
+} // namespace loggerlink

@@ -18,7 +18,7 @@
 //
 // Every handler that opens or closes the link (Connect, each button that talks to the
 // logger) runs under a hold that its control's connection takes first
-// (ConnexionOccupee.h), so while an operation runs they are refused: they do nothing and
+// (GuardedConnection.h), so while an operation runs they are refused: they do nothing and
 // leave their control as it was. The language list, refused, puts back its entry. Quit
 // and the close box do not wait inside the handler: they ask the operation to cancel,
 // and the window closes once the hold ends (MainScreen sets that up through the release

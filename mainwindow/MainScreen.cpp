@@ -2,7 +2,7 @@
 
 #include "foundation/ConfigFile.h"
 #include "foundation/UserNumber.h"
-#include "mainwindow/ConnexionOccupee.h"
+#include "mainwindow/GuardedConnection.h"
 #include "mainwindow/dialogs/Pictures.h"
 #include "platform/ui/ActivationWatcher.h"
 #include "platform/ui/Twips.h"
@@ -17,10 +17,10 @@
 
 namespace mainwindow {
 
-MainScreen::MainScreen(MainScreenDialogs& dialogues, liaison::AccesUsb& usb)
-    : Usb(Etat, ui::MessageSimple, usb),
+MainScreen::MainScreen(MainScreenDialogs& dialogues, loggerlink::UsbAccess& usb)
+    : Usb(Etat, ui::PlainMessage, usb),
       Commandes(
-          Usb, Etat, [this](const QString& cle) { return T(cle); }, ui::HorlogeUi()),
+          Usb, Etat, [this](const QString& cle) { return T(cle); }, ui::UiClock()),
       dialogues_(dialogues)
 {
     setWindowTitle(QStringLiteral("Norvane K508FPT Tavro"));
@@ -30,10 +30,10 @@ MainScreen::MainScreen(MainScreenDialogs& dialogues, liaison::AccesUsb& usb)
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     auto* zone = new QWidget(this);
     CreeCommandes(zone);
-    cadre_ = new CadreAppareil(zone, Registre, T);
+    cadre_ = new DeviceFrame(zone, Registre, T);
     CreeResume(zone);
-    panneau_ = new PanneauReglages(zone, Registre, Etat, Selections, T,
-                                   {[this] { Donne_Resume(); }, [this] { SuitSelections(); }});
+    panneau_ = new SettingsPanel(zone, Registre, Etat, Selections, T,
+                                 {[this] { Donne_Resume(); }, [this] { SuitSelections(); }});
     strip_ = new ServiceStrip(zone, Registre);
     Image1->setPixmap(ImageSplash());
     setCentralWidget(zone);
@@ -61,7 +61,7 @@ void MainScreen::SignaleReglagesNonEnregistres(const QString& chemin)
         TexteOuCle(QStringLiteral(
             "Les réglages modifiés ne seront pas conservés : impossible d'enregistrer le fichier")) +
             u' ' + chemin,
-        ui::Boutons::OK, ui::Icone::Exclamation, Etat.NomTavro);
+        ui::Buttons::OK, ui::IconKind::Exclamation, Etat.NomTavro);
 }
 
 QString MainScreen::TexteOuCle(const QString& cle) const
@@ -77,8 +77,8 @@ void MainScreen::ConnecteControles()
     connect(ListeLangues, &QComboBox::currentIndexChanged, this, [this] { LangueChoisie(); });
     connect(Sortir, &QPushButton::clicked, this, [this] { Sortir_Click(); });
     ConnecteLecture();
-    ConnecteOccupe(Occupation, Lire, this, [this] { Lire_Click(); });
-    ConnecteOccupe(Occupation, Ecrire, this, [this] { Ecrire_Click(); });
+    ConnectGuarded(Occupation, Lire, this, [this] { Lire_Click(); });
+    ConnectGuarded(Occupation, Ecrire, this, [this] { Ecrire_Click(); });
     connect(VoirLesValeurs, &QPushButton::clicked, this, [this] { VoirLesValeurs_Click(); });
     connect(DateDemarrage, &QPushButton::clicked, panneau_, [this] { panneau_->DateDemarrage_Click(); });
     connect(NbMesures, &QLineEdit::textChanged, this, [this] { NbMesures_Change(); });

@@ -4,35 +4,35 @@
 // logger commands, and shares them with the other windows through its public members.
 //
 // It is composed of panels that own their controls: the device frame with the memory
-// gauge (CadreAppareil), the recording settings column (PanneauReglages) and the service
+// gauge (DeviceFrame), the recording settings column (SettingsPanel) and the service
 // strip (ServiceStrip). Its own controls, the rest of the left column (MainScreenControls),
 // and its menus are private: other code and the tests reach a control by object name
 // (controle, and each panel's), or take values. Its work is split by concern: start-up
 // and activation (MainScreenStartup.cpp), the menus (MainScreenMenus.cpp), captions and
-// help tips (MainScreenTextes.cpp), the pointer display (MainScreenPointeurs.cpp), the
-// summary of the settings (MainScreenResume.cpp), reading and writing the recording
-// parameters (MainScreenParametres.cpp, MainScreenEcriture.cpp), over the plain rules of
-// mainwindow/recording/, the read-out (MainScreenLecture.cpp), the flash tools and the
+// help tips (MainScreenTexts.cpp), the pointer display (MainScreenPointers.cpp), the
+// summary of the settings (MainScreenSummary.cpp), reading and writing the recording
+// parameters (MainScreenParameters.cpp, MainScreenWrite.cpp), over the plain rules of
+// mainwindow/recording/, the read-out (MainScreenReadout.cpp), the flash tools and the
 // service functions behind the strip's commands (MainScreenFlash.cpp, MainScreenService.cpp),
 // the SD import (MainScreenSD.cpp).
 //
 // Occupation is the busy guard (BusyGuard.h): every handler that opens the link runs
-// under a hold, taken by its control's connection (ConnexionOccupee.h), and is refused
+// under a hold, taken by its control's connection (GuardedConnection.h), and is refused
 // while another operation holds it. The procedures they call (Lire_Parametres,
 // Lecture_Pointeurs, VidePagesFlash, SauveContexte, Test_Debit) take none.
 #include "foundation/Message.h"
-#include "link/CommandesTavro.h"
 #include "link/Multiusb.h"
-#include "link/protocol/EtatAppareil.h"
+#include "link/TavroCommands.h"
+#include "link/protocol/DeviceState.h"
 #include "mainwindow/BusyGuard.h"
-#include "mainwindow/CadreAppareil.h"
+#include "mainwindow/DeviceFrame.h"
 #include "mainwindow/MainScreenControls.h"
 #include "mainwindow/MainScreenDialogs.h"
-#include "mainwindow/PanneauReglages.h"
 #include "mainwindow/ServiceStrip.h"
-#include "mainwindow/recording/Reglages.h"
-#include "service/readout/FichierEnregistrement.h"
-#include "service/readout/LectureMesures.h"
+#include "mainwindow/SettingsPanel.h"
+#include "mainwindow/recording/Settings.h"
+#include "service/readout/ReadoutLoop.h"
+#include "service/readout/RecordingFile.h"
 
 #include <QAction>
 #include <QHash>
@@ -48,7 +48,7 @@ class ActivationWatcher;
 }
 namespace service {
 class frmProduction;
-struct ReleveEcran;
+struct ScreenReadings;
 } // namespace service
 
 namespace mainwindow {
@@ -58,7 +58,8 @@ public:
     // dialogues: how the windows that MainScreen opens are shown (the real ones unless a
     // test scripts them); not owned, must outlive the window. usb: the platform access
     // of the link.
-    explicit MainScreen(MainScreenDialogs& dialogues, liaison::AccesUsb& usb = liaison::AccesSysteme());
+    explicit MainScreen(MainScreenDialogs& dialogues,
+                        loggerlink::UsbAccess& usb = loggerlink::SystemAccess());
     ~MainScreen() override;
 
     // Window handlers.
@@ -88,7 +89,7 @@ public:
     // Shows the chart window without blocking the main window, with no recording loaded.
     void AfficheTrace();
 
-    // Read-out of the measurements (MainScreenLecture.cpp), flash tools of the service strip
+    // Read-out of the measurements (MainScreenReadout.cpp), flash tools of the service strip
     // (MainScreenFlash.cpp), SD-card import (MainScreenSD.cpp).
     void LireValeurs_Click();
     void LireValeursPage_Click();
@@ -132,8 +133,8 @@ public:
 
     // The device frame with the memory gauge, the recording settings column, and the
     // service strip.
-    CadreAppareil& cadreAppareil() const { return *cadre_; }
-    PanneauReglages& panneauReglages() const { return *panneau_; }
+    DeviceFrame& cadreAppareil() const { return *cadre_; }
+    SettingsPanel& panneauReglages() const { return *panneau_; }
     ServiceStrip& serviceStrip() const { return *strip_; }
     // A control of the window's own (the left column but the device frame) or a menu or
     // menu entry, by object name; a panel's controls are the panel's.
@@ -152,12 +153,12 @@ public:
     QString TexteOuCle(const QString& cle) const;
 
     // Connected-device state and the list selections that the other windows read.
-    liaison::EtatAppareil Etat;
-    liaison::Selections Selections;
+    loggerlink::DeviceState Etat;
+    loggerlink::Selections Selections;
     // T(key): the key's text in the language of Selections for the connected device type.
-    const ui::Translator T{Message::Traducteur(Selections.Langue, Etat.TypeTavro)};
-    liaison::Multiusb Usb;
-    liaison::CommandesTavro Commandes;
+    const ui::Translator T{Message::Translate(Selections.Langue, Etat.TypeTavro)};
+    loggerlink::Multiusb Usb;
+    loggerlink::TavroCommands Commandes;
     // Held by the operation that owns the link; Quit while it is held cancels it and the
     // window closes when the hold ends.
     BusyGuard Occupation{[this] { FermeSiDemande(); }};
@@ -226,21 +227,21 @@ private:
     // Starts a read-out, or cancels the running one.
     void LitEnregistrements();
     // The unit, scale, calibration and separator that a file is written with, taken once.
-    service::ConversionMesures ConversionCourante() const;
+    service::MeasurementConversion ConversionCourante() const;
     // A file message titled with the product name: the text of cle, a blank, the path.
-    void MessageFichier(const QString& cle, const QString& chemin, ui::Icone icone);
+    void MessageFichier(const QString& cle, const QString& chemin, ui::IconKind icone);
     // The read-out's end message: the file, and whether the recording is cut short or has
     // holes, with its counts.
-    void MessageFinLecture(const QString& fichier, service::FinLecture fin, int64_t conservees, int perdus);
+    void MessageFinLecture(const QString& fichier, service::ReadoutEnd fin, int64_t conservees, int perdus);
     // A recording file that could not be written, and the records the files kept.
     void MessageEcritureImpossible(const QString& chemin, int64_t conservees);
     void AjouteLigneParametre(const QString& cle, const QString& valeur = QString());
     // What a parameter read got, into the controls, the device state and the report, step
     // by step as far as the read went.
-    void MontreParametres(const enregistrement::LectureParametres& l);
+    void MontreParametres(const recording::ParameterRead& l);
     // The identity into the device state and the device frame.
-    void MontreIdentite(const liaison::ReponseIdentite& id);
-    void MontreEtalonnage(const enregistrement::LectureEtalonnage& e);
+    void MontreIdentite(const loggerlink::IdentityReply& id);
+    void MontreEtalonnage(const recording::CalibrationRead& e);
 
     void ConnecteService();
     // ProgNumeroSerie_Click's work, under the caller's hold (the firmware update puts the
@@ -250,14 +251,14 @@ private:
     // the old serial number back when the logger lost it.
     void RetablitNumeroSerie(const QString& ancienneSerie);
     // One exchange on its own opening, TimeOut cleared first; the reply (zeros when none).
-    std::vector<uint8_t> EchangeService(const liaison::TrameCommande& trame);
+    std::vector<uint8_t> EchangeService(const loggerlink::TrameCommande& trame);
     // What the production report copies of the window.
-    service::ReleveEcran Releve() const;
+    service::ScreenReadings Releve() const;
 
     MainScreenDialogs& dialogues_;
     // The panels, children of the window's area.
-    CadreAppareil* cadre_ = nullptr;
-    PanneauReglages* panneau_ = nullptr;
+    DeviceFrame* cadre_ = nullptr;
+    SettingsPanel* panneau_ = nullptr;
     ServiceStrip* strip_ = nullptr;
     // The production report keeps its texts from one report to the next (shared_ptr: the
     // type is incomplete here).

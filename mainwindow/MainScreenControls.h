@@ -1,7 +1,7 @@
 #pragma once
 // The main window's own controls, the left column but the device frame: its commands, the
-// summary and the count. The window holds them privately, beside its panels (CadreAppareil.h,
-// PanneauReglages.h, ServiceStrip.h). They are built from the window's design table
+// summary and the count. The window holds them privately, beside its panels (DeviceFrame.h,
+// SettingsPanel.h, ServiceStrip.h). They are built from the window's design table
 // (MainScreenControls.cpp, platform/ui/DesignTable.h); building also records them, in design
 // order, in the caption registry that the language change walks, which the panels join.
 #include "platform/ui/DesignTable.h"
@@ -41,9 +41,9 @@ struct MainScreenControls {
 
     // The file dialogs of the window: what each one shows when a procedure opens it
     // through the UI services.
-    ui::FiltreFichiers CommonDialog1;
-    ui::FiltreFichiers CommonDialog2;
-    ui::FiltreFichiers FichierSD;
+    ui::FileFilter CommonDialog1;
+    ui::FileFilter CommonDialog2;
+    ui::FileFilter FichierSD;
 
     // Every control with a caption or a tool tip, in design order.
     ui::CaptionRegistry Registre;

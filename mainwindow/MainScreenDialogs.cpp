@@ -14,18 +14,18 @@ namespace mainwindow {
 
 namespace {
 
-class Vrais : public MainScreenDialogs {
+class RealDialogs : public MainScreenDialogs {
 public:
     void frmConnect(MainScreen& f) override
     {
-        liaison::frmConnect liste(f.Etat, f.Commandes, f.cadreAppareil().version(), f.Selections.Langue);
+        loggerlink::frmConnect liste(f.Etat, f.Commandes, f.cadreAppareil().version(), f.Selections.Langue);
         liste.exec();
         f.cadreAppareil().montreVersion(liste.Version());
     }
 
     void FormSelection(MainScreen& f) override
     {
-        liaison::FormSelection selection(f.Etat);
+        loggerlink::FormSelection selection(f.Etat);
         selection.exec();
     }
 
@@ -48,7 +48,7 @@ public:
     {
         if (!trace_) {
             trace_ = new chart::Trace(
-                chart::ContexteTrace{f.Selections.Langue, f.Etat.TypeTavro, f.Etat.NomTavro, f.AideValide},
+                chart::ChartContext{f.Selections.Langue, f.Etat.TypeTavro, f.Etat.NomTavro, f.AideValide},
                 proprietaire);
             trace_->setAttribute(Qt::WA_DeleteOnClose);
         }
@@ -78,7 +78,7 @@ private:
 
 MainScreenDialogs& VraisDialogues()
 {
-    static Vrais vrais;
+    static RealDialogs vrais;
     return vrais;
 }
 

@@ -3,7 +3,7 @@
 #include "mainwindow/MainScreen.h"
 
 #include "foundation/ProgramFolder.h"
-#include "service/readout/VidageFlash.h"
+#include "service/readout/FlashDump.h"
 
 #include <optional>
 #include <utility>
@@ -17,7 +17,7 @@ using Nombres = std::pair<uint16_t, uint16_t>;
 // Refused before any exchange, with the reason.
 void Refuse(MainScreen& f, const QString& cle)
 {
-    ui::Ui().MsgBox(f.T(cle), ui::Boutons::OK, ui::Icone::Exclamation, f.Etat.NomTavro);
+    ui::Ui().MsgBox(f.T(cle), ui::Buttons::OK, ui::IconKind::Exclamation, f.Etat.NomTavro);
 }
 
 // Two whole numbers of 16 bits typed in a pair of boxes; none, once the technician is
@@ -50,8 +50,8 @@ void MainScreen::LireValeursPage_Click()
 
 void MainScreen::VidePagesFlash(uint16_t premiere, uint16_t derniere)
 {
-    const ui::Pointeur pointeur = ui::Ui().PointeurActuel();
-    ui::Ui().ChangePointeur(ui::Pointeur::Sablier);
+    const ui::PointerShape pointeur = ui::Ui().PointeurActuel();
+    ui::Ui().ChangePointeur(ui::PointerShape::Sablier);
     strip_->enablePageDump(false);
     const auto fin = [&] {
         ui::Ui().ChangePointeur(pointeur);
@@ -65,11 +65,11 @@ void MainScreen::VidePagesFlash(uint16_t premiere, uint16_t derniere)
     }
     const QString base = service::Horodatage(ui::Ui().Maintenant(), false);
     const QString fichier = base + QStringLiteral(".dmp");
-    service::VidageFlash vidage(ConversionCourante());
+    service::FlashDump vidage(ConversionCourante());
     if (!vidage.Cree(programfolder::file(fichier))) {
         fin();
         MessageFichier(QStringLiteral("Impossible de créer le fichier"), programfolder::file(fichier),
-                       ui::Icone::Critique);
+                       ui::IconKind::Critique);
         return;
     }
     Nom_Fichier = base;
@@ -78,8 +78,8 @@ void MainScreen::VidePagesFlash(uint16_t premiere, uint16_t derniere)
     ProgressBar2->setValue(ProgressBar2->minimum());
     Infos->show();
 
-    const liaison::Session session(Usb, liaison::Session::Debut::Suite);
-    const service::ResultatVidage r = vidage.Vide(
+    const loggerlink::Session session(Usb, loggerlink::Session::Opening::Suite);
+    const service::DumpResult r = vidage.Vide(
         premiere, derniere,
         [this](uint16_t page, uint16_t offset) { return Commandes.Memoire_Flash(page, offset); },
         [this] {
@@ -94,15 +94,15 @@ void MainScreen::VidePagesFlash(uint16_t premiere, uint16_t derniere)
     ProgressBar2->hide();
     Infos->hide();
     if (r.complet) {
-        ui::Ui().MsgBox(TexteValeursStockees + u' ' + fichier, ui::Boutons::OK, ui::Icone::Information,
+        ui::Ui().MsgBox(TexteValeursStockees + u' ' + fichier, ui::Buttons::OK, ui::IconKind::Information,
                         Etat.NomTavro);
     } else if (r.lectureEchouee) {
         ui::Ui().MsgBox(T(QStringLiteral("Lecture de la flash interrompue à la page")) +
                             QStringLiteral(" %1, offset %2 : ").arg(r.page).arg(r.offset) + fichier,
-                        ui::Boutons::OK, ui::Icone::Exclamation, Etat.NomTavro);
+                        ui::Buttons::OK, ui::IconKind::Exclamation, Etat.NomTavro);
     } else {
         MessageFichier(QStringLiteral("Impossible d'écrire le fichier"), programfolder::file(fichier),
-                       ui::Icone::Critique);
+                       ui::IconKind::Critique);
     }
     strip_->enablePageDump(true);
 }
@@ -115,7 +115,7 @@ void MainScreen::LireLaFlash_Click()
     const auto [p, o] = *adresse;
     strip_->showRecord(QString(), QString());
     // A failed read shows nothing: the link has reported it.
-    const std::optional<liaison::HuitOctets> e = Commandes.Memoire_Flash(p, o);
+    const std::optional<loggerlink::EightBytes> e = Commandes.Memoire_Flash(p, o);
     if (!e)
         return;
     strip_->showRecord(service::TexteBrut(*e),

@@ -4,7 +4,7 @@
 #include "foundation/AnsiTextFile.h"
 #include "foundation/ProgramFolder.h"
 #include "foundation/XML.h"
-#include "mainwindow/ConnexionOccupee.h"
+#include "mainwindow/GuardedConnection.h"
 
 #include <QFile>
 
@@ -63,7 +63,7 @@ void MainScreen::CreeMenus()
     // This entry has no command: its check mark only shows ModeAvance.
     connect(mnuModeAvance, &QAction::triggered, this, [this] { mnuModeAvance->setChecked(ModeAvance); });
     connect(mnuChargeRapide, &QAction::triggered, this, [this] { mnuChargeRapide_Click(); });
-    ConnecteOccupe(Occupation, mnuconnect, this, [this] { mnuconnect_Click(); });
+    ConnectGuarded(Occupation, mnuconnect, this, [this] { mnuconnect_Click(); });
     connect(mnuApropos, &QAction::triggered, this, [this] { mnuApropos_Click(); });
 }
 

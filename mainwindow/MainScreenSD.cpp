@@ -3,8 +3,8 @@
 
 #include "foundation/ProgramFolder.h"
 #include "link/protocol/Version.h"
-#include "service/readout/FichierEnregistrement.h"
-#include "service/readout/ImportSD.h"
+#include "service/readout/RecordingFile.h"
+#include "service/readout/SdImport.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,9 +16,9 @@ void MainScreen::LireSD_Click()
     bool lu = false;
     Commandes.LitVersionTavro(lu);
     // No version read yet (0) goes on to the dialog.
-    if (Etat.VersionAppareil > 0 && !liaison::AuMoins(Etat.VersionAppareil, liaison::kVersion211)) {
-        ui::Ui().MsgBox(T(QStringLiteral("Vous devez lires les données avec le cordon USB")), ui::Boutons::OK,
-                        ui::Icone::Information, Etat.NomTavro);
+    if (Etat.VersionAppareil > 0 && !loggerlink::AuMoins(Etat.VersionAppareil, loggerlink::kVersion211)) {
+        ui::Ui().MsgBox(T(QStringLiteral("Vous devez lires les données avec le cordon USB")), ui::Buttons::OK,
+                        ui::IconKind::Information, Etat.NomTavro);
         return;
     }
     FichierSD.titre.clear();
@@ -31,18 +31,18 @@ void MainScreen::LireSD_Click()
         return;
 
     const QString fichier = service::Horodatage(ui::Ui().Maintenant(), true) + QStringLiteral(".txt");
-    const service::ResultatJonction r = service::JoindreFichiers(choix, programfolder::file(fichier));
+    const service::JoinResult r = service::JoindreFichiers(choix, programfolder::file(fichier));
     if (!r.reussi) {
         MessageFichier(r.fautif == programfolder::file(fichier)
                            ? QStringLiteral("Impossible d'écrire le fichier")
                            : QStringLiteral("Impossible de lire le fichier"),
-                       QDir::toNativeSeparators(r.fautif), ui::Icone::Critique);
+                       QDir::toNativeSeparators(r.fautif), ui::IconKind::Critique);
         return;
     }
     // The chosen file, or for several files their folder.
     setWindowTitle(QDir::toNativeSeparators(choix.size() == 1 ? choix.front()
                                                               : QFileInfo(choix.front()).absolutePath()));
-    ui::Ui().MsgBox(TexteValeursStockees + u' ' + fichier, ui::Boutons::OK, ui::Icone::Information,
+    ui::Ui().MsgBox(TexteValeursStockees + u' ' + fichier, ui::Buttons::OK, ui::IconKind::Information,
                     Etat.NomTavro);
     dialogues_.MontreTrace(*this, fichier);
 }

@@ -7,15 +7,15 @@
 #include "foundation/ProgramFolder.h"
 #include "foundation/UserNumber.h"
 #include "foundation/XML.h"
-#include "mainwindow/ConnexionOccupee.h"
-#include "service/dialogs/FenetreEtalonnage.h"
+#include "mainwindow/GuardedConnection.h"
+#include "service/dialogs/CalibrationWindow.h"
 #include "service/dialogs/frmProduction.h"
 #include "service/functions/ContexteEEprom.h"
-#include "service/functions/MiseAJour.h"
-#include "service/functions/NumeroSerieCorrection.h"
-#include "service/functions/OutilProgrammation.h"
-#include "service/functions/RapportProduction.h"
-#include "service/functions/TestsService.h"
+#include "service/functions/FirmwareUpdate.h"
+#include "service/functions/ProductionReport.h"
+#include "service/functions/SerialNumberCorrection.h"
+#include "service/functions/ServiceTests.h"
+#include "service/functions/ToolLaunch.h"
 
 namespace mainwindow {
 
@@ -35,20 +35,20 @@ void MainScreen::ConnecteService()
                              .dumpPages = handler(&MainScreen::LireValeursPage_Click),
                              .readFlash = handler(&MainScreen::LireLaFlash_Click),
                              .writeFlash = handler(&MainScreen::EcrireLaFlash_Click)});
-    ConnecteOccupe(Occupation, mnuEtalonnage, this, [this] { mnuEtalonnage_Click(); });
+    ConnectGuarded(Occupation, mnuEtalonnage, this, [this] { mnuEtalonnage_Click(); });
     connect(mnurapport, &QAction::triggered, this, [this] { mnurapport_Click(); });
     // The entry has inverted its own check mark before its command runs; refused, it
     // gets its mark back.
-    ConnecteOccupe(
+    ConnectGuarded(
         Occupation, MnuFlowTest, this, [this] { MnuFlowTest_Click(); },
         [this] { MnuFlowTest->setChecked(!MnuFlowTest->isChecked()); });
-    ConnecteOccupe(Occupation, nmuBootLoad, this, [this] { nmuBootLoad_Click(); });
+    ConnectGuarded(Occupation, nmuBootLoad, this, [this] { nmuBootLoad_Click(); });
 }
 
-std::vector<uint8_t> MainScreen::EchangeService(const liaison::TrameCommande& trame)
+std::vector<uint8_t> MainScreen::EchangeService(const loggerlink::TrameCommande& trame)
 {
     // A new session: a failure left by an earlier operation must not swallow this reply.
-    const liaison::Session session(Usb);
+    const loggerlink::Session session(Usb);
     return Commandes.Echange(trame);
 }
 
@@ -62,9 +62,9 @@ void MainScreen::LireEeprom_Click()
 void MainScreen::SauveContexte()
 {
     Etat.TimeOut = false;
-    service::ImageContexte image{};
+    service::ContextImage image{};
     for (int k = 0; k < service::kTailleContexte / 8; ++k) {
-        const std::optional<liaison::HuitOctets> bloc =
+        const std::optional<loggerlink::EightBytes> bloc =
             Commandes.LitEEpromInterne(static_cast<uint16_t>(k * 8), true);
         if (!bloc)
             return; // the link's message was shown; nothing is saved
@@ -77,13 +77,13 @@ void MainScreen::SauveContexte()
         return;
     if (!ansi::writeLines(chemin, ansi::TextFileWriter::Mode::Create,
                           service::LignesContexte(image, panneau_->echelles())))
-        MessageFichier(QStringLiteral("Impossible d'écrire le fichier"), chemin, ui::Icone::Exclamation);
+        MessageFichier(QStringLiteral("Impossible d'écrire le fichier"), chemin, ui::IconKind::Exclamation);
 }
 
 void MainScreen::Command2_Click()
 {
     Etat.TimeOut = false;
-    const std::optional<liaison::HuitOctets> octets =
+    const std::optional<loggerlink::EightBytes> octets =
         service::ResetsEnFlash(Etat.VersionAppareil)
             ? Commandes.Memoire_Flash(0, 0)
             : Commandes.LitEEpromInterne(service::kCelluleDernierReset, true);
@@ -109,7 +109,7 @@ void MainScreen::nmuBootLoad_Click()
     const bool k508 = programfolder::isK508Edition();
     const QString motif = service::MotifNomFirmware(k508, Etat.TypeTavro);
     if (ui::Ui().MsgBox(T(QStringLiteral("Etes vous sur de vouloir changer la version actuelle ? ")),
-                        ui::Boutons::OuiNon, ui::Icone::Question, Etat.NomTavro) != ui::Reponse::Oui)
+                        ui::Buttons::OuiNon, ui::IconKind::Question, Etat.NomTavro) != ui::BoxAnswer::Oui)
         return;
 
     // Only what the logger answers now counts: a version left from an earlier reading
@@ -129,21 +129,21 @@ void MainScreen::nmuBootLoad_Click()
     Usb.UsbClose();
 
     const auto refuse = [this](const QString& texte) {
-        ui::Ui().MsgBox(texte, ui::Boutons::OK, ui::Icone::Exclamation, Etat.NomTavro);
+        ui::Ui().MsgBox(texte, ui::Buttons::OK, ui::IconKind::Exclamation, Etat.NomTavro);
     };
-    const service::VersionFichier version = service::VersionDuFichier(chemin);
+    const service::FileVersion version = service::VersionDuFichier(chemin);
     switch (service::VerifieFichier(chemin, k508, Etat.TypeTavro, XML::LitMaintenance())) {
-    case service::VerdictFichier::TypeNonProgramme:
+    case service::FileVerdict::TypeNonProgramme:
         return;
-    case service::VerdictFichier::CheminRefuse:
+    case service::FileVerdict::CheminRefuse:
         return refuse(chemin + QStringLiteral(" : \r\n") +
                       T(QStringLiteral("Le chemin du fichier contient un ; ou un caractère de contrôle")));
-    case service::VerdictFichier::NomRefuse:
+    case service::FileVerdict::NomRefuse:
         return refuse(chemin + QStringLiteral(" : \r\n") + T(QStringLiteral("Invalid File Name")) +
                       QStringLiteral(" : ") + motif);
-    case service::VerdictFichier::VersionRefusee:
+    case service::FileVerdict::VersionRefusee:
         return refuse(version.texte + QStringLiteral(" : ") + T(QStringLiteral("Invalid Version Number")));
-    case service::VerdictFichier::Accepte:
+    case service::FileVerdict::Accepte:
         break;
     }
     // Crossing 2.098 clears the serial number, which only the number read now can put back.
@@ -152,20 +152,20 @@ void MainScreen::nmuBootLoad_Click()
         ui::Ui().MsgBox(
             T(QStringLiteral("Le numéro de série n'a pas pu être lu : il sera perdu si la mise à jour "
                              "passe la version 2.098. Continuer ?")),
-            ui::Boutons::OuiNon, ui::Icone::Exclamation, Etat.NomTavro) != ui::Reponse::Oui)
+            ui::Buttons::OuiNon, ui::IconKind::Exclamation, Etat.NomTavro) != ui::BoxAnswer::Oui)
         return;
 
     // A cancel asked during the wait lets the tool and the serial number's return run to
     // their end: cut short, either would leave the logger half-programmed or unnumbered.
     const QString outil = programfolder::file(QString::fromLatin1(service::kOutilProgrammation));
-    const service::IssueOutil issue = service::LanceOutil(
+    const service::ToolOutcome issue = service::LanceOutil(
         outil, service::ArgumentsOutil(Selections.Langue, Etat.UsbID, chemin, Etat.TypeTavro, version.texte),
         [] { ui::Ui().Cede(); });
-    if (issue.genre == service::IssueOutil::Genre::NonLance)
+    if (issue.genre == service::ToolOutcome::Kind::NonLance)
         return refuse(outil + QStringLiteral(" : ") +
                       T(QStringLiteral("Le programme de mise à jour n'a pas pu être lancé")) +
                       QStringLiteral(" (") + issue.detail + u')');
-    if (issue.genre == service::IssueOutil::Genre::Erreur)
+    if (issue.genre == service::ToolOutcome::Kind::Erreur)
         refuse(T(QStringLiteral("Le programme de mise à jour a signalé une erreur")) + QStringLiteral(" (") +
                issue.detail + u')');
 
@@ -194,7 +194,7 @@ void MainScreen::RetablitNumeroSerie(const QString& ancienneSerie)
         TexteOuCle(QStringLiteral("Le numéro de série n'a pas pu être rétabli après la mise à jour ; "
                                   "programmez-le à nouveau (Programmer N° série)")) +
             QStringLiteral(" : ") + ancienneSerie,
-        ui::Boutons::OK, ui::Icone::Exclamation, Etat.NomTavro);
+        ui::Buttons::OK, ui::IconKind::Exclamation, Etat.NomTavro);
 }
 
 // Serial number and clock correction.
@@ -206,42 +206,42 @@ void MainScreen::ProgNumeroSerie_Click()
 
 bool MainScreen::ProgrammeNumeroSerie()
 {
-    const service::NumeroSerieSaisi saisi = service::LitNumeroSerieSaisi(strip_->serialNumberTyped());
+    const service::TypedSerialNumber saisi = service::LitNumeroSerieSaisi(strip_->serialNumberTyped());
     if (!saisi.numero) {
-        ui::Ui().MsgBox(saisi.refus, ui::Boutons::OK, ui::Icone::Aucune, Etat.NomTavro);
+        ui::Ui().MsgBox(saisi.refus, ui::Buttons::OK, ui::IconKind::Aucune, Etat.NomTavro);
         return false;
     }
-    EchangeService(liaison::TrameEcritNumeroSerie(*saisi.numero));
+    EchangeService(loggerlink::TrameEcritNumeroSerie(*saisi.numero));
     return !Etat.TimeOut;
 }
 
 void MainScreen::RAZNumeroSerie_Click()
 {
-    if (ui::Ui().MsgBox(QStringLiteral("Attention, le datalogger sera inhibé !"), ui::Boutons::OKAnnuler,
-                        ui::Icone::Critique, Etat.NomTavro) != ui::Reponse::OK)
+    if (ui::Ui().MsgBox(QStringLiteral("Attention, le datalogger sera inhibé !"), ui::Buttons::OKAnnuler,
+                        ui::IconKind::Critique, Etat.NomTavro) != ui::BoxAnswer::OK)
         return;
-    EchangeService(liaison::TrameRazNumeroSerie());
+    EchangeService(loggerlink::TrameRazNumeroSerie());
 }
 
 void MainScreen::CommandCorrection_Click()
 {
-    const service::CorrectionSaisie c = service::CalculeCorrection(strip_->periodTyped());
-    if (c.issue == service::CorrectionSaisie::Issue::Rien)
+    const service::TypedCorrection c = service::CalculeCorrection(strip_->periodTyped());
+    if (c.issue == service::TypedCorrection::Issue::Rien)
         return;
-    if (c.issue == service::CorrectionSaisie::Issue::HorsLimites) {
-        ui::Ui().MsgBox(T(QStringLiteral("La correction est hors limites")), ui::Boutons::OK,
-                        ui::Icone::Exclamation, Etat.NomTavro);
+    if (c.issue == service::TypedCorrection::Issue::HorsLimites) {
+        ui::Ui().MsgBox(T(QStringLiteral("La correction est hors limites")), ui::Buttons::OK,
+                        ui::IconKind::Exclamation, Etat.NomTavro);
         return;
     }
     strip_->showCorrection(usernumber::fixed(c.valeur, 4));
-    EchangeService(liaison::TrameEcritCorrectionTemps(c.valeur));
+    EchangeService(loggerlink::TrameEcritCorrectionTemps(c.valeur));
 }
 
 // Service tests.
 
 void MainScreen::Test_Debit(uint8_t OnOff)
 {
-    EchangeService(liaison::TrameTestDebit(OnOff != 0));
+    EchangeService(loggerlink::TrameTestDebit(OnOff != 0));
 }
 
 void MainScreen::TestDebitON_Click()
@@ -261,14 +261,14 @@ void MainScreen::MnuFlowTest_Click()
 
 void MainScreen::LireValeurDetectionCapteur_Click()
 {
-    const std::vector<uint8_t> r = EchangeService(liaison::TrameLitDetectionCapteur());
+    const std::vector<uint8_t> r = EchangeService(loggerlink::TrameLitDetectionCapteur());
     strip_->showSensorDetection(service::TexteDetectionCapteur(r));
 }
 
 void MainScreen::Test_Click()
 {
     strip_->showSelfTest({});
-    const std::vector<uint8_t> r = EchangeService(liaison::TrameAutoTest());
+    const std::vector<uint8_t> r = EchangeService(loggerlink::TrameAutoTest());
     if (Etat.TimeOut)
         return;
     strip_->showSelfTest(service::DecodeTextesAutoTest(r));
@@ -276,9 +276,9 @@ void MainScreen::Test_Click()
 
 // Production report.
 
-service::ReleveEcran MainScreen::Releve() const
+service::ScreenReadings MainScreen::Releve() const
 {
-    service::ReleveEcran r;
+    service::ScreenReadings r;
     cadre_->releve(r);
     r.Label1 = panneau_->legendeEchelle();
     r.Echelle = panneau_->texteEchelle();

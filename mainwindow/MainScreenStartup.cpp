@@ -23,8 +23,8 @@ bool ConfigUtilisable()
     const std::optional<QString> probleme = config::probleme();
     if (!probleme)
         return true;
-    ui::Ui().MsgBox(*probleme + QStringLiteral("\nThe program can't start without it."), ui::Boutons::OK,
-                    ui::Icone::Critique);
+    ui::Ui().MsgBox(*probleme + QStringLiteral("\nThe program can't start without it."), ui::Buttons::OK,
+                    ui::IconKind::Critique);
     return false;
 }
 
@@ -32,7 +32,7 @@ void MainScreen::Form_Load()
 {
     Etat.UsbID = 0;
     Etat.Connected = false;
-    Etat.CapaciteMemoire = liaison::CapaciteDeTaille(XML::LitConfigNombre(QStringLiteral("Taille")));
+    Etat.CapaciteMemoire = loggerlink::CapaciteDeTaille(XML::LitConfigNombre(QStringLiteral("Taille")));
     cadre_->montreCapacite(Etat.CapaciteMemoire);
 
     const QDateTime maintenant = ui::Ui().Maintenant();

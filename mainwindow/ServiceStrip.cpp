@@ -1,14 +1,14 @@
 #include "mainwindow/ServiceStrip.h"
 
 #include "foundation/Gestion_Date.h"
-#include "mainwindow/ConnexionOccupee.h"
+#include "mainwindow/GuardedConnection.h"
 #include "platform/ui/Twips.h"
 #include "service/functions/ContexteEEprom.h"
-#include "service/functions/TestsService.h"
+#include "service/functions/ServiceTests.h"
 
 namespace mainwindow {
 
-ServiceStrip::ServiceStrip(QWidget* zone, ui::CaptionRegistry& registry) : Panneau(zone)
+ServiceStrip::ServiceStrip(QWidget* zone, ui::CaptionRegistry& registry) : Panel(zone)
 {
     // From the narrow window's edge to the right and the bottom of the window's area.
     setGeometry(ui::twipsToPixels(kLeftTwips), 0, zone->width() - ui::twipsToPixels(kLeftTwips),
@@ -95,7 +95,7 @@ void ServiceStrip::connectCommands(BusyGuard& guard, const Commands& commands)
         {EcrireLaFlash, &commands.writeFlash},
     };
     for (const auto& [bouton, handler] : boutons)
-        ConnecteOccupe(guard, bouton, this, *handler);
+        ConnectGuarded(guard, bouton, this, *handler);
 }
 
 QString ServiceStrip::periodTyped() const
@@ -135,7 +135,7 @@ void ServiceStrip::showReadPointer(uint16_t page, uint16_t offset)
     BufferLecture->setText(QString::number(offset));
 }
 
-void ServiceStrip::showResets(const service::CompteurResets& resets)
+void ServiceStrip::showResets(const service::ResetCounter& resets)
 {
     NbReset->setText(QString::number(resets.nombre));
     DateDernierReset->setText(Gestion_Date::SecondesEnDate(resets.dernier));
@@ -167,7 +167,7 @@ void ServiceStrip::enablePageDump(bool enabled)
     LireValeursPage->setEnabled(enabled);
 }
 
-void ServiceStrip::showSelfTest(const service::TextesAutoTest& result)
+void ServiceStrip::showSelfTest(const service::SelfTestTexts& result)
 {
     Valeurcodetest->setText(result.code);
     Mesuretest->setText(result.mesure);

@@ -6,7 +6,7 @@
 // the technician typed and give it what the logger answered. Every command uses the
 // link, so the window runs it under its busy guard.
 #include "mainwindow/BusyGuard.h"
-#include "mainwindow/Panneau.h"
+#include "mainwindow/Panel.h"
 #include "platform/ui/DesignTable.h"
 
 #include <array>
@@ -15,13 +15,13 @@
 #include <utility>
 
 namespace service {
-struct CompteurResets;
-struct TextesAutoTest;
+struct ResetCounter;
+struct SelfTestTexts;
 } // namespace service
 
 namespace mainwindow {
 
-class ServiceStrip : public Panneau {
+class ServiceStrip : public Panel {
 public:
     // The window's handler of each command button.
     struct Commands {
@@ -59,7 +59,7 @@ public:
     // The memory pointers, page and offset each.
     void showWritePointer(uint16_t page, uint16_t offset);
     void showReadPointer(uint16_t page, uint16_t offset);
-    void showResets(const service::CompteurResets& resets);
+    void showResets(const service::ResetCounter& resets);
 
     // The first and last page of a dump, the page and offset of one record, and the
     // record's eight values as typed or read; showRecord with empty texts clears it.
@@ -71,7 +71,7 @@ public:
     void enablePageDump(bool enabled);
 
     // The self test's code and measure (empty texts: cleared), the sensor detection.
-    void showSelfTest(const service::TextesAutoTest& result);
+    void showSelfTest(const service::SelfTestTexts& result);
     void showSensorDetection(const QString& text);
 
     // The left edge of the strip in the window's area, in twips: the narrow window's

@@ -1,7 +1,7 @@
 #include "chart/model/ExportSelection.h"
 
-#include "chart/model/Champs.h"
-#include "chart/model/NombresFichier.h"
+#include "chart/model/FieldSplit.h"
+#include "chart/model/FileNumbers.h"
 
 #include <algorithm>
 
@@ -9,10 +9,10 @@ namespace chart {
 
 namespace {
 
-bool DansPlages(double temps, const std::vector<PlageTemps>& plages)
+bool DansPlages(double temps, const std::vector<TimeRange>& plages)
 {
     return std::any_of(plages.begin(), plages.end(),
-                       [temps](const PlageTemps& p) { return p.mini <= temps && temps <= p.maxi; });
+                       [temps](const TimeRange& p) { return p.mini <= temps && temps <= p.maxi; });
 }
 
 std::string Joint(const std::vector<std::string>& champs)
@@ -58,12 +58,12 @@ std::string NomCommentairesSelection(const std::string& selection)
     return selection.substr(0, point) + ".Cmt";
 }
 
-bool SourceSortie::Ouvre(const std::string& chemin)
+bool OutputSource::Ouvre(const std::string& chemin)
 {
     return fichier_.Ouvre(chemin);
 }
 
-bool SourceSortie::Ecrit(const ReglagesSortie& r, const Ecriture& ecrit)
+bool OutputSource::Ecrit(const OutputSettings& r, const Ecriture& ecrit)
 {
     if (!fichier_.Ouvert())
         return false;
@@ -72,13 +72,13 @@ bool SourceSortie::Ecrit(const ReglagesSortie& r, const Ecriture& ecrit)
         entete[6] = "Imp/sec. (" + r.coefImpulsion + ")";
         entete[7] = r.uniteImpulsion + "/" + r.uniteTemps;
     }
-    const bool csv = r.genre == GenreSortie::Csv;
+    const bool csv = r.genre == OutputKind::Csv;
     if (!csv)
         ecrit(Joint(entete));
     else if (entete.size() >= 6)
         ecrit(r.temps + ";" + entete[3] + ";" + entete[entete.size() < 7 ? 5 : 6]);
 
-    ChampsLigne c;
+    LineFields c;
     std::string sortie;
     while (const auto ligne = fichier_.Suivante()) {
         DecoupeLigne(*ligne, c);

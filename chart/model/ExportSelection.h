@@ -6,7 +6,7 @@
 // Rules:
 // - Sources: one full path; after a multi-selection the folder, then each file name,
 //   separated by NUL characters, each name taken in the folder.
-// - A source is split into lines as LecteurLignes.h says (a line too long reads as an
+// - A source is split into lines as LineReader.h says (a line too long reads as an
 //   empty one). The first line is the header, every further line a data line, the last
 //   one too when no line break follows it.
 // - A header of more than 7 fields is rewritten with the window's flow settings: field 6
@@ -20,7 +20,7 @@
 //   inside: field 1 ";" field 3 ";" field 5 when the line has fewer than 8 fields, else
 //   field 6, then ";".
 // - Selection: the header and every line inside, whole.
-#include "chart/model/LecteurLignes.h"
+#include "chart/model/LineReader.h"
 #include "chart/model/Pagination.h"
 
 #include <functional>
@@ -30,18 +30,18 @@
 
 namespace chart {
 
-enum class GenreSortie { Csv, Selection };
+enum class OutputKind { Csv, Selection };
 
 // Texts are bytes in the ANSI code page.
-struct ReglagesSortie {
-    GenreSortie genre = GenreSortie::Csv;
+struct OutputSettings {
+    OutputKind genre = OutputKind::Csv;
     std::string temps; // the translated "Temps" that heads the csv
     std::string coefImpulsion;
     std::string uniteImpulsion;
     std::string uniteTemps;
     // The times of the first and the last point in view of each series that shows one,
     // in series order.
-    std::vector<PlageTemps> plages;
+    std::vector<TimeRange> plages;
 };
 
 // The full paths of the sources, in selection order.
@@ -54,7 +54,7 @@ std::vector<std::string> FichiersSources(std::string_view fichierCourant);
 std::string NomCommentairesSelection(const std::string& selection);
 
 // One source file.
-class SourceSortie {
+class OutputSource {
 public:
     // False when the file cannot be opened.
     bool Ouvre(const std::string& chemin);
@@ -63,10 +63,10 @@ public:
     using Ecriture = std::function<void(std::string_view ligne)>;
     // Writes the header and every line inside; false when the file could not be read to
     // its end (what was written then stops short).
-    bool Ecrit(const ReglagesSortie& reglages, const Ecriture& ecrit);
+    bool Ecrit(const OutputSettings& reglages, const Ecriture& ecrit);
 
 private:
-    LecteurLignes fichier_;
+    LineReader fichier_;
 };
 
 } // namespace chart

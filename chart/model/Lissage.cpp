@@ -2,9 +2,9 @@
 
 namespace chart {
 
-Points MoyenneMobile(const Points& source, int periode)
+SeriesPoints MoyenneMobile(const SeriesPoints& source, int periode)
 {
-    Points r;
+    SeriesPoints r;
     const size_t p = periode < 1 ? 1 : static_cast<size_t>(periode);
     const size_t n = source.Nombre();
     if (n < p)

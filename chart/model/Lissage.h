@@ -1,6 +1,6 @@
 #pragma once
 // The smoothed copy of a series: a trailing moving average.
-#include "chart/model/LectureEnregistrement.h"
+#include "chart/model/RecordingReader.h"
 
 namespace chart {
 
@@ -8,6 +8,6 @@ namespace chart {
 // the mean of the Y values of source points k to k + periode - 1: the point itself and
 // the periode - 1 points before it. A source of fewer than periode points gives no point;
 // a period below 1 counts as 1. Labels follow the X.
-Points MoyenneMobile(const Points& source, int periode);
+SeriesPoints MoyenneMobile(const SeriesPoints& source, int periode);
 
 } // namespace chart

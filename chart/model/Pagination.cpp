@@ -4,11 +4,11 @@
 
 namespace chart {
 
-std::optional<size_t> SerieDeReference(const std::vector<Serie>& series)
+std::optional<size_t> SerieDeReference(const std::vector<ChartSeries>& series)
 {
     std::optional<size_t> r;
     for (size_t i = 0; i < series.size(); ++i) {
-        const Serie& s = series[i];
+        const ChartSeries& s = series[i];
         if (s.visible && s.points.Nombre() > 0 && (!r || s.points.Nombre() > series[*r].points.Nombre()))
             r = i;
     }
@@ -23,7 +23,7 @@ int NombrePages(size_t points, int parPage)
     return static_cast<int>((points + p - 1) / p);
 }
 
-std::optional<PlageTemps> PlageDePage(const std::vector<double>& x, int page, int parPage)
+std::optional<TimeRange> PlageDePage(const std::vector<double>& x, int page, int parPage)
 {
     if (page < 1 || page > NombrePages(x.size(), parPage))
         return std::nullopt;
@@ -31,7 +31,7 @@ std::optional<PlageTemps> PlageDePage(const std::vector<double>& x, int page, in
     const size_t fin = std::min(x.size(), debut + static_cast<size_t>(parPage)) - 1;
     const auto [mini, maxi] = std::minmax_element(x.begin() + static_cast<std::ptrdiff_t>(debut),
                                                   x.begin() + static_cast<std::ptrdiff_t>(fin) + 1);
-    return PlageTemps{*mini, *maxi};
+    return TimeRange{*mini, *maxi};
 }
 
 } // namespace chart

@@ -1,9 +1,9 @@
 #include "chart/window/Trace.h"
 
-#include "chart/model/LectureEnregistrement.h"
-#include "chart/model/ModeleTemplate.h"
-#include "chart/model/NomCommentaires.h"
-#include "chart/model/NombresFichier.h"
+#include "chart/model/ChartTemplate.h"
+#include "chart/model/CommentFile.h"
+#include "chart/model/FileNumbers.h"
+#include "chart/model/RecordingReader.h"
 #include "foundation/AnsiTextFile.h"
 #include "foundation/DecimalSeparator.h"
 #include "foundation/Message.h"
@@ -82,7 +82,7 @@ QStringList Chemins(const QString& nom)
 
 } // namespace
 
-Trace::Trace(ContexteTrace contexte, QWidget* parent) : QDialog(parent), contexte_(std::move(contexte))
+Trace::Trace(ChartContext contexte, QWidget* parent) : QDialog(parent), contexte_(std::move(contexte))
 {
     setObjectName("Trace");
     setWindowTitle("Norvane Tavro");
@@ -170,7 +170,7 @@ void Trace::CreeControles()
     Pages->setChecked(true);
     ProgressBar->setTextVisible(false);
 
-    graphe_ = std::make_unique<TraceGraphe>(*TChart1, modele_);
+    graphe_ = std::make_unique<TracePlot>(*TChart1, modele_);
 
     connect(Check_advanced, &QCheckBox::toggled, this, [this] { Check_advanced_Click(); });
     connect(CoefImpulsion, &QLineEdit::textChanged, this, [this] { CoefImpulsion_Change(); });
@@ -213,7 +213,7 @@ void Trace::LitReglagesDebit()
 
 void Trace::ChangeAides(const QString& langue, bool aide)
 {
-    registre_.ChangeBulles(aide, Message::Traducteur(langue, contexte_.typeTavro));
+    registre_.ChangeBulles(aide, Message::Translate(langue, contexte_.typeTavro));
 }
 
 void Trace::resizeEvent(QResizeEvent* event)
@@ -294,7 +294,7 @@ QString Trace::TraiteSeparateur(const QString& Valeur) const
 
 void Trace::CommandOpen_Click()
 {
-    ui::FiltreFichiers filtre{QString(), programfolder::path(), QString(), "txt (*.txt)", "txt"};
+    ui::FileFilter filtre{QString(), programfolder::path(), QString(), "txt (*.txt)", "txt"};
     const QStringList choisis = ui::Ui().FichiersAOuvrir(filtre, true);
     if (choisis.isEmpty())
         return;
@@ -328,13 +328,13 @@ void Trace::Command_Refresh_Click()
 void Trace::Detruire_Click()
 {
     if (FichierCourant.isEmpty()) {
-        ui::Ui().MsgBox(T("Vous devez sélectionner un fichier"), ui::Boutons::OK, ui::Icone::Exclamation);
+        ui::Ui().MsgBox(T("Vous devez sélectionner un fichier"), ui::Buttons::OK, ui::IconKind::Exclamation);
         return;
     }
     const QStringList fichiers = Chemins(FichierCourant);
     const QString question = T("Voulez Détruire le fichier ") + " " + fichiers.join(", ") + " ?";
-    if (ui::Ui().MsgBox(question, ui::Boutons::OuiNon, ui::Icone::Question, QString(),
-                        ui::BoutonDefaut::Deuxieme) != ui::Reponse::Oui)
+    if (ui::Ui().MsgBox(question, ui::Buttons::OuiNon, ui::IconKind::Question, QString(),
+                        ui::DefaultButton::Deuxieme) != ui::BoxAnswer::Oui)
         return;
     QStringList echecs;
     for (const QString& f : fichiers) {
@@ -345,13 +345,13 @@ void Trace::Detruire_Click()
     }
     FichierCourant.clear();
     if (!echecs.isEmpty())
-        ui::Ui().MsgBox(T("Impossible de détruire le fichier") + " " + echecs.join(", "), ui::Boutons::OK,
-                        ui::Icone::Exclamation);
+        ui::Ui().MsgBox(T("Impossible de détruire le fichier") + " " + echecs.join(", "), ui::Buttons::OK,
+                        ui::IconKind::Exclamation);
 }
 
-FacteurDebit Trace::Facteur() const
+FlowFactor Trace::Facteur() const
 {
-    FacteurDebit f;
+    FlowFactor f;
     f.coefficient = LitNombre(ansi::encodeString(CoefImpulsion->text()));
     if (ListeTemps->currentIndex() >= 0)
         f.multiplicateur = ListeTemps->currentData().toDouble();
@@ -407,7 +407,7 @@ void Trace::ChargeFichiers(const QString& NomFichier, bool Refresh)
     TChart1->hide();
     for (QCPAxis* axe : {TChart1->xAxis, TChart1->yAxis})
         axe->setTickLabelColor(QColor(0, 255, 0));
-    ui::Ui().ChangePointeur(ui::Pointeur::Sablier);
+    ui::Ui().ChangePointeur(ui::PointerShape::Sablier);
 
     // Paths keep their letter case: on this system another case names another file.
     double mini = std::numeric_limits<double>::infinity();
@@ -419,7 +419,7 @@ void Trace::ChargeFichiers(const QString& NomFichier, bool Refresh)
     } else {
         unLu = TraceCourbe(NomFichier, true, false, mini, maxi, Refresh);
     }
-    ui::Ui().ChangePointeur(ui::Pointeur::Defaut);
+    ui::Ui().ChangePointeur(ui::PointerShape::Defaut);
 
     graphe_->PermetZoomEtDefilement();
     // Paging off, and usable again whatever a zoom left it.
@@ -449,7 +449,7 @@ void Trace::RemplitListes()
     Curseur->addItem(T("Pas de curseur"));
     Couleurs->clear();
     Couleurs->addItems({LabelMoyenne->text(), LabelMin->text(), LabelMax->text()});
-    for (const Serie& s : modele_.Series()) {
+    for (const ChartSeries& s : modele_.Series()) {
         Curseur->addItem(QString::fromStdString(s.titre));
         Couleurs->addItem(QString::fromStdString(s.titre));
     }
@@ -467,7 +467,7 @@ bool Trace::TraceCourbe(const QString& Nom_Fichier, bool init, bool Multi, doubl
     if (Commentaires->toPlainText().isEmpty())
         Commentaires->setPlainText(NomEvenement->text());
 
-    LecteurEnregistrement lecteur;
+    RecordingReader lecteur;
     if (!lecteur.Ouvre(Nom_Fichier.toStdString()) || lecteur.PremiereLigneVide() ||
         lecteur.Entete().size() < 4)
         return false;
@@ -502,8 +502,8 @@ bool Trace::TraceCourbe(const QString& Nom_Fichier, bool init, bool Multi, doubl
     ProgressBar->setRange(0, 1000);
     ProgressBar->setValue(0);
     const uint64_t taille = lecteur.Taille();
-    DonneesFichier donnees = lecteur.LitDonnees(Facteur(), modele_.Nombre() == 0,
-                                                [this, taille](uint64_t p) { Progression(p, taille); });
+    FileData donnees = lecteur.LitDonnees(Facteur(), modele_.Nombre() == 0,
+                                          [this, taille](uint64_t p) { Progression(p, taille); });
     Mini = std::min(Mini, donnees.mini);
     Maxi = std::max(Maxi, donnees.maxi);
     const bool complet = !donnees.interrompue && !donnees.debitRetire;
@@ -513,7 +513,7 @@ bool Trace::TraceCourbe(const QString& Nom_Fichier, bool init, bool Multi, doubl
 
     if (!Multi && complet) {
         const std::string lissee = (u' ' + T("(Lissée)")).toStdString();
-        std::vector<Serie>& s = modele_.Series();
+        std::vector<ChartSeries>& s = modele_.Series();
         modele_.AjouteLissage(premiere, kPeriodeLissageInitiale, kCouleurLissagePression,
                               s[premiere].titre + lissee, false);
         modele_.AjouteLissage(premiere + 1, kPeriodeLissageInitiale, kCouleurLissageDebit,
@@ -536,28 +536,28 @@ QString Trace::TexteFichierCommentaires() const
     return Commentaires->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
 }
 
-void Trace::LireCommentaires(const QString& enregistrement)
+void Trace::LireCommentaires(const QString& recording)
 {
     // The comment file that EnregistrerCommentaires writes for this name; without one the
     // recording has no comment.
-    const std::optional<std::string> texte = chart::LitCommentaires(
-        NomCommentaires(programfolder::path().toStdString(), enregistrement.toStdString()));
+    const std::optional<std::string> texte =
+        chart::LitCommentaires(CommentFileName(programfolder::path().toStdString(), recording.toStdString()));
     Commentaires->setPlainText(ansi::decode(texte.value_or(std::string())));
 }
 
 bool Trace::EnregistrerCommentaires(const QString& repertoire)
 {
     if (repertoire.isEmpty()) {
-        ui::Ui().MsgBox("Vous devez saisir un fichier", ui::Boutons::OK, ui::Icone::Exclamation);
+        ui::Ui().MsgBox("Vous devez saisir un fichier", ui::Buttons::OK, ui::IconKind::Exclamation);
         return false;
     }
     const QString chemin = QString::fromStdString(
-        NomCommentaires(programfolder::path().toStdString(), repertoire.toStdString()));
+        CommentFileName(programfolder::path().toStdString(), repertoire.toStdString()));
     const bool ecrit =
         ansi::writeLines(chemin, ansi::TextFileWriter::Mode::Create, {TexteFichierCommentaires()});
     if (!ecrit)
-        ui::Ui().MsgBox(T("Impossible d'écrire le fichier des commentaires") + " " + chemin, ui::Boutons::OK,
-                        ui::Icone::Exclamation);
+        ui::Ui().MsgBox(T("Impossible d'écrire le fichier des commentaires") + " " + chemin, ui::Buttons::OK,
+                        ui::IconKind::Exclamation);
     return ecrit;
 }
 

@@ -7,15 +7,15 @@
 // from its load step with nothing on display. Closing while a loading runs waits for
 // the loading to end.
 //
-// The reading rules and the series are plain C++ (LectureEnregistrement.h,
-// ModeleGraphe.h); TraceGraphe draws them. The statistics, cursor, marks, paging,
+// The reading rules and the series are plain C++ (RecordingReader.h,
+// ChartModel.h); TracePlot draws them. The statistics, cursor, marks, paging,
 // export, selection saving and printing work on Modele() and Graphe() and on the
 // controls below, which this window lays out and shows. The export, the selection
-// saving and the printing are in TraceSortie.cpp, their line rules in ExportSelection.h.
+// saving and the printing are in TraceOutput.cpp, their line rules in ExportSelection.h.
+#include "chart/model/ChartModel.h"
 #include "chart/model/ExportSelection.h"
-#include "chart/model/ModeleGraphe.h"
-#include "chart/window/NavigateurPages.h"
-#include "chart/window/TraceGraphe.h"
+#include "chart/window/PageNavigator.h"
+#include "chart/window/TracePlot.h"
 #include "foundation/Message.h"
 #include "platform/ui/CaptionRegistry.h"
 
@@ -45,7 +45,7 @@ class Image;
 namespace chart {
 
 // What the window needs of the rest of the program.
-struct ContexteTrace {
+struct ChartContext {
     QString langue;          // the main window's language
     int32_t typeTavro = 0;   // connected device type, for the product word of the texts
     QString nomTavro;        // product name
@@ -54,7 +54,7 @@ struct ContexteTrace {
 
 class Trace : public QDialog {
 public:
-    explicit Trace(ContexteTrace contexte, QWidget* parent = nullptr);
+    explicit Trace(ChartContext contexte, QWidget* parent = nullptr);
     ~Trace() override;
 
     // Public operations.
@@ -91,7 +91,7 @@ public:
     void EnregistrerSelection_Click();
     void Imprimer_Click();
 
-    // Statistics, cursor and chart tools (TraceOutils.cpp). The tools are the chart's
+    // Statistics, cursor and chart tools (TraceTools.cpp). The tools are the chart's
     // tool list: CalculeMinMaxMoy and the read-out count it from the end (the cursor
     // last, the maximum, minimum and average lines before it), Couleurs_Click from the
     // start (the average, minimum and maximum lines at 2, 3 and 4).
@@ -120,9 +120,9 @@ public:
     // The text colour of a read-out box.
     static void CouleurTexte(QLineEdit* zone, const QColor& couleur);
 
-    const ModeleGraphe& Modele() const { return modele_; }
-    ModeleGraphe& Modele() { return modele_; }
-    TraceGraphe& Graphe() { return *graphe_; }
+    const ChartModel& Modele() const { return modele_; }
+    ChartModel& Modele() { return modele_; }
+    TracePlot& Graphe() { return *graphe_; }
 
     // Window state.
     // The recording on display: a full path, or after a multi-selection the folder and
@@ -143,10 +143,10 @@ protected:
 private:
     // The hand-over of a recording: its name relative to the program folder, set by
     // ouvre and the open button before chart_Init.
-    struct FichierDialogue {
+    struct DialogFile {
         QString FileName;
     };
-    FichierDialogue CommonDialog1;
+    DialogFile CommonDialog1;
 
     // Controls, each named as its member: other windows speak to this one through its
     // operations, never to its controls.
@@ -174,7 +174,7 @@ private:
     QLabel* LabelLissage;
     QCheckBox* Marques;
     QCheckBox* Pages;
-    NavigateurPages* ChartPageNavigator;
+    PageNavigator* ChartPageNavigator;
     QGroupBox* FrameDebit;
     QLabel* LabelCoefImpulsion;
     QLineEdit* CoefImpulsion;
@@ -199,7 +199,7 @@ private:
     void CreeControles();
     // The flow settings from config.xml into their boxes (their handlers store them back).
     void LitReglagesDebit();
-    FacteurDebit Facteur() const;
+    FlowFactor Facteur() const;
     void RemplitListes();
     void Progression(uint64_t position, uint64_t taille);
     // The chart's title from the comment: its first line when it has three or more, else
@@ -207,26 +207,26 @@ private:
     QString TitreCommentaires() const;
     // The comment as a comment file holds it: the box's line breaks as CR LF.
     QString TexteFichierCommentaires() const;
-    // The comment box from the comment file of the recording named enregistrement.
-    void LireCommentaires(const QString& enregistrement);
+    // The comment box from the comment file of the recording named recording.
+    void LireCommentaires(const QString& recording);
     // The export and the selection saving, from the save dialog on.
-    void EnregistrePlageVisible(GenreSortie genre, QPushButton* bouton);
+    void EnregistrePlageVisible(OutputKind genre, QPushButton* bouton);
     // True when every file was written whole; else a message names the file.
-    bool EcritPlageVisible(GenreSortie genre, const QString& sortie);
-    std::vector<PlageTemps> PlagesVisibles() const;
+    bool EcritPlageVisible(OutputKind genre, const QString& sortie);
+    std::vector<TimeRange> PlagesVisibles() const;
     QString TexteAnnotation() const;
     void ImprimeGraphe(QPrinter& imprimante);
     void ConnecteOutils();
     // The points of series i in view; none for a hidden series.
-    PlageVisible PlageVue(size_t serie) const;
+    VisibleRange PlageVue(size_t serie) const;
     void ActualiseNavigateur();
     void AllerPage(int page);
 
-    ContexteTrace contexte_;
+    ChartContext contexte_;
     // T(key): the key's text in the window's language for the connected device type.
-    const ui::Translator T{Message::Traducteur(contexte_.langue, contexte_.typeTavro)};
-    ModeleGraphe modele_;
-    std::unique_ptr<TraceGraphe> graphe_;
+    const ui::Translator T{Message::Translate(contexte_.langue, contexte_.typeTavro)};
+    ChartModel modele_;
+    std::unique_ptr<TracePlot> graphe_;
     // Every control, in design order, for the captions and help tips.
     ui::CaptionRegistry registre_;
     bool fermetureDemandee_ = false;

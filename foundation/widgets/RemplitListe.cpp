@@ -10,13 +10,13 @@ namespace XML {
 
 void RemplitListe(const QString& langue, const QString& nomListe, QComboBox& liste)
 {
-    const std::optional<QList<EntreeListe>> entrees = LitListe(langue, nomListe);
+    const std::optional<QList<ListEntry>> entrees = LitListe(langue, nomListe);
     if (!entrees) {
         return;
     }
     const QSignalBlocker bloque(liste);
     liste.clear();
-    for (const EntreeListe& e : *entrees) {
+    for (const ListEntry& e : *entrees) {
         // An Index beyond the list (a hand-edited file) still keeps label and value together.
         const int position = std::clamp(e.position, 0, liste.count());
         liste.insertItem(position, e.libelle, e.valeur);

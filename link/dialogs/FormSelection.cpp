@@ -7,7 +7,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace liaison {
+namespace loggerlink {
 
 namespace {
 
@@ -25,7 +25,7 @@ constexpr std::array<Option, 4> kOptions{{
 
 } // namespace
 
-FormSelection::FormSelection(EtatAppareil& etat)
+FormSelection::FormSelection(DeviceState& etat)
     : QDialog(nullptr), Selection(new QPushButton("Please select your product", this)), etat_(etat)
 {
     setObjectName("FormSelection");
@@ -68,4 +68,4 @@ void FormSelection::Selection_Click()
     accept();
 }
 
-} // namespace liaison
+} // namespace loggerlink

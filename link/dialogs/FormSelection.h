@@ -3,7 +3,7 @@
 // logger was chosen in the device list. Sets only TypeTavro and NomTavro. Shown
 // modally without owner; the constructor runs Form_Load, which selects the first
 // option of the edition, so its product is in force even if the dialog is closed at once.
-#include "link/protocol/EtatAppareil.h"
+#include "link/protocol/DeviceState.h"
 
 #include <QDialog>
 #include <array>
@@ -11,11 +11,11 @@
 class QPushButton;
 class QRadioButton;
 
-namespace liaison {
+namespace loggerlink {
 
 class FormSelection : public QDialog {
 public:
-    explicit FormSelection(EtatAppareil& etat);
+    explicit FormSelection(DeviceState& etat);
 
     void Form_Load();
     void TypeTavro_Click(int index);
@@ -26,7 +26,7 @@ private:
     std::array<QRadioButton*, 4> TypeTavro{};
     QPushButton* Selection;
 
-    EtatAppareil& etat_;
+    DeviceState& etat_;
 };
 
-} // namespace liaison
+} // namespace loggerlink

@@ -14,16 +14,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace liaison {
+namespace loggerlink {
 
 namespace {
 constexpr int kItemData = Qt::UserRole;
 } // namespace
 
-frmConnect::frmConnect(EtatAppareil& etat, CommandesTavro& commandes, const QString& version,
-                       const QString& langue, BibliothequeOstrel& ostrel)
-    : QDialog(nullptr), etat_(etat), commandes_(commandes), version_(version), langue_(langue), ostrel_(ostrel),
-      avantSonde_(Sauvegarde())
+frmConnect::frmConnect(DeviceState& etat, TavroCommands& commandes, const QString& version,
+                       const QString& langue, OstrelLibrary& ostrel)
+    : QDialog(nullptr), etat_(etat), commandes_(commandes), version_(version), langue_(langue),
+      ostrel_(ostrel), avantSonde_(Sauvegarde())
 {
     setObjectName("frmConnect");
     setWindowTitle("Quenta list");
@@ -76,11 +76,11 @@ void frmConnect::Form_Load()
 void frmConnect::RemplitListeAppareils(bool tous)
 {
     ListeQuenta->clear();
-    const ui::Pointeur pointeur = ui::Ui().PointeurActuel();
-    ui::Ui().ChangePointeur(ui::Pointeur::Sablier);
+    const ui::PointerShape pointeur = ui::Ui().PointeurActuel();
+    ui::Ui().ChangePointeur(ui::PointerShape::Sablier);
     const int32_t usbIdSauve = etat_.UsbID;
-    const std::vector<AppareilSonde> appareils = SondeAppareils(commandes_, etat_, ostrel_);
-    for (const AppareilSonde& a : appareils) {
+    const std::vector<ProbedDevice> appareils = ProbeDevices(commandes_, etat_, ostrel_);
+    for (const ProbedDevice& a : appareils) {
         if (!a.repond || !(tous || a.logger))
             continue;
         QString ligne = a.version;
@@ -111,7 +111,7 @@ void frmConnect::ListeQuenta_Click()
     const QList<QListWidgetItem*> choisies = ListeQuenta->selectedItems();
     const QListWidgetItem* ligne = choisies.isEmpty() ? nullptr : choisies.front();
     const int32_t id = ligne ? ligne->data(kItemData).toInt() : 0;
-    const EtatSonde avant = Sauvegarde();
+    const ProbeState avant = Sauvegarde();
     etat_.UsbID = id;
     if (id == 0)
         return;
@@ -178,12 +178,12 @@ bool frmConnect::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-frmConnect::EtatSonde frmConnect::Sauvegarde() const
+frmConnect::ProbeState frmConnect::Sauvegarde() const
 {
     return {etat_.UsbID, etat_.TypeTavro, etat_.VersionAppareil, version_};
 }
 
-void frmConnect::Restaure(const EtatSonde& e)
+void frmConnect::Restaure(const ProbeState& e)
 {
     etat_.UsbID = e.UsbID;
     etat_.TypeTavro = e.TypeTavro;
@@ -191,4 +191,4 @@ void frmConnect::Restaure(const EtatSonde& e)
     version_ = e.Version;
 }
 
-} // namespace liaison
+} // namespace loggerlink

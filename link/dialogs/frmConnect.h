@@ -12,10 +12,10 @@
 // nothing: the absent message shows, the state stays as it was (TimeOut aside, which
 // tells the link failed) and the list stays open.
 #include "foundation/Message.h"
-#include "link/CommandesTavro.h"
-#include "link/SondeAppareils.h"
-#include "link/ostrel/BibliothequeOstrel.h"
-#include "link/protocol/EtatAppareil.h"
+#include "link/DeviceProbe.h"
+#include "link/TavroCommands.h"
+#include "link/ostrel/OstrelLibrary.h"
+#include "link/protocol/DeviceState.h"
 #include "platform/ui/CaptionRegistry.h"
 
 #include <QDialog>
@@ -25,13 +25,13 @@ class QCheckBox;
 class QListWidget;
 class QPushButton;
 
-namespace liaison {
+namespace loggerlink {
 
 class frmConnect : public QDialog {
 public:
     // version: the Version caption shown before; langue: the text of the language list.
-    frmConnect(EtatAppareil& etat, CommandesTavro& commandes, const QString& version, const QString& langue,
-               BibliothequeOstrel& ostrel = Ostrel());
+    frmConnect(DeviceState& etat, TavroCommands& commandes, const QString& version, const QString& langue,
+               OstrelLibrary& ostrel = Ostrel());
 
     // The Version caption the list leaves, for the window that shows it: the last device's
     // version text after a probe, the connected device's after a click, the one it was
@@ -55,26 +55,26 @@ private:
     QCheckBox* ViewAll = nullptr;
     QPushButton* ExitEtalonnage = nullptr;
 
-    struct EtatSonde {
+    struct ProbeState {
         int32_t UsbID;
         int32_t TypeTavro;
         double VersionAppareil;
         QString Version;
     };
     // TimeOut is not part of it: it stays as the last read left it.
-    EtatSonde Sauvegarde() const;
-    void Restaure(const EtatSonde& e);
+    ProbeState Sauvegarde() const;
+    void Restaure(const ProbeState& e);
 
-    EtatAppareil& etat_;
-    CommandesTavro& commandes_;
+    DeviceState& etat_;
+    TavroCommands& commandes_;
     QString version_;
     QString langue_;
     // T(key): the key's text in the list's language for the device type of the moment.
-    const ui::Translator T{Message::Traducteur(langue_, etat_.TypeTavro)};
+    const ui::Translator T{Message::Translate(langue_, etat_.TypeTavro)};
     ui::CaptionRegistry registre_;
-    BibliothequeOstrel& ostrel_;
-    EtatSonde avantSonde_;
+    OstrelLibrary& ostrel_;
+    ProbeState avantSonde_;
     int ligneAvantClic_ = -1;
 };
 
-} // namespace liaison
+} // namespace loggerlink

@@ -1,12 +1,12 @@
 #include "link/protocol/TrameCommande.h"
 
-#include "link/protocol/Octets.h"
+#include "link/protocol/ByteOrder.h"
 
 #include "foundation/General.h"
 
 #include <algorithm>
 
-namespace liaison {
+namespace loggerlink {
 
 namespace {
 
@@ -87,16 +87,18 @@ int LongueurReponse(Commande code)
     return 8; // not a command of the table: the length of a header frame's reply
 }
 
-uint8_t ComposeMode(const OctetMode& m)
+uint8_t ComposeMode(const ModeByte& m)
 {
     return static_cast<uint8_t>(static_cast<uint8_t>(m.seuil) | (m.dessus ? 0x04 : 0) |
                                 (m.tournant ? 0x08 : 0) | (m.unCoup ? 0x10 : 0) | (m.absolu ? 0x80 : 0));
 }
 
-OctetMode DecomposeMode(uint8_t octet)
+ModeByte DecomposeMode(uint8_t octet)
 {
-    OctetMode m;
-    m.seuil = (octet & 0x02) ? ModeSeuil::Bande : (octet & 0x01) ? ModeSeuil::Un : ModeSeuil::Aucun;
+    ModeByte m;
+    m.seuil = (octet & 0x02)   ? ThresholdMode::Bande
+              : (octet & 0x01) ? ThresholdMode::Un
+                               : ThresholdMode::Aucun;
     m.dessus = octet & 0x04;
     m.tournant = octet & 0x08;
     m.unCoup = octet & 0x10;
@@ -250,4 +252,4 @@ TrameCommande TrameForceContexte()
     return Trame(CmdForceContexte, kEspace);
 }
 
-} // namespace liaison
+} // namespace loggerlink

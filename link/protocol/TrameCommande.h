@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-namespace liaison {
+namespace loggerlink {
 
 using TrameCommande = std::array<uint8_t, 8>;
 using TrameLecture = std::array<uint8_t, 2>;
@@ -56,18 +56,18 @@ inline int LongueurReponse(std::span<const uint8_t> trame)
 }
 
 // Mode byte of commands 3 and 4.
-enum class ModeSeuil : uint8_t { Aucun = 0, Un = 1, Bande = 2 };
-struct OctetMode {
-    ModeSeuil seuil = ModeSeuil::Aucun;
+enum class ThresholdMode : uint8_t { Aucun = 0, Un = 1, Bande = 2 };
+struct ModeByte {
+    ThresholdMode seuil = ThresholdMode::Aucun;
     bool dessus = false;   // above the threshold (band: outside); else below (band: inside)
     bool tournant = false; // rotating memory; else it stops when full
     bool unCoup = false;   // one-shot
     bool absolu = false;   // absolute pressure
-    friend bool operator==(const OctetMode&, const OctetMode&) = default;
+    friend bool operator==(const ModeByte&, const ModeByte&) = default;
 };
-uint8_t ComposeMode(const OctetMode& m);
+uint8_t ComposeMode(const ModeByte& m);
 // Bit 1 is read first, so 11 reads as a band.
-OctetMode DecomposeMode(uint8_t octet);
+ModeByte DecomposeMode(uint8_t octet);
 
 // Scale byte of commands 3, 4, 27 and 28: scale index x 16 + unit index, both 0 to 15.
 uint8_t ComposeEchelle(int echelle, int unite);
@@ -109,4 +109,4 @@ TrameCommande TrameEcritCorrectionTemps(int32_t correction);
 TrameCommande TrameLitDetectionCapteur();
 TrameCommande TrameForceContexte();
 
-} // namespace liaison
+} // namespace loggerlink

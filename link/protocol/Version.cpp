@@ -1,12 +1,12 @@
 #include "link/protocol/Version.h"
 
-#include "link/protocol/EtatAppareil.h"
+#include "link/protocol/DeviceState.h"
 
 #include <cmath>
 
-namespace liaison {
+namespace loggerlink {
 
-double VersionAppareilDe(const ReponseIdentite& id)
+double VersionAppareilDe(const IdentityReply& id)
 {
     const QString chiffres = QString::number(id.version1) + QString::number(id.version2);
     return chiffres.toLongLong() / 1000.0;
@@ -17,7 +17,7 @@ int VersionMilliemes(double version)
     return static_cast<int>(std::lround(version * 1000));
 }
 
-QString TexteVersion(const QString& nomProduit, const ReponseIdentite& id)
+QString TexteVersion(const QString& nomProduit, const IdentityReply& id)
 {
     return QStringLiteral("%1 = %2 %3-%4")
         .arg(nomProduit, QString::number(id.typeAppareil), QString::number(id.version1),
@@ -45,4 +45,4 @@ double CapaciteDeTaille(std::optional<double> taille)
     return CapaciteMemoireDe(static_cast<int>(*taille), kCapaciteParDefaut);
 }
 
-} // namespace liaison
+} // namespace loggerlink

@@ -16,7 +16,7 @@
 
 namespace mainwindow {
 
-GSM::GSM(const liaison::EtatAppareil& etat, const QString& langue, QWidget* parent)
+GSM::GSM(const loggerlink::DeviceState& etat, const QString& langue, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       etat_(etat), langue_(langue)
@@ -96,8 +96,8 @@ void GSM::Valider_Click()
 {
     // With no unit selected there is no item data to store: nothing is stored.
     if (!usernumber::parse(ValeurImpulsion->text()) || ListeUnitesImpulsion->currentIndex() < 0) {
-        ui::Ui().MsgBox(T("La valeur de l'impulsion est incorrecte"), ui::Boutons::OK, ui::Icone::Exclamation,
-                        etat_.NomTavro);
+        ui::Ui().MsgBox(T("La valeur de l'impulsion est incorrecte"), ui::Buttons::OK,
+                        ui::IconKind::Exclamation, etat_.NomTavro);
         return;
     }
     XML::EcritConfig("valeur_impulsion", ValeurImpulsion->text());

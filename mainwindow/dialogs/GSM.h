@@ -6,7 +6,7 @@
 // The default PIN is the setting GSM_PIN of config.xml, not a value built into the
 // program, and the PIN box masks what it holds.
 #include "foundation/Message.h"
-#include "link/protocol/EtatAppareil.h"
+#include "link/protocol/DeviceState.h"
 #include "platform/ui/CaptionRegistry.h"
 
 #include <QDialog>
@@ -26,7 +26,7 @@ namespace mainwindow {
 class GSM : public QDialog {
 public:
     // langue: the text of the main window's language list.
-    GSM(const liaison::EtatAppareil& etat, const QString& langue, QWidget* parent = nullptr);
+    GSM(const loggerlink::DeviceState& etat, const QString& langue, QWidget* parent = nullptr);
 
     void Form_Load();
     void Presence_Click();
@@ -54,10 +54,10 @@ private:
     QPushButton* Sortir = nullptr; // no action
     ui::Image* Image1 = nullptr;
 
-    const liaison::EtatAppareil& etat_;
+    const loggerlink::DeviceState& etat_;
     QString langue_;
     // T(key): the key's text in the dialog's language for the connected device type.
-    const ui::Translator T{Message::Traducteur(langue_, etat_.TypeTavro)};
+    const ui::Translator T{Message::Translate(langue_, etat_.TypeTavro)};
     ui::CaptionRegistry registre_;
 };
 

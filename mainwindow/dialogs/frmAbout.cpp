@@ -79,7 +79,7 @@ void frmAbout::StartSysInfo()
 {
     const QString outil = qEnvironmentVariable("TAVRO_SYSINFO");
     if (outil.isEmpty() || !QProcess::startDetached(outil, {}))
-        ui::Ui().MsgBox("System Information Is Unavailable At This Time", ui::Boutons::OK);
+        ui::Ui().MsgBox("System Information Is Unavailable At This Time", ui::Buttons::OK);
 }
 
 } // namespace mainwindow

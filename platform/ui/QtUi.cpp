@@ -15,49 +15,51 @@ namespace ui {
 
 namespace {
 
-struct BoutonQt {
+struct QtButton {
     QMessageBox::StandardButton qt;
-    Reponse reponse;
+    BoxAnswer reponse;
 };
 
-std::vector<BoutonQt> BoutonsQt(Boutons boutons)
+std::vector<QtButton> BoutonsQt(Buttons boutons)
 {
     using B = QMessageBox;
     switch (boutons) {
-    case Boutons::OK:
-        return {{B::Ok, Reponse::OK}};
-    case Boutons::OKAnnuler:
-        return {{B::Ok, Reponse::OK}, {B::Cancel, Reponse::Annuler}};
-    case Boutons::AbandonReessayerIgnorer:
-        return {{B::Abort, Reponse::Abandon}, {B::Retry, Reponse::Reessayer}, {B::Ignore, Reponse::Ignorer}};
-    case Boutons::OuiNonAnnuler:
-        return {{B::Yes, Reponse::Oui}, {B::No, Reponse::Non}, {B::Cancel, Reponse::Annuler}};
-    case Boutons::OuiNon:
-        return {{B::Yes, Reponse::Oui}, {B::No, Reponse::Non}};
-    case Boutons::ReessayerAnnuler:
-        return {{B::Retry, Reponse::Reessayer}, {B::Cancel, Reponse::Annuler}};
+    case Buttons::OK:
+        return {{B::Ok, BoxAnswer::OK}};
+    case Buttons::OKAnnuler:
+        return {{B::Ok, BoxAnswer::OK}, {B::Cancel, BoxAnswer::Annuler}};
+    case Buttons::AbandonReessayerIgnorer:
+        return {{B::Abort, BoxAnswer::Abandon},
+                {B::Retry, BoxAnswer::Reessayer},
+                {B::Ignore, BoxAnswer::Ignorer}};
+    case Buttons::OuiNonAnnuler:
+        return {{B::Yes, BoxAnswer::Oui}, {B::No, BoxAnswer::Non}, {B::Cancel, BoxAnswer::Annuler}};
+    case Buttons::OuiNon:
+        return {{B::Yes, BoxAnswer::Oui}, {B::No, BoxAnswer::Non}};
+    case Buttons::ReessayerAnnuler:
+        return {{B::Retry, BoxAnswer::Reessayer}, {B::Cancel, BoxAnswer::Annuler}};
     }
-    return {{B::Ok, Reponse::OK}};
+    return {{B::Ok, BoxAnswer::OK}};
 }
 
-QMessageBox::Icon IconeQt(Icone icone)
+QMessageBox::Icon IconeQt(IconKind icone)
 {
     switch (icone) {
-    case Icone::Critique:
+    case IconKind::Critique:
         return QMessageBox::Critical;
-    case Icone::Question:
+    case IconKind::Question:
         return QMessageBox::Question;
-    case Icone::Exclamation:
+    case IconKind::Exclamation:
         return QMessageBox::Warning;
-    case Icone::Information:
+    case IconKind::Information:
         return QMessageBox::Information;
-    case Icone::Aucune:
+    case IconKind::Aucune:
         break;
     }
     return QMessageBox::NoIcon;
 }
 
-void Prepare(QFileDialog& d, const FiltreFichiers& f)
+void Prepare(QFileDialog& d, const FileFilter& f)
 {
     markServiceDialog(&d);
     d.setWindowTitle(f.titre);
@@ -75,8 +77,8 @@ QWidget* QtUi::Proprietaire() const
     return proprietaire_ ? proprietaire_.data() : QApplication::activeWindow();
 }
 
-Reponse QtUi::MsgBox(const QString& texte, Boutons boutons, Icone icone, const QString& titre,
-                     BoutonDefaut defaut)
+BoxAnswer QtUi::MsgBox(const QString& texte, Buttons boutons, IconKind icone, const QString& titre,
+                       DefaultButton defaut)
 {
     QMessageBox box(Proprietaire());
     markServiceDialog(&box);
@@ -95,10 +97,10 @@ Reponse QtUi::MsgBox(const QString& texte, Boutons boutons, Icone icone, const Q
             return b.reponse;
     }
     // Closed without a button (only possible where no button cancels).
-    return liste.size() == 1 ? liste.front().reponse : Reponse::Annuler;
+    return liste.size() == 1 ? liste.front().reponse : BoxAnswer::Annuler;
 }
 
-QStringList QtUi::FichiersAOuvrir(const FiltreFichiers& f, bool plusieurs)
+QStringList QtUi::FichiersAOuvrir(const FileFilter& f, bool plusieurs)
 {
     QFileDialog d(Proprietaire());
     Prepare(d, f);
@@ -107,7 +109,7 @@ QStringList QtUi::FichiersAOuvrir(const FiltreFichiers& f, bool plusieurs)
     return d.exec() == QDialog::Accepted ? d.selectedFiles() : QStringList();
 }
 
-QString QtUi::FichierAEnregistrer(const FiltreFichiers& f)
+QString QtUi::FichierAEnregistrer(const FileFilter& f)
 {
     QFileDialog d(Proprietaire());
     Prepare(d, f);
@@ -119,7 +121,7 @@ QString QtUi::FichierAEnregistrer(const FiltreFichiers& f)
     return d.selectedFiles().front();
 }
 
-std::optional<QColor> QtUi::Couleur(const QColor& initiale)
+std::optional<QColor> QtUi::Colour(const QColor& initiale)
 {
     QColorDialog d(initiale, Proprietaire());
     markServiceDialog(&d);
@@ -128,11 +130,11 @@ std::optional<QColor> QtUi::Couleur(const QColor& initiale)
     return d.selectedColor();
 }
 
-void QtUi::ChangePointeur(Pointeur p)
+void QtUi::ChangePointeur(PointerShape p)
 {
     if (p == pointeur_)
         return;
-    if (p == Pointeur::Sablier)
+    if (p == PointerShape::Sablier)
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     else
         QGuiApplication::restoreOverrideCursor();

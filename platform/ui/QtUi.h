@@ -10,14 +10,14 @@ namespace ui {
 
 class QtUi : public Services {
 public:
-    Reponse MsgBox(const QString& texte, Boutons boutons, Icone icone, const QString& titre,
-                   BoutonDefaut defaut = BoutonDefaut::Premier) override;
-    QStringList FichiersAOuvrir(const FiltreFichiers& f, bool plusieurs) override;
-    QString FichierAEnregistrer(const FiltreFichiers& f) override;
-    std::optional<QColor> Couleur(const QColor& initiale) override;
+    BoxAnswer MsgBox(const QString& texte, Buttons boutons, IconKind icone, const QString& titre,
+                     DefaultButton defaut = DefaultButton::Premier) override;
+    QStringList FichiersAOuvrir(const FileFilter& f, bool plusieurs) override;
+    QString FichierAEnregistrer(const FileFilter& f) override;
+    std::optional<QColor> Colour(const QColor& initiale) override;
 
-    void ChangePointeur(Pointeur p) override;
-    Pointeur PointeurActuel() const override { return pointeur_; }
+    void ChangePointeur(PointerShape p) override;
+    PointerShape PointeurActuel() const override { return pointeur_; }
 
     void Cede() override;
     void Attend(int millisecondes) override;
@@ -30,7 +30,7 @@ private:
     QWidget* Proprietaire() const;
 
     QPointer<QWidget> proprietaire_;
-    Pointeur pointeur_ = Pointeur::Defaut;
+    PointerShape pointeur_ = PointerShape::Defaut;
 };
 
 } // namespace ui

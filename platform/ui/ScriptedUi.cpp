@@ -24,22 +24,22 @@ ScriptedUi::~ScriptedUi()
     InstalleUi(precedent_);
 }
 
-Reponse ScriptedUi::MsgBox(const QString& texte, Boutons boutons, Icone icone, const QString& titre,
-                           BoutonDefaut defaut)
+BoxAnswer ScriptedUi::MsgBox(const QString& texte, Buttons boutons, IconKind icone, const QString& titre,
+                             DefaultButton defaut)
 {
     messages.push_back({texte, boutons, icone, titre, defaut});
     return Prend(reponses, ReponseParDefaut(boutons, defaut));
 }
 
-QStringList ScriptedUi::FichiersAOuvrir(const FiltreFichiers& f, bool plusieurs)
+QStringList ScriptedUi::FichiersAOuvrir(const FileFilter& f, bool plusieurs)
 {
-    demandesFichier.push_back({DemandeFichier::Genre::Ouvrir, f, plusieurs});
+    demandesFichier.push_back({FileRequest::Kind::Ouvrir, f, plusieurs});
     return Prend(fichiersAOuvrir, QStringList());
 }
 
-QString ScriptedUi::FichierAEnregistrer(const FiltreFichiers& f)
+QString ScriptedUi::FichierAEnregistrer(const FileFilter& f)
 {
-    demandesFichier.push_back({DemandeFichier::Genre::Enregistrer, f, false});
+    demandesFichier.push_back({FileRequest::Kind::Enregistrer, f, false});
     for (;;) {
         const QString chemin = Prend(fichiersAEnregistrer, QString());
         const QFileInfo info(chemin);
@@ -51,13 +51,13 @@ QString ScriptedUi::FichierAEnregistrer(const FiltreFichiers& f)
     }
 }
 
-std::optional<QColor> ScriptedUi::Couleur(const QColor& initiale)
+std::optional<QColor> ScriptedUi::Colour(const QColor& initiale)
 {
     demandesCouleur.push_back(initiale);
     return Prend(couleurs, std::optional<QColor>());
 }
 
-void ScriptedUi::ChangePointeur(Pointeur p)
+void ScriptedUi::ChangePointeur(PointerShape p)
 {
     changementsPointeur.push_back(p);
     pointeur = p;

@@ -17,18 +17,18 @@
 
 namespace ui {
 
-struct MessageAffiche {
+struct ShownMessage {
     QString texte;
-    Boutons boutons;
-    Icone icone;
+    Buttons boutons;
+    IconKind icone;
     QString titre;
-    BoutonDefaut defaut;
+    DefaultButton defaut;
 };
 
-struct DemandeFichier {
-    enum class Genre { Ouvrir, Enregistrer };
-    Genre genre;
-    FiltreFichiers filtre;
+struct FileRequest {
+    enum class Kind { Ouvrir, Enregistrer };
+    Kind genre;
+    FileFilter filtre;
     bool plusieurs; // multi-selection asked (open only)
 };
 
@@ -39,14 +39,14 @@ public:
     ScriptedUi(const ScriptedUi&) = delete;
     ScriptedUi& operator=(const ScriptedUi&) = delete;
 
-    Reponse MsgBox(const QString& texte, Boutons boutons, Icone icone, const QString& titre,
-                   BoutonDefaut defaut = BoutonDefaut::Premier) override;
-    QStringList FichiersAOuvrir(const FiltreFichiers& f, bool plusieurs) override;
-    QString FichierAEnregistrer(const FiltreFichiers& f) override;
-    std::optional<QColor> Couleur(const QColor& initiale) override;
+    BoxAnswer MsgBox(const QString& texte, Buttons boutons, IconKind icone, const QString& titre,
+                     DefaultButton defaut = DefaultButton::Premier) override;
+    QStringList FichiersAOuvrir(const FileFilter& f, bool plusieurs) override;
+    QString FichierAEnregistrer(const FileFilter& f) override;
+    std::optional<QColor> Colour(const QColor& initiale) override;
 
-    void ChangePointeur(Pointeur p) override;
-    Pointeur PointeurActuel() const override { return pointeur; }
+    void ChangePointeur(PointerShape p) override;
+    PointerShape PointeurActuel() const override { return pointeur; }
 
     // Counts the yield, then runs surCession: what the user does while a loop yields
     // (press Quit, pick another language, ...).
@@ -57,21 +57,21 @@ public:
     void ChangeProprietaire(QWidget* p) override { proprietaire = p; }
 
     // Answers, taken from the front.
-    std::deque<Reponse> reponses;
+    std::deque<BoxAnswer> reponses;
     std::deque<QStringList> fichiersAOuvrir;
     std::deque<QString> fichiersAEnregistrer;
     std::deque<bool> remplacer; // the answers to the replace question: true is "Yes"
     std::deque<std::optional<QColor>> couleurs;
 
     // What was asked, in order.
-    std::vector<MessageAffiche> messages;
-    std::vector<DemandeFichier> demandesFichier;
+    std::vector<ShownMessage> messages;
+    std::vector<FileRequest> demandesFichier;
     QStringList questionsRemplacement;   // the existing file each replace question named
     std::vector<QColor> demandesCouleur; // the initial colour of each request
     std::vector<int> attentes;           // each sleep, in ms
     long long attenteTotale = 0;
-    std::vector<Pointeur> changementsPointeur; // every call, also those that change nothing
-    Pointeur pointeur = Pointeur::Defaut;
+    std::vector<PointerShape> changementsPointeur; // every call, also those that change nothing
+    PointerShape pointeur = PointerShape::Defaut;
     int cessions = 0;
     std::function<void()> surCession;
     QWidget* proprietaire = nullptr;

@@ -20,40 +20,40 @@ Services*& EnVigueur()
     return s;
 }
 
-class HorlogeServices : public platform::Horloge {
+class ServicesClock : public platform::Clock {
 public:
     void Attend(int millisecondes) override { Ui().Attend(millisecondes); }
 };
 
 // The answers of the set's buttons, in their order.
-std::vector<Reponse> ReponsesDe(Boutons boutons)
+std::vector<BoxAnswer> ReponsesDe(Buttons boutons)
 {
     switch (boutons) {
-    case Boutons::OK:
+    case Buttons::OK:
         break;
-    case Boutons::OKAnnuler:
-        return {Reponse::OK, Reponse::Annuler};
-    case Boutons::AbandonReessayerIgnorer:
-        return {Reponse::Abandon, Reponse::Reessayer, Reponse::Ignorer};
-    case Boutons::OuiNonAnnuler:
-        return {Reponse::Oui, Reponse::Non, Reponse::Annuler};
-    case Boutons::OuiNon:
-        return {Reponse::Oui, Reponse::Non};
-    case Boutons::ReessayerAnnuler:
-        return {Reponse::Reessayer, Reponse::Annuler};
+    case Buttons::OKAnnuler:
+        return {BoxAnswer::OK, BoxAnswer::Annuler};
+    case Buttons::AbandonReessayerIgnorer:
+        return {BoxAnswer::Abandon, BoxAnswer::Reessayer, BoxAnswer::Ignorer};
+    case Buttons::OuiNonAnnuler:
+        return {BoxAnswer::Oui, BoxAnswer::Non, BoxAnswer::Annuler};
+    case Buttons::OuiNon:
+        return {BoxAnswer::Oui, BoxAnswer::Non};
+    case Buttons::ReessayerAnnuler:
+        return {BoxAnswer::Reessayer, BoxAnswer::Annuler};
     }
-    return {Reponse::OK};
+    return {BoxAnswer::OK};
 }
 
 } // namespace
 
-std::size_t PlaceParDefaut(Boutons boutons, BoutonDefaut defaut)
+std::size_t PlaceParDefaut(Buttons boutons, DefaultButton defaut)
 {
     const std::size_t place = static_cast<std::size_t>(defaut) / 256;
     return place < ReponsesDe(boutons).size() ? place : 0;
 }
 
-Reponse ReponseParDefaut(Boutons boutons, BoutonDefaut defaut)
+BoxAnswer ReponseParDefaut(Buttons boutons, DefaultButton defaut)
 {
     return ReponsesDe(boutons)[PlaceParDefaut(boutons, defaut)];
 }
@@ -71,15 +71,15 @@ Services* InstalleUi(Services* s)
     return avant;
 }
 
-platform::Horloge& HorlogeUi()
+platform::Clock& UiClock()
 {
-    static HorlogeServices horloge;
+    static ServicesClock horloge;
     return horloge;
 }
 
-void MessageSimple(const QString& texte, const QString& titre)
+void PlainMessage(const QString& texte, const QString& titre)
 {
-    Ui().MsgBox(texte, Boutons::OK, Icone::Aucune, titre);
+    Ui().MsgBox(texte, Buttons::OK, IconKind::Aucune, titre);
 }
 
 } // namespace ui

@@ -7,7 +7,7 @@
 //
 // Activation: the dialogs these services show are not windows of the program in the
 // sense of the main window's activation handler. ActivationWatcher.h filters them out.
-#include "platform/clock/Horloge.h"
+#include "platform/clock/Clock.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -22,7 +22,7 @@ namespace ui {
 
 // Button sets, icons and answers carry the platform's message-box codes, so that every
 // call site names them alike.
-enum class Boutons {
+enum class Buttons {
     OK = 0,
     OKAnnuler = 1,
     AbandonReessayerIgnorer = 2,
@@ -30,18 +30,18 @@ enum class Boutons {
     OuiNon = 4,
     ReessayerAnnuler = 5
 };
-enum class Icone { Aucune = 0, Critique = 16, Question = 32, Exclamation = 48, Information = 64 };
-enum class Reponse { OK = 1, Annuler = 2, Abandon = 3, Reessayer = 4, Ignorer = 5, Oui = 6, Non = 7 };
-enum class Pointeur { Defaut, Sablier };
+enum class IconKind { Aucune = 0, Critique = 16, Question = 32, Exclamation = 48, Information = 64 };
+enum class BoxAnswer { OK = 1, Annuler = 2, Abandon = 3, Reessayer = 4, Ignorer = 5, Oui = 6, Non = 7 };
+enum class PointerShape { Defaut, Sablier };
 // The button Enter presses, by its place in the set; a place the set lacks is its first.
-enum class BoutonDefaut { Premier = 0, Deuxieme = 256, Troisieme = 512 };
+enum class DefaultButton { Premier = 0, Deuxieme = 256, Troisieme = 512 };
 
 // The place in the set of the button Enter presses, from 0.
-std::size_t PlaceParDefaut(Boutons boutons, BoutonDefaut defaut);
+std::size_t PlaceParDefaut(Buttons boutons, DefaultButton defaut);
 // The answer Enter gives.
-Reponse ReponseParDefaut(Boutons boutons, BoutonDefaut defaut);
+BoxAnswer ReponseParDefaut(Buttons boutons, DefaultButton defaut);
 
-struct FiltreFichiers {
+struct FileFilter {
     QString titre;
     QString dossier;           // folder the dialog opens in
     QString nom;               // proposed file name
@@ -56,19 +56,20 @@ public:
 
     // An empty title stands for the program's title. A question whose yes destroys
     // something names its No as the default.
-    virtual Reponse MsgBox(const QString& texte, Boutons boutons = Boutons::OK, Icone icone = Icone::Aucune,
-                           const QString& titre = QString(), BoutonDefaut defaut = BoutonDefaut::Premier) = 0;
+    virtual BoxAnswer MsgBox(const QString& texte, Buttons boutons = Buttons::OK,
+                             IconKind icone = IconKind::Aucune, const QString& titre = QString(),
+                             DefaultButton defaut = DefaultButton::Premier) = 0;
     // Full paths; empty list: cancelled.
-    virtual QStringList FichiersAOuvrir(const FiltreFichiers& f, bool plusieurs) = 0;
+    virtual QStringList FichiersAOuvrir(const FileFilter& f, bool plusieurs) = 0;
     // Full path; empty text: cancelled. Choosing an existing file asks whether to replace
     // it, unless the file is appended to; "No" leaves the dialog open for another name.
-    virtual QString FichierAEnregistrer(const FiltreFichiers& f) = 0;
+    virtual QString FichierAEnregistrer(const FileFilter& f) = 0;
     // No value: cancelled.
-    virtual std::optional<QColor> Couleur(const QColor& initiale) = 0;
+    virtual std::optional<QColor> Colour(const QColor& initiale) = 0;
 
     // The pointer is a state, not a stack: setting the hourglass twice needs one reset.
-    virtual void ChangePointeur(Pointeur p) = 0;
-    virtual Pointeur PointeurActuel() const = 0;
+    virtual void ChangePointeur(PointerShape p) = 0;
+    virtual PointerShape PointeurActuel() const = 0;
 
     virtual void Cede() = 0;                    // let the event loop run once
     virtual void Attend(int millisecondes) = 0; // blocking pause: the window does not respond meanwhile
@@ -85,9 +86,9 @@ Services& Ui();
 Services* InstalleUi(Services* s);
 
 // The pauses of the services in force at each call, for code that knows no window.
-platform::Horloge& HorlogeUi();
+platform::Clock& UiClock();
 // A message with the OK button alone and no icon (an empty title is the program's): how
 // the link tells that a logger did not answer.
-void MessageSimple(const QString& texte, const QString& titre);
+void PlainMessage(const QString& texte, const QString& titre);
 
 } // namespace ui

@@ -13,7 +13,7 @@
 
 namespace service {
 
-frmProduction::frmProduction(const liaison::EtatAppareil& etat, const QString& langue)
+frmProduction::frmProduction(const loggerlink::DeviceState& etat, const QString& langue)
     : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       etat_(etat), langue_(langue)
@@ -41,7 +41,7 @@ void frmProduction::Form_Load(const QString& langue)
 
 void frmProduction::ChangeTextes(const QString& langue)
 {
-    registre_.TraduitTitres(Message::Traducteur(langue, etat_.TypeTavro));
+    registre_.TraduitTitres(Message::Translate(langue, etat_.TypeTavro));
 }
 
 void frmProduction::PrintReport_Click()
@@ -57,8 +57,8 @@ void frmProduction::PrintReport_Click()
     } else {
         const std::optional<QString> fichier = FichierRapport(programfolder::path(), Commande->text());
         if (!fichier) {
-            ui::Ui().MsgBox(T(QStringLiteral("Numéro de commande invalide")), ui::Boutons::OK,
-                            ui::Icone::Exclamation, etat_.NomTavro);
+            ui::Ui().MsgBox(T(QStringLiteral("Numéro de commande invalide")), ui::Buttons::OK,
+                            ui::IconKind::Exclamation, etat_.NomTavro);
             return;
         }
         chemin = *fichier;
@@ -67,8 +67,8 @@ void frmProduction::PrintReport_Click()
         LignesRapport(TexteDateGenerale(ui::Ui().Maintenant()), LabelNumeroCommande->text(), Commande->text(),
                       Releve, Commentaires->toPlainText(), programfolder::isK508Edition());
     if (!ansi::writeLines(chemin, ansi::TextFileWriter::Mode::Append, lignes)) {
-        ui::Ui().MsgBox(T(QStringLiteral("Impossible d'écrire le fichier")) + u' ' + chemin, ui::Boutons::OK,
-                        ui::Icone::Exclamation, etat_.NomTavro);
+        ui::Ui().MsgBox(T(QStringLiteral("Impossible d'écrire le fichier")) + u' ' + chemin, ui::Buttons::OK,
+                        ui::IconKind::Exclamation, etat_.NomTavro);
         return;
     }
     accept(); // hidden, texts kept

@@ -5,10 +5,10 @@
 // hides the dialog, which keeps its texts for the next report. Shown modally without
 // owner; exchanges nothing with the logger.
 #include "foundation/Message.h"
-#include "link/protocol/EtatAppareil.h"
+#include "link/protocol/DeviceState.h"
 #include "platform/ui/CaptionRegistry.h"
 #include "platform/ui/UiServices.h"
-#include "service/functions/RapportProduction.h"
+#include "service/functions/ProductionReport.h"
 
 #include <QDialog>
 
@@ -22,10 +22,10 @@ namespace service {
 class frmProduction : public QDialog {
 public:
     // langue: the main window's language when the dialog loads.
-    frmProduction(const liaison::EtatAppareil& etat, const QString& langue);
+    frmProduction(const loggerlink::DeviceState& etat, const QString& langue);
 
     // What the record copies; the main window sets it before each display.
-    ReleveEcran Releve;
+    ScreenReadings Releve;
 
     void Form_Load(const QString& langue);
     void ChangeTextes(const QString& langue);
@@ -36,12 +36,12 @@ private:
     QLineEdit* Commande = nullptr;
     QPlainTextEdit* Commentaires = nullptr;
     QPushButton* PrintReport = nullptr;
-    ui::FiltreFichiers CommonDialog1;
+    ui::FileFilter CommonDialog1;
 
-    const liaison::EtatAppareil& etat_;
+    const loggerlink::DeviceState& etat_;
     QString langue_;
     // T(key): the key's text in the dialog's language for the connected device type.
-    const ui::Translator T{Message::Traducteur(langue_, etat_.TypeTavro)};
+    const ui::Translator T{Message::Translate(langue_, etat_.TypeTavro)};
     ui::CaptionRegistry registre_;
 };
 

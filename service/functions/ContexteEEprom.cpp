@@ -9,9 +9,9 @@ namespace service {
 
 namespace {
 
-using G = GenreCellule;
+using G = CellKind;
 
-constexpr CelluleContexte kCellules[] = {
+constexpr ContextCell kCellules[] = {
     {0, 1, G::NonDecode, nullptr},
     {1, 4, G::Nombre, " N° serie : "},
     {5, 2, G::Hexa, " Tag : "},
@@ -62,7 +62,7 @@ constexpr CelluleContexte kCellules[] = {
 
 constexpr double kVoltsParPoint = 0.0266666;
 
-uint32_t NonSigne(const ImageContexte& image, const CelluleContexte& c)
+uint32_t NonSigne(const ContextImage& image, const ContextCell& c)
 {
     uint32_t v = 0;
     for (int i = c.largeur - 1; i >= 0; --i)
@@ -70,7 +70,7 @@ uint32_t NonSigne(const ImageContexte& image, const CelluleContexte& c)
     return v;
 }
 
-QString Valeur(const ImageContexte& image, const CelluleContexte& c, const QStringList& echelles)
+QString Valeur(const ContextImage& image, const ContextCell& c, const QStringList& echelles)
 {
     const uint32_t v = NonSigne(image, c);
     switch (c.genre) {
@@ -98,12 +98,12 @@ QString Valeur(const ImageContexte& image, const CelluleContexte& c, const QStri
 
 } // namespace
 
-std::span<const CelluleContexte> CellulesContexte()
+std::span<const ContextCell> CellulesContexte()
 {
     return kCellules;
 }
 
-QStringList LignesContexte(const ImageContexte& image, const QStringList& echelles)
+QStringList LignesContexte(const ContextImage& image, const QStringList& echelles)
 {
     QStringList lignes;
     for (int bloc = 0; bloc < kTailleContexte; bloc += 8) {
@@ -113,7 +113,7 @@ QStringList LignesContexte(const ImageContexte& image, const QStringList& echell
         lignes << l;
     }
     lignes << QString();
-    for (const CelluleContexte& c : kCellules) {
+    for (const ContextCell& c : kCellules) {
         if (c.libelle)
             lignes << QStringLiteral("Ofs - ") + QString::number(c.offset) + QString::fromUtf8(c.libelle) +
                           Valeur(image, c, echelles);
@@ -122,7 +122,7 @@ QStringList LignesContexte(const ImageContexte& image, const QStringList& echell
     return lignes;
 }
 
-CompteurResets DecodeResets(std::span<const uint8_t, 8> o)
+ResetCounter DecodeResets(std::span<const uint8_t, 8> o)
 {
     return {static_cast<uint16_t>(o[5] << 8 | o[4]), static_cast<uint32_t>(o[3]) << 24 |
                                                          static_cast<uint32_t>(o[2]) << 16 |
@@ -131,7 +131,7 @@ CompteurResets DecodeResets(std::span<const uint8_t, 8> o)
 
 bool ResetsEnFlash(double versionAppareil)
 {
-    return !liaison::AuMoins(versionAppareil, liaison::kVersion2096);
+    return !loggerlink::AuMoins(versionAppareil, loggerlink::kVersion2096);
 }
 
 } // namespace service

@@ -11,10 +11,10 @@
 namespace service {
 
 inline constexpr int kTailleContexte = 1024;
-using ImageContexte = std::array<uint8_t, kTailleContexte>;
+using ContextImage = std::array<uint8_t, kTailleContexte>;
 
 // How the dump shows a cell; NonDecode cells have no dump line.
-enum class GenreCellule {
+enum class CellKind {
     NonDecode,
     Nombre,  // unsigned decimal (1, 2 or 4 bytes)
     Hexa,    // upper-case hexadecimal without leading zeros
@@ -26,15 +26,15 @@ enum class GenreCellule {
     Reel,    // 32-bit IEEE single
 };
 
-struct CelluleContexte {
+struct ContextCell {
     uint16_t offset;
     uint16_t largeur;
-    GenreCellule genre;
+    CellKind genre;
     const char* libelle; // dump label (UTF-8), blanks included; nullptr for NonDecode
 };
 
 // Every cell, in offset order, covering all 1024 bytes.
-std::span<const CelluleContexte> CellulesContexte();
+std::span<const ContextCell> CellulesContexte();
 
 // Cells that other parts of the program read or write by address.
 inline constexpr uint16_t kCelluleDernierReset = 7;
@@ -42,15 +42,15 @@ inline constexpr uint16_t kCelluleCorrectionTemps = 95;
 
 // The lines of the dump file: 128 raw lines, an empty one, one per labelled cell, an
 // empty one. echelles: the texts of the sensor-scale list, by index.
-QStringList LignesContexte(const ImageContexte& image, const QStringList& echelles);
+QStringList LignesContexte(const ContextImage& image, const QStringList& echelles);
 
 // The reset counter from its 8 bytes: the EEPROM from cell 7 on, or flash page 0 offset
 // 0 below firmware 2.096 (date LE32 in bytes 0-3, count LE16 in bytes 4-5).
-struct CompteurResets {
+struct ResetCounter {
     uint16_t nombre;
     uint32_t dernier; // logger seconds
 };
-CompteurResets DecodeResets(std::span<const uint8_t, 8> octets);
+ResetCounter DecodeResets(std::span<const uint8_t, 8> octets);
 // Below firmware 2.096 the counter sits in flash page 0.
 bool ResetsEnFlash(double versionAppareil);
 

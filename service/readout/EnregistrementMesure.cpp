@@ -1,6 +1,6 @@
 #include "service/readout/EnregistrementMesure.h"
 
-#include "link/protocol/Octets.h"
+#include "link/protocol/ByteOrder.h"
 
 #include <bit>
 
@@ -42,8 +42,8 @@ bool VerifieParite(std::size_t start, std::span<const uint8_t> bytes)
 Mesure DecodeMesure(const EnregistrementMesure& e)
 {
     Mesure m;
-    m.impulsion = liaison::BE16(e, 0);
-    m.temps = liaison::BE32(e, 2);
+    m.impulsion = loggerlink::BE16(e, 0);
+    m.temps = loggerlink::BE32(e, 2);
     m.echantillon = static_cast<uint16_t>((e[6] & 3) << 8 | e[7]);
     m.valide = PariteCorrecte(e) && (!m.EstImpulsion() || e[0] <= 7);
     return m;

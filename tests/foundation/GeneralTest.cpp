@@ -38,7 +38,7 @@ TEST(NomTypeAppareil, TableAndEdition)
 }
 
 // The three loggers this program configures, and the two with an SD card.
-TEST(TypeAppareil, LoggersAndTheirCard)
+TEST(DeviceTypeRow, LoggersAndTheirCard)
 {
     const struct {
         int64_t code;

@@ -55,13 +55,13 @@ TEST(TexteTraduit, ProductWordFollowsTheDeviceTypeAndTheEdition)
 
 // A window's translator follows the language and the device type it was given as they
 // change: the device list's probe changes the type while the list is open.
-TEST(Traducteur, ReadsTheLanguageAndTheDeviceTypeAtEachLookup)
+TEST(Translate, ReadsTheLanguageAndTheDeviceTypeAtEachLookup)
 {
     const TemporaryProgramFolder folder{QStringLiteral("tavro-XXXXXX")};
     folder.writeConfig(config);
     QString langue = QStringLiteral("Français");
     int32_t type = 0;
-    const auto T = Message::Traducteur(langue, type);
+    const auto T = Message::Translate(langue, type);
     EXPECT_EQ(T(QStringLiteral("Tavro Absent"), QString()), QStringLiteral("Tavro Absent"));
     type = 19;
     EXPECT_EQ(T(QStringLiteral("Tavro Absent"), QString()), QStringLiteral("Tavro 33 Absent"));

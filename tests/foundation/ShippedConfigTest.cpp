@@ -24,16 +24,16 @@ protected:
         shipped = f.readAll();
         folder.writeConfig(shipped);
     }
-    QList<EntreeListe> list(const QString& language, const char* name) const
+    QList<ListEntry> list(const QString& language, const char* name) const
     {
-        const std::optional<QList<EntreeListe>> l = LitListe(language, QString::fromUtf8(name));
+        const std::optional<QList<ListEntry>> l = LitListe(language, QString::fromUtf8(name));
         EXPECT_TRUE(l.has_value()) << name;
-        return l.value_or(QList<EntreeListe>());
+        return l.value_or(QList<ListEntry>());
     }
-    static QList<int32_t> values(const QList<EntreeListe>& entries)
+    static QList<int32_t> values(const QList<ListEntry>& entries)
     {
         QList<int32_t> out;
-        for (const EntreeListe& e : entries) {
+        for (const ListEntry& e : entries) {
             out.append(e.valeur);
         }
         return out;
@@ -102,8 +102,8 @@ TEST_F(ShippedConfig, EveryMessageIsOneKeyAndOneTextAndKeysAreUnique)
 TEST_F(ShippedConfig, ListsAreCompleteAndAlikeInBothLanguages)
 {
     for (const char* name : {"ListePeriode", "ListeEchelles", "ListeUnites", "ListeTemps"}) {
-        const QList<EntreeListe> french = list(languages[0], name);
-        const QList<EntreeListe> english = list(languages[1], name);
+        const QList<ListEntry> french = list(languages[0], name);
+        const QList<ListEntry> english = list(languages[1], name);
         EXPECT_EQ(values(french), values(english)) << name;
         for (qsizetype i = 0; i < french.size(); ++i) {
             EXPECT_EQ(french[i].position, i) << name; // inserted at their Index
@@ -114,7 +114,7 @@ TEST_F(ShippedConfig, ListsAreCompleteAndAlikeInBothLanguages)
 
 TEST_F(ShippedConfig, PeriodsRunInEighthsFromAnEighthToAnHourAndMore)
 {
-    const QList<EntreeListe> periods = list(languages[0], "ListePeriode");
+    const QList<ListEntry> periods = list(languages[0], "ListePeriode");
     ASSERT_GE(periods.size(), 16); // start-up selects entries 15 and 14
     EXPECT_EQ(periods[1].valeur, 1);
     for (qsizetype i = 2; i < periods.size(); ++i) {
@@ -132,23 +132,23 @@ TEST_F(ShippedConfig, PeriodsRunInEighthsFromAnEighthToAnHourAndMore)
 
 TEST_F(ShippedConfig, ScalesUnitsAndTimeUnits)
 {
-    const QList<EntreeListe> scales = list(languages[0], "ListeEchelles");
+    const QList<ListEntry> scales = list(languages[0], "ListeEchelles");
     ASSERT_FALSE(scales.isEmpty());
     // Scale and unit travel as the two four-bit halves of one byte.
     EXPECT_LE(scales.size(), 16);
     EXPECT_LE(list(languages[0], "ListeUnites").size(), 16);
     for (qsizetype i = 0; i < scales.size(); ++i) {
-        const std::optional<LimitesEchelle> limits = LitLimitesEchelle(languages[0], static_cast<int16_t>(i));
+        const std::optional<ScaleLimits> limits = LitLimitesEchelle(languages[0], static_cast<int16_t>(i));
         ASSERT_TRUE(limits.has_value());
         EXPECT_LT(limits->bas, limits->haut) << i;
     }
-    const QList<EntreeListe> units = list(languages[0], "ListeUnites");
+    const QList<ListEntry> units = list(languages[0], "ListeUnites");
     ASSERT_GE(units.size(), 2);
     EXPECT_EQ(units[1].valeur, 10000); // the usual unit is the base unit
-    for (const EntreeListe& u : units) {
+    for (const ListEntry& u : units) {
         EXPECT_GT(u.valeur, 0) << u.libelle.toStdString();
     }
-    const QList<EntreeListe> times = list(languages[0], "ListeTemps");
+    const QList<ListEntry> times = list(languages[0], "ListeTemps");
     EXPECT_EQ(values(times), (QList<int32_t>{1, 60, 3600, 86400}));
 }
 

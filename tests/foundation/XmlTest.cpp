@@ -290,7 +290,7 @@ TEST_F(XmlTest, StoredPeriodIsReadBackRoundedHalfToEven)
 
 TEST_F(XmlTest, ListsGiveLabelsPositionsAndWholeValues)
 {
-    const std::optional<QList<EntreeListe>> units =
+    const std::optional<QList<ListEntry>> units =
         LitListe(QStringLiteral("english"), QStringLiteral(" listeunites "));
     ASSERT_TRUE(units.has_value());
     const int32_t values[] = {12, 14, 10000, 0, 0};
@@ -306,7 +306,7 @@ TEST_F(XmlTest, ListsGiveLabelsPositionsAndWholeValues)
 
 TEST_F(XmlTest, ScaleLimitsByIndex)
 {
-    const std::optional<LimitesEchelle> second = LitLimitesEchelle(QStringLiteral("English"), 1);
+    const std::optional<ScaleLimits> second = LitLimitesEchelle(QStringLiteral("English"), 1);
     ASSERT_TRUE(second.has_value());
     EXPECT_DOUBLE_EQ(second->bas, -1.024);
     EXPECT_DOUBLE_EQ(second->haut, 9.216);

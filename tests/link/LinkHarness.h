@@ -1,9 +1,9 @@
 #pragma once
 // End-to-end fixture: an in-process simulator, the real Ostrel library and the link,
 // scripted UI services, and a pass-through access that counts the device calls.
-#include "link/AccesUsb.h"
 #include "link/Multiusb.h"
-#include "link/protocol/EtatAppareil.h"
+#include "link/UsbAccess.h"
+#include "link/protocol/DeviceState.h"
 #include "platform/deviceio/DriverProtocol.h"
 #include "platform/ui/ScriptedUi.h"
 #include "simulator/InProcessSimulator.h"
@@ -22,7 +22,7 @@ namespace linktest {
 
 // Forwards every call to the real access; counts them, keeps the order of the opens,
 // cancels and closes, and can refuse writes or stand in for the system's message texts.
-class AccesCompte : public liaison::AccesUsb {
+class AccesCompte : public loggerlink::UsbAccess {
 public:
     platform::Handle USB_OpenDevice(int32_t id) override
     {
@@ -76,7 +76,7 @@ public:
 private:
     void note(const char* appel, platform::Handle h) { journal.push_back(appel + (" " + std::to_string(h))); }
 
-    liaison::AccesUsb& reel_ = liaison::AccesSysteme();
+    loggerlink::UsbAccess& reel_ = loggerlink::SystemAccess();
 };
 
 // Silent loggers must not cost the default 2 s per read.
@@ -143,9 +143,9 @@ protected:
     DelaiLectureCourt delai;
     sim::InProcessSimulator simulateur;
     ui::ScriptedUi ui;
-    liaison::EtatAppareil etat;
+    loggerlink::DeviceState etat;
     AccesCompte acces;
-    liaison::Multiusb usb{etat, ui::MessageSimple, acces};
+    loggerlink::Multiusb usb{etat, ui::PlainMessage, acces};
 };
 
 } // namespace linktest

@@ -13,7 +13,7 @@ class Multiusb : public LinkTest {
 protected:
     Octets echange(uint8_t code, int longueur, bool show = false)
     {
-        usb.UsbWrite(liaison::TrameEntete(code));
+        usb.UsbWrite(loggerlink::TrameEntete(code));
         return usb.UsbRead(longueur, "absent", show);
     }
 };
@@ -26,7 +26,7 @@ TEST_F(Multiusb, OpenTakesTwoHandlesOnTheDeviceWriteFirst)
     EXPECT_NE(usb.HandleEcriture(), usb.HandleLecture());
     EXPECT_EQ(acces.ouvertures, 2);
 
-    const Octets r = echange(liaison::CmdLitIdentite, 9);
+    const Octets r = echange(loggerlink::CmdLitIdentite, 9);
     EXPECT_EQ(r.size(), 9u);
     EXPECT_EQ(r[0], 9);
     EXPECT_EQ(r[1], 1);
@@ -44,7 +44,7 @@ TEST_F(Multiusb, OpenClosesThePreviousLinkFirst)
     EXPECT_EQ(acces.annulations.back(), l);
     EXPECT_EQ(acces.fermetures[acces.fermetures.size() - 2], l);
     EXPECT_EQ(acces.fermetures.back(), e);
-    EXPECT_EQ(echange(liaison::CmdLitIdentite, 9)[0], 9);
+    EXPECT_EQ(echange(loggerlink::CmdLitIdentite, 9)[0], 9);
 }
 
 // Journal lines of the device calls, as AccesCompte writes them.
@@ -96,9 +96,9 @@ TEST_F(Multiusb, ReadWhileTimedOutTouchesNothing)
 // The bytes that did not come would read as zeros: a part of a reply is no reply.
 TEST_F(Multiusb, ShortReplyTakesTheFailedReadPath)
 {
-    faute(sim::FaultKind::ShortReply, liaison::CmdLitIdentite, 3);
-    const liaison::Session session(usb);
-    EXPECT_EQ(echange(liaison::CmdLitIdentite, 9, true), Octets(9, 0));
+    faute(sim::FaultKind::ShortReply, loggerlink::CmdLitIdentite, 3);
+    const loggerlink::Session session(usb);
+    EXPECT_EQ(echange(loggerlink::CmdLitIdentite, 9, true), Octets(9, 0));
     EXPECT_TRUE(etat.TimeOut);
     EXPECT_EQ(usb.HandleLecture(), 0);
     EXPECT_FALSE(session.ToutRepondu());
@@ -109,9 +109,9 @@ TEST_F(Multiusb, ShortReplyTakesTheFailedReadPath)
 TEST_F(Multiusb, WholeReplyCountsAsAReply)
 {
     usb.UsbOpen(etat.UsbID);
-    const Octets r = echange(liaison::CmdLitIdentite, 9);
+    const Octets r = echange(loggerlink::CmdLitIdentite, 9);
     EXPECT_EQ(r.size(), 9u);
-    EXPECT_EQ(r[0], liaison::CmdLitIdentite);
+    EXPECT_EQ(r[0], loggerlink::CmdLitIdentite);
     EXPECT_FALSE(etat.TimeOut);
     EXPECT_GT(usb.HandleLecture(), 0);
 }
@@ -121,7 +121,7 @@ TEST_F(Multiusb, EmptyReadFailsTheLinkAndShowsTheMessageOnlyWhenAsked)
     for (const bool show : {false, true}) {
         SCOPED_TRACE(show);
         simulateur.clearFaults(kId);
-        faute(sim::FaultKind::NoReply, liaison::CmdLitIdentite);
+        faute(sim::FaultKind::NoReply, loggerlink::CmdLitIdentite);
         ui.messages.clear();
         acces.annulations.clear();
         etat.TimeOut = false;
@@ -130,7 +130,7 @@ TEST_F(Multiusb, EmptyReadFailsTheLinkAndShowsTheMessageOnlyWhenAsked)
         acces.annulations.clear();
         acces.fermetures.clear();
 
-        EXPECT_EQ(echange(liaison::CmdLitIdentite, 9, show), Octets(9, 0));
+        EXPECT_EQ(echange(loggerlink::CmdLitIdentite, 9, show), Octets(9, 0));
         EXPECT_TRUE(etat.TimeOut);
         EXPECT_EQ(usb.HandleEcriture(), 0);
         EXPECT_EQ(usb.HandleLecture(), 0);
@@ -139,8 +139,8 @@ TEST_F(Multiusb, EmptyReadFailsTheLinkAndShowsTheMessageOnlyWhenAsked)
         if (show) {
             ASSERT_EQ(ui.messages.size(), 1u);
             EXPECT_EQ(ui.messages[0].texte, "absent");
-            EXPECT_EQ(ui.messages[0].boutons, ui::Boutons::OK);
-            EXPECT_EQ(ui.messages[0].icone, ui::Icone::Aucune);
+            EXPECT_EQ(ui.messages[0].boutons, ui::Buttons::OK);
+            EXPECT_EQ(ui.messages[0].icone, ui::IconKind::Aucune);
             EXPECT_TRUE(ui.messages[0].titre.isEmpty());
         } else {
             EXPECT_TRUE(ui.messages.empty());
@@ -152,7 +152,7 @@ TEST_F(Multiusb, UnpluggedLoggerTakesTheFailedReadPath)
 {
     usb.UsbOpen(etat.UsbID);
     simulateur.unplug(kId);
-    EXPECT_EQ(echange(liaison::CmdLitIdentite, 9, true), Octets(9, 0));
+    EXPECT_EQ(echange(loggerlink::CmdLitIdentite, 9, true), Octets(9, 0));
     EXPECT_TRUE(etat.TimeOut);
     EXPECT_EQ(ui.messages.size(), 1u);
     simulateur.replug(kId);
@@ -160,9 +160,9 @@ TEST_F(Multiusb, UnpluggedLoggerTakesTheFailedReadPath)
 
 TEST_F(Multiusb, ReplyLaterThanTheReadBoundTakesTheFailedReadPath)
 {
-    faute(sim::FaultKind::Latency, liaison::CmdLitIdentite, 600, 1);
+    faute(sim::FaultKind::Latency, loggerlink::CmdLitIdentite, 600, 1);
     usb.UsbOpen(etat.UsbID);
-    EXPECT_EQ(echange(liaison::CmdLitIdentite, 9, true), Octets(9, 0));
+    EXPECT_EQ(echange(loggerlink::CmdLitIdentite, 9, true), Octets(9, 0));
     EXPECT_TRUE(etat.TimeOut);
     EXPECT_EQ(usb.HandleLecture(), 0);
     EXPECT_EQ(ui.messages.size(), 1u);
@@ -173,7 +173,7 @@ TEST_F(Multiusb, AbsentDeviceOpensInvalidHandlesAndFailsAtTheFirstRead)
     EXPECT_FALSE(usb.UsbOpen(0x0BAD));
     EXPECT_EQ(usb.HandleEcriture(), platform::kInvalidHandle);
     EXPECT_EQ(usb.HandleLecture(), platform::kInvalidHandle);
-    EXPECT_EQ(echange(liaison::CmdLitIdentite, 9), Octets(9, 0));
+    EXPECT_EQ(echange(loggerlink::CmdLitIdentite, 9), Octets(9, 0));
     EXPECT_TRUE(etat.TimeOut);
 }
 
@@ -181,24 +181,24 @@ TEST_F(Multiusb, WriteGivesUpAfterThreeAttempts)
 {
     usb.UsbOpen(etat.UsbID);
     acces.refuseEcritures = true;
-    usb.UsbWrite(liaison::TrameEntete(liaison::CmdLitIdentite));
+    usb.UsbWrite(loggerlink::TrameEntete(loggerlink::CmdLitIdentite));
     EXPECT_EQ(acces.ecrituresSur.size(), 3u);
     EXPECT_TRUE(usb.DerniereErreur().startsWith("UsbWrite: ")) << usb.DerniereErreur().toStdString();
 
     acces.ecrituresSur.clear();
     acces.refuseEcritures = false;
-    usb.UsbWrite(liaison::TrameEntete(liaison::CmdLitIdentite));
+    usb.UsbWrite(loggerlink::TrameEntete(loggerlink::CmdLitIdentite));
     EXPECT_EQ(acces.ecrituresSur.size(), 1u);
 }
 
 TEST_F(Multiusb, AfterAFailedReadWritesGoToHandleZeroThreeTimes)
 {
-    faute(sim::FaultKind::NoReply, liaison::CmdLitIdentite, 0, 1);
+    faute(sim::FaultKind::NoReply, loggerlink::CmdLitIdentite, 0, 1);
     usb.UsbOpen(etat.UsbID);
-    echange(liaison::CmdLitIdentite, 9);
+    echange(loggerlink::CmdLitIdentite, 9);
     ASSERT_TRUE(etat.TimeOut);
     acces.ecrituresSur.clear();
-    usb.UsbWrite(liaison::TrameEntete(liaison::CmdLitIdentite));
+    usb.UsbWrite(loggerlink::TrameEntete(loggerlink::CmdLitIdentite));
     EXPECT_EQ(acces.ecrituresSur, (std::vector<platform::Handle>{0, 0, 0}));
     // Nothing reached the logger after the failed exchange.
     const auto w = Ecritures(simulateur.exchangeLog(kId));

@@ -8,25 +8,25 @@
 namespace linktest {
 namespace {
 
-using liaison::Session;
+using loggerlink::Session;
 
 class SessionTest : public LinkTest {
 protected:
     // One identity exchange; shown: the link's message on a miss. True when answered.
     bool echange(bool shown = true)
     {
-        usb.UsbWrite(liaison::TrameEntete(liaison::CmdLitIdentite));
-        usb.UsbRead(liaison::LongueurReponse(liaison::CmdLitIdentite), "absent", shown);
+        usb.UsbWrite(loggerlink::TrameEntete(loggerlink::CmdLitIdentite));
+        usb.UsbRead(loggerlink::LongueurReponse(loggerlink::CmdLitIdentite), "absent", shown);
         return !etat.TimeOut;
     }
     // The next n identity requests go unanswered.
-    void silences(int n) { faute(sim::FaultKind::NoReply, liaison::CmdLitIdentite, 0, n); }
+    void silences(int n) { faute(sim::FaultKind::NoReply, loggerlink::CmdLitIdentite, 0, n); }
 };
 
 TEST_F(SessionTest, NewOperationForgetsAnEarlierFailureAStepKeepsIt)
 {
-    for (const auto debut : {Session::Debut::Nouvelle, Session::Debut::Suite}) {
-        const bool nouvelle = debut == Session::Debut::Nouvelle;
+    for (const auto debut : {Session::Opening::Nouvelle, Session::Opening::Suite}) {
+        const bool nouvelle = debut == Session::Opening::Nouvelle;
         SCOPED_TRACE(nouvelle ? "new" : "step");
         etat.TimeOut = true;
         acces.lectures = 0;

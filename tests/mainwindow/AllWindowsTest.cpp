@@ -1,7 +1,7 @@
 // Every window built so far, opened in each shipped language with the shipped
 // config.xml, must find every key it looks up: a missing key would be added to the file.
 #include "mainwindow/MainScreen.h"
-#include "mainwindow/TraductionsQt.h"
+#include "mainwindow/QtTranslations.h"
 #include "mainwindow/dialogs/GSM.h"
 #include "platform/ui/ScriptedUi.h"
 #include "simulator/InProcessSimulator.h"
@@ -144,8 +144,8 @@ TEST(QtTranslations, EveryShippedLanguageHasThem)
     }
     ASSERT_FALSE(langues.isEmpty()) << "the build's bin/config.xml is missing";
     for (const QString& l : langues) {
-        EXPECT_FALSE(mainwindow::LocaleDeLangue(l).isEmpty()) << l.toStdString();
-        EXPECT_TRUE(mainwindow::ChargeTraductionsQt(l)) << l.toStdString();
+        EXPECT_FALSE(mainwindow::LanguageLocale(l).isEmpty()) << l.toStdString();
+        EXPECT_TRUE(mainwindow::LoadQtTranslations(l)) << l.toStdString();
     }
 }
 

@@ -74,7 +74,7 @@ struct DialoguesScriptes : mainwindow::MainScreenDialogs {
 
 // A control of a panel of the window, by object name (index: among the controls that
 // share it): of the settings column, of the device frame, of the service strip.
-template <class W> W* Controle(const mainwindow::Panneau& p, const char* nom, int index = 0)
+template <class W> W* Controle(const mainwindow::Panel& p, const char* nom, int index = 0)
 {
     W* w = testsupport::control<W>(p, QString::fromLatin1(nom), index);
     EXPECT_NE(w, nullptr) << nom;

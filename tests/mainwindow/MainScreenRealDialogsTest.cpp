@@ -43,7 +43,7 @@ TEST_F(RealDialogsTest, ClickOnTheLoggerInTheDeviceListConnectsIt)
 {
     bool liste = false;
     testing_ui::WhenModal([&](QWidget* w) {
-        auto* connexion = dynamic_cast<liaison::frmConnect*>(w);
+        auto* connexion = dynamic_cast<loggerlink::frmConnect*>(w);
         ASSERT_NE(connexion, nullptr);
         liste = connexion->parentWidget() == nullptr;
         ASSERT_EQ(control<QListWidget>(*connexion, "ListeQuenta")->count(), 1);

@@ -22,7 +22,7 @@ namespace {
 
 using mainwindow::MainScreen;
 
-QString Reglages(const QString& cle, const std::optional<QString>& valeur)
+QString Settings(const QString& cle, const std::optional<QString>& valeur)
 {
     QString r = kReglagesUsuels;
     r.remove(QRegularExpression(QStringLiteral("<%1>[^<]*</%1>").arg(cle)));
@@ -76,7 +76,7 @@ TEST_F(MainScreenTest, UnusableConfigStopsTheStartWithOneMessageAndWritesNothing
         EXPECT_TRUE(ui.messages[0].texte.startsWith(QStringLiteral("The file ") + chemin + u' ' +
                                                     QString::fromUtf8(c.attendu)))
             << ui.messages[0].texte.toStdString();
-        EXPECT_EQ(ui.messages[0].icone, ui::Icone::Critique);
+        EXPECT_EQ(ui.messages[0].icone, ui::IconKind::Critique);
         EXPECT_EQ(QFile::exists(chemin), c.octets.has_value());
         if (c.octets) {
             EXPECT_EQ(d.config(), *c.octets);
@@ -177,7 +177,7 @@ TEST_F(MainScreenTest, MemorySizeCodeGivesTheCapacityAndTheGaugeMaximum)
                {std::nullopt, 540606}};
     for (const auto& c : cas) {
         SCOPED_TRACE(c.taille.value_or(QStringLiteral("(missing)")).toStdString());
-        Demarre(ConfigXml(Reglages(QStringLiteral("Taille"), c.taille)));
+        Demarre(ConfigXml(Settings(QStringLiteral("Taille"), c.taille)));
         EXPECT_EQ(f->Etat.CapaciteMemoire, c.capacite);
         EXPECT_EQ(Appareil<QProgressBar>(*f, "ProgressBar1")->maximum(), static_cast<int>(c.capacite));
         EXPECT_EQ(Appareil<QProgressBar>(*f, "ProgressBar1")->minimum(), 0);
@@ -196,7 +196,7 @@ TEST_F(MainScreenTest, FastChargeMarkComesFromTheSettingComparedAsANumber)
                {std::nullopt, false}};
     for (const auto& c : cas) {
         SCOPED_TRACE(c.valeur.value_or(QStringLiteral("(missing)")).toStdString());
-        Demarre(ConfigXml(Reglages(QStringLiteral("Charge_Rapide"), c.valeur)));
+        Demarre(ConfigXml(Settings(QStringLiteral("Charge_Rapide"), c.valeur)));
         EXPECT_EQ(Fenetre<QAction>(*f, "mnuChargeRapide")->isChecked(), c.coche);
     }
 }
@@ -387,7 +387,7 @@ protected:
 
 TEST_F(ActivationTest, WidthFollowsMaintenanceAtEveryActivation)
 {
-    Demarre(ConfigXml(Reglages(QStringLiteral("Maintenance"), QStringLiteral("False"))));
+    Demarre(ConfigXml(Settings(QStringLiteral("Maintenance"), QStringLiteral("False"))));
     // Placed in the window's area: the service strip is a panel of its own.
     const QLineEdit* serie = Bande<QLineEdit>(*f, "ValeurNumeroSerie");
     const QRect bande = QRect(serie->mapTo(f->centralWidget(), QPoint(0, 0)), serie->size())
@@ -403,19 +403,19 @@ TEST_F(ActivationTest, WidthFollowsMaintenanceAtEveryActivation)
         }
     }
 
-    dossier->Ecrit(ConfigXml(Reglages(QStringLiteral("Maintenance"), QStringLiteral("True"))));
+    dossier->Ecrit(ConfigXml(Settings(QStringLiteral("Maintenance"), QStringLiteral("True"))));
     Revient();
     EXPECT_EQ(f->width(), ui::twipsToPixels(14355));
     EXPECT_TRUE(f->rect().contains(bande));
 
-    dossier->Ecrit(ConfigXml(Reglages(QStringLiteral("Maintenance"), std::nullopt)));
+    dossier->Ecrit(ConfigXml(Settings(QStringLiteral("Maintenance"), std::nullopt)));
     Revient();
     EXPECT_EQ(f->width(), ui::twipsToPixels(9300));
 }
 
 TEST_F(ActivationTest, SplashShowsOncePerRunAtTheFirstActivationThatAllowsIt)
 {
-    Demarre(ConfigXml(Reglages(QStringLiteral("Splash"), QStringLiteral("False"))));
+    Demarre(ConfigXml(Settings(QStringLiteral("Splash"), QStringLiteral("False"))));
     EXPECT_FALSE(Fenetre<QAction>(*f, "MnuSplash")->isChecked());
     Active(f.get());
     EXPECT_EQ(dialogues.splashs, 0);
@@ -461,7 +461,7 @@ TEST_F(ActivationTest, MessageBoxDoesNotActivateTheWindowADialogDoes)
     ui::QtUi qt;
     qt.ChangeProprietaire(f.get());
     testing_ui::WhenModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); });
-    qt.MsgBox(QStringLiteral("?"), ui::Boutons::OK, ui::Icone::Aucune, QStringLiteral("t"));
+    qt.MsgBox(QStringLiteral("?"), ui::Buttons::OK, ui::IconKind::Aucune, QStringLiteral("t"));
     f->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f.get(), 2000));
     QTest::qWait(20);
@@ -610,9 +610,9 @@ int OperationLongue(MainScreen& w, int maximum)
     w.Usb.UsbOpen(w.Etat.UsbID);
     int faits = 0;
     for (; faits < maximum && !w.Occupation.cancelRequested(); ++faits) {
-        liaison::TamponEntete tampon{};
-        w.Commandes.Envoi_Entete(liaison::CmdLitIdentite, tampon,
-                                 liaison::LongueurReponse(liaison::CmdLitIdentite), false);
+        loggerlink::TamponEntete tampon{};
+        w.Commandes.Envoi_Entete(loggerlink::CmdLitIdentite, tampon,
+                                 loggerlink::LongueurReponse(loggerlink::CmdLitIdentite), false);
         ui::Ui().Cede();
     }
     w.Usb.UsbClose();

@@ -57,7 +57,7 @@ TEST_F(MainScreenTest, SettingThatCannotBeSavedIsToldOnceNamingTheFile)
               QStringLiteral("Les réglages modifiés ne seront pas conservés : impossible "
                              "d'enregistrer le fichier ") +
                   dossier->chemin() + QStringLiteral("/config.xml"));
-    EXPECT_EQ(ui.messages[0].icone, ui::Icone::Exclamation);
+    EXPECT_EQ(ui.messages[0].icone, ui::IconKind::Exclamation);
 
     Fenetre<QAction>(*f, "mnuChargeRapide")->trigger();
     Fenetre<QAction>(*f, "mnuChargeRapide")->trigger();

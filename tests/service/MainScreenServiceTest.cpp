@@ -117,7 +117,8 @@ protected:
         Ecrit(chemin, contenu);
         return chemin;
     }
-    void MetAJour(const QString& fichier, std::initializer_list<ui::Reponse> reponses = {ui::Reponse::Oui})
+    void MetAJour(const QString& fichier,
+                  std::initializer_list<ui::BoxAnswer> reponses = {ui::BoxAnswer::Oui})
     {
         ui.reponses = reponses;
         ui.fichiersAOuvrir = {{fichier}};
@@ -127,7 +128,7 @@ protected:
     QStringList Affiches() const
     {
         QStringList m;
-        for (const ui::MessageAffiche& a : ui.messages)
+        for (const ui::ShownMessage& a : ui.messages)
             m << a.texte;
         return m;
     }
@@ -359,10 +360,10 @@ TEST_F(ServiceTest, RefusedFilesStartNothing)
         MetAJour(c.fichier);
         ASSERT_EQ(Affiches().size(), 2) << c.fichier.toStdString();
         EXPECT_EQ(Affiches()[1], c.message);
-        EXPECT_EQ(ui.messages[1].icone, ui::Icone::Exclamation);
+        EXPECT_EQ(ui.messages[1].icone, ui::IconKind::Exclamation);
         EXPECT_EQ(Version(k2096), 2.096);
     }
-    ui.reponses = {ui::Reponse::Oui};
+    ui.reponses = {ui::BoxAnswer::Oui};
     ui.messages.clear();
     f->nmuBootLoad_Click(); // the file dialog cancelled
     EXPECT_EQ(Affiches().size(), 1);
@@ -372,9 +373,9 @@ TEST_F(ServiceTest, UnreadSerialIsWarnedAboutBeforeAnUpdateThatMayCrossIt)
 {
     InstalleOutil();
     simulateur.control("fault 1A2B kind=noreply code=6 times=1");
-    MetAJour(Firmware(QStringLiteral("TAVRO_V2_100.HEX")), {ui::Reponse::Oui, ui::Reponse::Non});
+    MetAJour(Firmware(QStringLiteral("TAVRO_V2_100.HEX")), {ui::BoxAnswer::Oui, ui::BoxAnswer::Non});
     ASSERT_EQ(Affiches().size(), 2);
-    EXPECT_EQ(ui.messages[1].boutons, ui::Boutons::OuiNon);
+    EXPECT_EQ(ui.messages[1].boutons, ui::Buttons::OuiNon);
     EXPECT_EQ(simulateur.state(k2096).serial, 10042u); // cancelled: the tool never ran
     EXPECT_EQ(Version(k2096), 2.096);
 }
@@ -411,14 +412,14 @@ TEST_F(ServiceTest, SerialNumberTable)
     }
     EXPECT_EQ(simulateur.state(k2096).serial, 12u);
 
-    ui.reponses = {ui::Reponse::Annuler};
+    ui.reponses = {ui::BoxAnswer::Annuler};
     Bande<QPushButton>(*f, "RAZNumeroSerie")->click();
     EXPECT_TRUE(Ecrits(k2096).empty());
-    ui.reponses = {ui::Reponse::OK};
+    ui.reponses = {ui::BoxAnswer::OK};
     Bande<QPushButton>(*f, "RAZNumeroSerie")->click();
     EXPECT_EQ(Ecrits(k2096).back(), "0F 00 00 00 00 00 00 00");
     EXPECT_TRUE(simulateur.state(k2096).inhibited);
-    EXPECT_EQ(ui.messages.back().icone, ui::Icone::Critique);
+    EXPECT_EQ(ui.messages.back().icone, ui::IconKind::Critique);
 }
 
 TEST_F(ServiceTest, ClockCorrectionTable)
@@ -451,7 +452,7 @@ TEST_F(ServiceTest, ClockCorrectionTable)
             << c.periode;
     }
     EXPECT_EQ(Affiches().size(), 1); // out of range is said so
-    EXPECT_EQ(ui.messages[0].icone, ui::Icone::Exclamation);
+    EXPECT_EQ(ui.messages[0].icone, ui::IconKind::Exclamation);
     EXPECT_EQ(simulateur.state(k2096).clockCorrection, 0);
 }
 

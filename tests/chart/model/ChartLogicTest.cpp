@@ -1,12 +1,12 @@
-#include "chart/model/Champs.h"
+#include "chart/model/ChartModel.h"
+#include "chart/model/ChartTemplate.h"
+#include "chart/model/CommentFile.h"
 #include "chart/model/ExportSelection.h"
-#include "chart/model/LecteurLignes.h"
-#include "chart/model/LectureEnregistrement.h"
+#include "chart/model/FieldSplit.h"
+#include "chart/model/FileNumbers.h"
+#include "chart/model/LineReader.h"
 #include "chart/model/Lissage.h"
-#include "chart/model/ModeleGraphe.h"
-#include "chart/model/ModeleTemplate.h"
-#include "chart/model/NomCommentaires.h"
-#include "chart/model/NombresFichier.h"
+#include "chart/model/RecordingReader.h"
 
 #include "tests/support/HostileFiles.h"
 
@@ -70,11 +70,11 @@ protected:
 
     struct Lu {
         std::vector<std::string> entete;
-        DonneesFichier donnees;
+        FileData donnees;
     };
-    Lu Lit(const std::string& chemin, FacteurDebit f = {}, bool seulePaire = true)
+    Lu Lit(const std::string& chemin, FlowFactor f = {}, bool seulePaire = true)
     {
-        LecteurEnregistrement l;
+        RecordingReader l;
         EXPECT_TRUE(l.Ouvre(chemin));
         Lu r{l.Entete(), {}};
         r.donnees = l.LitDonnees(f, seulePaire, nullptr);
@@ -100,7 +100,7 @@ TEST_F(Fichiers, ReadOutFileGivesPressureAndUnscaledFlowUntilAUnitIsChosen)
     EXPECT_EQ(reglages->indexTemps, -1);
     EXPECT_FALSE(reglages->coefficient);
 
-    const DonneesFichier& d = lu.donnees;
+    const FileData& d = lu.donnees;
     EXPECT_TRUE(d.aDesDebits);
     EXPECT_FALSE(d.interrompue);
     EXPECT_EQ(d.pression.y, (std::vector<double>{1.25, 1.5, 1.75}));
@@ -111,11 +111,11 @@ TEST_F(Fichiers, ReadOutFileGivesPressureAndUnscaledFlowUntilAUnitIsChosen)
     EXPECT_EQ(d.etiquettes.Texte(d.debit.etiquette[0]), "22/11/2023 17:50:56:0");
 
     // A refresh after choosing MIN (item data 60) with the coefficient 1.
-    const Lu rafraichi = Lit(chemin, FacteurDebit{1.0, 60.0});
+    const Lu rafraichi = Lit(chemin, FlowFactor{1.0, 60.0});
     ASSERT_EQ(rafraichi.donnees.debit.Nombre(), 1u);
     EXPECT_DOUBLE_EQ(rafraichi.donnees.debit.y[0], 0.3333 * 60);
     // The coefficient alone, without a time unit, leaves the rate as it is.
-    EXPECT_DOUBLE_EQ(Lit(chemin, FacteurDebit{2.0, std::nullopt}).donnees.debit.y[0], 0.3333);
+    EXPECT_DOUBLE_EQ(Lit(chemin, FlowFactor{2.0, std::nullopt}).donnees.debit.y[0], 0.3333);
 }
 
 TEST(ReglagesEntete, FlowSettingsOfAHeader)
@@ -192,11 +192,11 @@ TEST_F(Fichiers, ThinningStartsAboveTwentyMillionBytes)
         // A skipped header line makes up the exact size.
         texte += "Temps;" + std::string(taille - texte.size() - 10, 'x') + ";;\r\n";
         ASSERT_EQ(texte.size(), taille);
-        LecteurEnregistrement l;
+        RecordingReader l;
         ASSERT_TRUE(l.Ouvre(EcritTexte("grand.txt", texte)));
         texte = {};
         uint64_t derniere = 0;
-        const DonneesFichier d = l.LitDonnees({}, true, [&](uint64_t p) { derniere = p; });
+        const FileData d = l.LitDonnees({}, true, [&](uint64_t p) { derniere = p; });
         EXPECT_EQ(derniere, taille);
         const std::vector<double>& x = d.pression.x;
         if (taille == kLimiteAmincissement) {
@@ -275,11 +275,11 @@ TEST(DecoupeLigne, TheFieldsOfEveryLengthAndPlaceAsTheCopiesGiveThem)
             if (k > 0 && longueur > 0)
                 ligne[(k * 11) % longueur] = 'T';
             SCOPED_TRACE(ligne);
-            ChampsLigne c;
+            LineFields c;
             DecoupeLigne(ligne, c);
             const std::vector<std::string> copies = Decoupe(ligne, ';');
             ASSERT_EQ(c.nombre, copies.size());
-            for (size_t i = 0; i < std::min(c.nombre, ChampsLigne::kChamps); ++i)
+            for (size_t i = 0; i < std::min(c.nombre, LineFields::kChamps); ++i)
                 EXPECT_EQ(c.champ[i], copies[i]);
             EXPECT_EQ(c.aUnT, ligne.find('T') != std::string::npos);
         }
@@ -340,7 +340,7 @@ TEST_F(Fichiers, DoubleMinusBlanksAndRounding)
     const Lu lu = Lit(Ecrit("valeurs.txt", {kEnteteLecture, "1000;d;0;--5;;--2 ;", "2000;d;0;1,234567;;0;",
                                             "3000;d;0;1.000005;;0;", "4000;d;0;-2,5000049;;0;",
                                             "5000;d;0;3.14159;;0;", "6000;d;0;2 ;;0;"}));
-    const DonneesFichier& d = lu.donnees;
+    const FileData& d = lu.donnees;
     EXPECT_EQ(d.pression.y, (std::vector<double>{-5, 1.23457, 1.00001, -2.5, 3.14159, 2}));
     ASSERT_EQ(d.debit.Nombre(), 1u);
     EXPECT_EQ(d.debit.y[0], -2);
@@ -349,12 +349,12 @@ TEST_F(Fichiers, DoubleMinusBlanksAndRounding)
 TEST_F(Fichiers, EmptyFileAndEmptyFirstLine)
 {
     for (const char* texte : {"", "\r\n1000;d;0;1;;0;\r\n"}) {
-        LecteurEnregistrement l;
+        RecordingReader l;
         ASSERT_TRUE(l.Ouvre(EcritTexte("vide.txt", texte)));
         EXPECT_TRUE(l.PremiereLigneVide());
         EXPECT_EQ(l.LitDonnees({}, true, nullptr).pression.Nombre(), 0u);
     }
-    LecteurEnregistrement absent;
+    RecordingReader absent;
     EXPECT_FALSE(absent.Ouvre((dossier_ / "absent.txt").string()));
     EXPECT_FALSE(absent.Ouvre(dossier_.string())); // a folder
 }
@@ -453,7 +453,7 @@ GrandFichier Grand(int lignes, const std::function<std::string(int)>& autre = nu
 }
 
 // The file read by threads of its own and on the calling thread alone give the same.
-void ExpectMemesDonnees(const DonneesFichier& blocs, const DonneesFichier& seul)
+void ExpectMemesDonnees(const FileData& blocs, const FileData& seul)
 {
     EXPECT_EQ(blocs.pression.x, seul.pression.x);
     EXPECT_EQ(blocs.pression.y, seul.pression.y);
@@ -471,9 +471,9 @@ void ExpectMemesDonnees(const DonneesFichier& blocs, const DonneesFichier& seul)
     EXPECT_EQ(blocs.maxi, seul.maxi);
 }
 
-DonneesFichier LitSansOuvriers(const std::string& chemin, FacteurDebit f, bool seulePaire)
+FileData LitSansOuvriers(const std::string& chemin, FlowFactor f, bool seulePaire)
 {
-    LecteurEnregistrement l;
+    RecordingReader l;
     EXPECT_TRUE(l.Ouvre(chemin));
     l.ChangeOuvriers(0);
     return l.LitDonnees(f, seulePaire, nullptr);
@@ -484,10 +484,10 @@ TEST_F(Fichiers, ALongFileReadInBlocksGivesTheLinesOfAWholeReading)
     const GrandFichier g = Grand(80000);
     ASSERT_GT(g.texte.size(), size_t{16} * 128 * 1024);
     const std::string chemin = EcritTexte("grand.txt", g.texte);
-    LecteurEnregistrement l;
+    RecordingReader l;
     ASSERT_TRUE(l.Ouvre(chemin));
     uint64_t derniere = 0;
-    const DonneesFichier d = l.LitDonnees({2.0, 60.0}, true, [&](uint64_t p) { derniere = p; });
+    const FileData d = l.LitDonnees({2.0, 60.0}, true, [&](uint64_t p) { derniere = p; });
     ExpectMemesDonnees(d, LitSansOuvriers(chemin, {2.0, 60.0}, true));
     EXPECT_EQ(derniere, g.texte.size());
     EXPECT_FALSE(d.interrompue);
@@ -530,9 +530,9 @@ TEST_F(Fichiers, ALineFarIntoALongFileEndsItsReadingAsInAShortOne)
             return n > 12000 && n < 40000 && !c.autres.empty() ? std::to_string(n) + c.autres : std::string();
         });
         const std::string chemin = EcritTexte("grand.txt", g.texte);
-        LecteurEnregistrement l;
+        RecordingReader l;
         ASSERT_TRUE(l.Ouvre(chemin));
-        const DonneesFichier d = l.LitDonnees({}, true, nullptr);
+        const FileData d = l.LitDonnees({}, true, nullptr);
         ExpectMemesDonnees(d, LitSansOuvriers(chemin, {}, true));
         EXPECT_TRUE(d.interrompue);
         EXPECT_EQ(d.debitRetire, c.debitRetire);
@@ -544,12 +544,12 @@ TEST_F(Fichiers, ALineFarIntoALongFileEndsItsReadingAsInAShortOne)
 TEST_F(Fichiers, CompanionIsCreatedEmptyAndAnExistingOneIsKept)
 {
     const std::string chemin = Ecrit("Releve.TXT", {kEnteteLecture});
-    ASSERT_TRUE(LecteurEnregistrement().Ouvre(chemin));
+    ASSERT_TRUE(RecordingReader().Ouvre(chemin));
     ASSERT_TRUE(fs::exists(dossier_ / "Releve.err"));
     EXPECT_EQ(fs::file_size(dossier_ / "Releve.err"), 0u);
 
     EcritTexte("Autre.err", "End Parity Control");
-    ASSERT_TRUE(LecteurEnregistrement().Ouvre(Ecrit("Autre.txt", {kEnteteLecture})));
+    ASSERT_TRUE(RecordingReader().Ouvre(Ecrit("Autre.txt", {kEnteteLecture})));
     EXPECT_EQ(fs::file_size(dossier_ / "Autre.err"), 18u);
 
     EXPECT_EQ(NomCompagnon("/Data/Mesure.Txt"), "/Data/Mesure.err");
@@ -559,7 +559,7 @@ TEST_F(Fichiers, CompanionIsCreatedEmptyAndAnExistingOneIsKept)
 
 std::vector<std::string> Lignes(const std::string& chemin)
 {
-    LecteurLignes l;
+    LineReader l;
     EXPECT_TRUE(l.Ouvre(chemin));
     std::vector<std::string> lignes;
     while (const auto ligne = l.Suivante())
@@ -603,14 +603,14 @@ TEST_F(Fichiers, LineEndPairSplitByTheReadBufferCountsOnce)
 
 TEST_F(Fichiers, NonRegularFilesAreRefusedWithoutWaitingOrReadingOn)
 {
-    const ModeleTemplate defaut;
+    const ChartTemplate defaut;
     for (const testsupport::NonRegular genre : testsupport::kNonRegular) {
         SCOPED_TRACE(testsupport::kindName(genre));
         const std::string chemin = (dossier_ / "hostile.txt").string();
         ASSERT_TRUE(testsupport::makeNonRegular(genre, chemin));
-        EXPECT_FALSE(LecteurEnregistrement().Ouvre(chemin));
-        EXPECT_FALSE(SourceSortie().Ouvre(chemin));
-        const ModeleTemplate t = ChargeTemplate(chemin);
+        EXPECT_FALSE(RecordingReader().Ouvre(chemin));
+        EXPECT_FALSE(OutputSource().Ouvre(chemin));
+        const ChartTemplate t = ChargeTemplate(chemin);
         EXPECT_EQ(t.fond, defaut.fond);
         EXPECT_EQ(t.palette.size(), defaut.palette.size());
         fs::remove(chemin);
@@ -625,7 +625,7 @@ TEST_F(Fichiers, NonRegularFilesAreRefusedWithoutWaitingOrReadingOn)
     }
 }
 
-TEST(Etiquettes, EveryTextReadsBackWhateverItSharesWithTheOneBefore)
+TEST(Labels, EveryTextReadsBackWhateverItSharesWithTheOneBefore)
 {
     std::vector<std::string> textes = {"22/11/2023 17:50:56:000",
                                        "22/11/2023 17:50:57:000",
@@ -647,7 +647,7 @@ TEST(Etiquettes, EveryTextReadsBackWhateverItSharesWithTheOneBefore)
     for (int i = 0; i < 150; ++i)
         textes.push_back("23/11/2023 00:" + std::to_string(10 + i / 60) + ":" + std::to_string(10 + i % 60) +
                          ":" + (i % 3 ? "000" : "5"));
-    Etiquettes e;
+    Labels e;
     for (size_t i = 0; i < textes.size(); ++i)
         EXPECT_EQ(e.Ajoute(textes[i]), i);
     ASSERT_EQ(e.Nombre(), textes.size());
@@ -658,17 +658,17 @@ TEST(Etiquettes, EveryTextReadsBackWhateverItSharesWithTheOneBefore)
 
 TEST_F(Fichiers, ThreeFilesGiveSixSeries)
 {
-    ModeleGraphe m;
+    ChartModel m;
     for (int k = 0; k < 3; ++k) {
-        LecteurEnregistrement l;
+        RecordingReader l;
         ASSERT_TRUE(l.Ouvre(Ecrit("f" + std::to_string(k) + ".txt",
                                   {kEnteteLecture, LigneImpulsion(1000 + k, 125, "1", "2")})));
         m.AjoutePaire(l.LitDonnees({}, k == 0, nullptr), "Pression", "M3/sec.");
     }
     ASSERT_EQ(m.Nombre(), 6u);
     for (size_t i = 0; i < 6; ++i) {
-        const Serie& s = m.Series()[i];
-        EXPECT_EQ(s.axe, i % 2 ? Axe::Droite : Axe::Gauche);
+        const ChartSeries& s = m.Series()[i];
+        EXPECT_EQ(s.axe, i % 2 ? PlotAxis::Droite : PlotAxis::Gauche);
         EXPECT_EQ(s.titre, i % 2 ? "M3/sec." : "Pression");
         EXPECT_EQ(s.couleur.has_value(), i % 2 == 1);
         EXPECT_EQ(s.points.Nombre(), 1u);
@@ -676,9 +676,9 @@ TEST_F(Fichiers, ThreeFilesGiveSixSeries)
     }
 }
 
-Points Suite(std::vector<double> y)
+SeriesPoints Suite(std::vector<double> y)
 {
-    Points p;
+    SeriesPoints p;
     for (size_t i = 0; i < y.size(); ++i)
         p.Ajoute(static_cast<double>(i * 10), y[i], static_cast<uint32_t>(i));
     return p;
@@ -686,7 +686,7 @@ Points Suite(std::vector<double> y)
 
 TEST(MoyenneMobile, EachPointAveragesItselfAndThePeriodMinusOneBefore)
 {
-    const Points l = MoyenneMobile(Suite({1, 2, 3, 4, 6}), 2);
+    const SeriesPoints l = MoyenneMobile(Suite({1, 2, 3, 4, 6}), 2);
     EXPECT_EQ(l.x, (std::vector<double>{10, 20, 30, 40}));
     EXPECT_EQ(l.y, (std::vector<double>{1.5, 2.5, 3.5, 5}));
     EXPECT_EQ(l.etiquette, (std::vector<uint32_t>{1, 2, 3, 4}));
@@ -702,7 +702,7 @@ TEST(MoyenneMobile, LongSeriesMatchesTheDirectMean)
     std::vector<double> y;
     for (int i = 0; i < 50000; ++i)
         y.push_back(1e6 * std::sin(i * 0.37) + 0.001 * i);
-    const Points l = MoyenneMobile(Suite(y), 10);
+    const SeriesPoints l = MoyenneMobile(Suite(y), 10);
     ASSERT_EQ(l.Nombre(), y.size() - 9);
     for (size_t k = 0; k < l.Nombre(); k += 997) {
         double somme = 0;
@@ -712,25 +712,25 @@ TEST(MoyenneMobile, LongSeriesMatchesTheDirectMean)
     }
 }
 
-TEST(ModeleGraphe, SmoothingFollowsItsSourceAndANewPeriod)
+TEST(ChartModel, SmoothingFollowsItsSourceAndANewPeriod)
 {
-    ModeleGraphe m;
-    DonneesFichier d;
+    ChartModel m;
+    FileData d;
     d.pression = Suite({1, 2, 3, 4, 5, 6});
     m.AjoutePaire(std::move(d), "P", "Q");
     m.AjouteLissage(0, 2, kCouleurLissagePression, "P (Lissée)");
     ASSERT_EQ(m.Nombre(), 3u);
     EXPECT_EQ(m.Series()[2].points.y.front(), 1.5);
-    EXPECT_EQ(m.Series()[2].axe, Axe::Gauche);
+    EXPECT_EQ(m.Series()[2].axe, PlotAxis::Gauche);
     ASSERT_TRUE(m.ChangePeriode(2, 3));
     EXPECT_EQ(m.Series()[2].points.y.front(), 2);
     EXPECT_FALSE(m.ChangePeriode(0, 3));
 }
 
-TEST(ModeleGraphe, AHiddenSmoothingGetsItsPointsWhenFirstNeeded)
+TEST(ChartModel, AHiddenSmoothingGetsItsPointsWhenFirstNeeded)
 {
-    ModeleGraphe m;
-    DonneesFichier d;
+    ChartModel m;
+    FileData d;
     d.pression = Suite({1, 2, 3, 4, 5, 6});
     d.pression.x = {50, 40, 10, 20, 30, 60}; // not in time order
     m.AjoutePaire(std::move(d), "P", "Q");
@@ -740,56 +740,56 @@ TEST(ModeleGraphe, AHiddenSmoothingGetsItsPointsWhenFirstNeeded)
     EXPECT_EQ(m.Series()[2].points.Nombre(), 0u);
 
     m.Complete(2);
-    const Serie& l = m.Series()[2];
+    const ChartSeries& l = m.Series()[2];
     EXPECT_EQ(l.points.y, (std::vector<double>{1.5, 2.5, 3.5, 4.5, 5.5}));
     EXPECT_EQ(l.periode, 2);
     // Its times are those of the source, out of order too: the visible range finds them.
-    const PlageVisible p = l.Plage(25, 35);
+    const VisibleRange p = l.Plage(25, 35);
     EXPECT_EQ(p.premier, 3);
     EXPECT_EQ(p.dernier, 3);
     m.Complete(2);
     EXPECT_EQ(m.Series()[2].points.Nombre(), 5u);
 }
 
-TEST(Serie, VisibleRange)
+TEST(ChartSeries, VisibleRange)
 {
-    Serie s;
+    ChartSeries s;
     s.points = Suite({5, 5, 5, 5}); // X 0, 10, 20, 30
     const std::tuple<double, double, int64_t, int64_t> cas[] = {
         {0, 30, 0, 3}, {5, 25, 1, 2}, {10, 10, 1, 1}, {31, 40, -1, -1}, {-5, -1, -1, -1}};
     for (const auto& [a, b, premier, dernier] : cas) {
-        const PlageVisible p = s.Plage(a, b);
+        const VisibleRange p = s.Plage(a, b);
         EXPECT_EQ(p.premier, premier) << a << " " << b;
         EXPECT_EQ(p.dernier, dernier) << a << " " << b;
     }
     s.points.x = {30, 0, 20, 10};
     s.xCroissants = false;
-    const PlageVisible p = s.Plage(5, 25);
+    const VisibleRange p = s.Plage(5, 25);
     EXPECT_EQ(p.premier, 2);
     EXPECT_EQ(p.dernier, 3);
 }
 
-TEST(ModeleTemplate, ReadsAppearanceAndKeepsBuiltInsForWhatItCannotRead)
+TEST(ChartTemplate, ReadsAppearanceAndKeepsBuiltInsForWhatItCannotRead)
 {
-    const ModeleTemplate m = LitTemplate("# comment\r\n"
-                                         "background = #102030\r\n"
-                                         "grid = #zz0000\r\n"
-                                         "grid-visible = off\n"
-                                         "font = DejaVu Sans Mono 10\n"
-                                         "legend = maybe\n"
-                                         "palette = #FF0000 #00FF00\n"
-                                         "tool = none\ntool = annotation\ntool = line #010203\n"
-                                         "tool = line\ntool = line\ntool = cursor #FFFFFF\n");
-    const ModeleTemplate defaut;
-    EXPECT_EQ(m.fond, (Couleur{0x10, 0x20, 0x30}));
+    const ChartTemplate m = LitTemplate("# comment\r\n"
+                                        "background = #102030\r\n"
+                                        "grid = #zz0000\r\n"
+                                        "grid-visible = off\n"
+                                        "font = DejaVu Sans Mono 10\n"
+                                        "legend = maybe\n"
+                                        "palette = #FF0000 #00FF00\n"
+                                        "tool = none\ntool = annotation\ntool = line #010203\n"
+                                        "tool = line\ntool = line\ntool = cursor #FFFFFF\n");
+    const ChartTemplate defaut;
+    EXPECT_EQ(m.fond, (Colour{0x10, 0x20, 0x30}));
     EXPECT_EQ(m.grille, defaut.grille);
     EXPECT_FALSE(m.grilleVisible);
     EXPECT_EQ(m.police, "DejaVu Sans Mono");
     EXPECT_EQ(m.taillePolice, 10);
     EXPECT_EQ(m.legende, defaut.legende);
-    EXPECT_EQ(m.CouleurPalette(2), (Couleur{255, 0, 0}));
+    EXPECT_EQ(m.CouleurPalette(2), (Colour{255, 0, 0}));
     ASSERT_EQ(m.outils.size(), 6u);
-    EXPECT_EQ(m.outils[2].couleur, (Couleur{1, 2, 3}));
+    EXPECT_EQ(m.outils[2].couleur, (Colour{1, 2, 3}));
 
     // A tool list out of order, or with a tool it cannot read, gives the built-in list.
     for (const char* outils :
@@ -797,26 +797,26 @@ TEST(ModeleTemplate, ReadsAppearanceAndKeepsBuiltInsForWhatItCannotRead)
           "tool = none\ntool = annotation\ntool = line\ntool = line\ntool = cursor\ntool = line\n",
           "tool = none\ntool = annotation\ntool = line\ntool = line\ntool = line\ntool = pen\n"
           "tool = cursor\n"}) {
-        const ModeleTemplate t = LitTemplate(outils);
+        const ChartTemplate t = LitTemplate(outils);
         ASSERT_EQ(t.outils.size(), 6u);
         EXPECT_EQ(t.outils[2].couleur, defaut.outils[2].couleur);
-        EXPECT_EQ(t.outils[5].genre, Outil::Curseur);
+        EXPECT_EQ(t.outils[5].genre, ToolKind::Curseur);
     }
     EXPECT_EQ(ChargeTemplate("/nonexistent/Norvane.TEE").fond, defaut.fond);
 }
 
-TEST(ModeleTemplate, ShippedTemplateHoldsTheSixTools)
+TEST(ChartTemplate, ShippedTemplateHoldsTheSixTools)
 {
     const char* source = std::getenv("TAVRO_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
     const std::string chemin = std::string(source) + "/app/Norvane.TEE";
     ASSERT_TRUE(fs::exists(chemin));
-    const ModeleTemplate m = ChargeTemplate(chemin);
-    EXPECT_NE(m.fond, ModeleTemplate().fond); // its own appearance, not the built-in one
+    const ChartTemplate m = ChargeTemplate(chemin);
+    EXPECT_NE(m.fond, ChartTemplate().fond); // its own appearance, not the built-in one
     ASSERT_EQ(m.outils.size(), 6u);
 }
 
-TEST(NomCommentaires, BaseNameUpToTheFirstDot)
+TEST(CommentFileName, BaseNameUpToTheFirstDot)
 {
     const std::pair<const char*, const char*> cas[] = {
         {"2023-11-22-17-50-56.txt", "/p/2023-11-22-17-50-56.cmt"},
@@ -825,7 +825,7 @@ TEST(NomCommentaires, BaseNameUpToTheFirstDot)
         {"sansPoint", "/p/sansPoint.cmt"},
         {"", ""}};
     for (const auto& [nom, attendu] : cas)
-        EXPECT_EQ(NomCommentaires("/p", nom), attendu) << nom;
+        EXPECT_EQ(CommentFileName("/p", nom), attendu) << nom;
 }
 
 TEST_F(Fichiers, CommentFileReadBackAsItsWriterWroteIt)
@@ -856,9 +856,9 @@ TEST_F(Fichiers, CommentFileReadBackAsItsWriterWroteIt)
 class Sortie : public Fichiers {
 protected:
     using Fichiers::Ecrit;
-    ReglagesSortie Reglages(GenreSortie genre, std::vector<PlageTemps> plages = {{0, 1e15}})
+    OutputSettings Settings(OutputKind genre, std::vector<TimeRange> plages = {{0, 1e15}})
     {
-        ReglagesSortie r;
+        OutputSettings r;
         r.genre = genre;
         r.temps = "Temps";
         r.coefImpulsion = "2,5";
@@ -867,9 +867,9 @@ protected:
         r.plages = std::move(plages);
         return r;
     }
-    std::string Produit(const std::string& chemin, const ReglagesSortie& r)
+    std::string Produit(const std::string& chemin, const OutputSettings& r)
     {
-        SourceSortie source;
+        OutputSource source;
         EXPECT_TRUE(source.Ouvre(chemin)) << chemin;
         std::string texte;
         EXPECT_TRUE(source.Ecrit(r, [&texte](std::string_view ligne) {
@@ -878,13 +878,13 @@ protected:
         }));
         return texte;
     }
-    std::string Csv(const std::string& chemin, std::vector<PlageTemps> plages = {{0, 1e15}})
+    std::string Csv(const std::string& chemin, std::vector<TimeRange> plages = {{0, 1e15}})
     {
-        return Produit(chemin, Reglages(GenreSortie::Csv, std::move(plages)));
+        return Produit(chemin, Settings(OutputKind::Csv, std::move(plages)));
     }
-    std::string Selection(const std::string& chemin, std::vector<PlageTemps> plages = {{0, 1e15}})
+    std::string Selection(const std::string& chemin, std::vector<TimeRange> plages = {{0, 1e15}})
     {
-        return Produit(chemin, Reglages(GenreSortie::Selection, std::move(plages)));
+        return Produit(chemin, Settings(OutputKind::Selection, std::move(plages)));
     }
 };
 
@@ -968,7 +968,7 @@ TEST_F(Sortie, MultiGigabyteLineIsPassedOverWithFlatMemory)
 
     // A line that ends the reading is not read through.
     ASSERT_TRUE(testsupport::writeSparseFile(chemin, kEnteteLecture + "\r\n", testsupport::kSparseSize));
-    LecteurEnregistrement l;
+    RecordingReader l;
     ASSERT_TRUE(l.Ouvre(chemin));
     uint64_t lus = 0;
     EXPECT_TRUE(l.LitDonnees({}, true, [&lus](uint64_t p) { lus = p; }).interrompue);
@@ -976,7 +976,7 @@ TEST_F(Sortie, MultiGigabyteLineIsPassedOverWithFlatMemory)
 
     // Nor is such a file taken for a template.
     ASSERT_TRUE(testsupport::writeSparseFile(chemin, "background = #102030\n", testsupport::kSparseSize));
-    EXPECT_EQ(ChargeTemplate(chemin).fond, ModeleTemplate().fond);
+    EXPECT_EQ(ChargeTemplate(chemin).fond, ChartTemplate().fond);
 }
 
 TEST_F(Sortie, LfOnlyFileLongerThanTheReadBufferKeepsEveryLine)
@@ -1045,10 +1045,10 @@ TEST_F(Sortie, OnlyLinesWithinAVisibleRangeEndsIncludedAndLinesThatCannotBeReadA
 
 TEST_F(Sortie, SourceThatCannotBeOpened)
 {
-    SourceSortie s;
+    OutputSource s;
     EXPECT_FALSE(s.Ouvre((dossier_ / "absent.txt").string()));
     EXPECT_FALSE(s.Ouvre(dossier_.string())); // a folder
-    EXPECT_FALSE(s.Ecrit(Reglages(GenreSortie::Csv), [](std::string_view) {}));
+    EXPECT_FALSE(s.Ecrit(Settings(OutputKind::Csv), [](std::string_view) {}));
 }
 
 TEST(FichiersSources, OnePathOrAFolderAndItsNames)

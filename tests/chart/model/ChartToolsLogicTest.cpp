@@ -1,9 +1,9 @@
-#include "chart/model/ChoixCouleur.h"
-#include "chart/model/ColonnesPixels.h"
-#include "chart/model/GraduationsTemps.h"
-#include "chart/model/LectureCurseur.h"
+#include "chart/model/ColourChoice.h"
+#include "chart/model/CursorReadout.h"
 #include "chart/model/Pagination.h"
-#include "chart/model/Statistiques.h"
+#include "chart/model/PixelColumns.h"
+#include "chart/model/Statistics.h"
+#include "chart/model/TimeTicks.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@
 namespace chart {
 namespace {
 
-Serie Nouvelle(Axe axe, std::vector<double> y, double x0 = 0)
+ChartSeries Nouvelle(PlotAxis axe, std::vector<double> y, double x0 = 0)
 {
-    Serie s;
+    ChartSeries s;
     s.axe = axe;
     s.points.y = std::move(y);
     s.points.x.resize(s.points.y.size());
@@ -25,39 +25,39 @@ Serie Nouvelle(Axe axe, std::vector<double> y, double x0 = 0)
     return s;
 }
 
-std::vector<PlageVisible> Toutes(const std::vector<Serie>& series)
+std::vector<VisibleRange> Toutes(const std::vector<ChartSeries>& series)
 {
-    std::vector<PlageVisible> p;
-    for (const Serie& s : series)
+    std::vector<VisibleRange> p;
+    for (const ChartSeries& s : series)
         p.push_back({0, static_cast<int64_t>(s.points.Nombre()) - 1});
     return p;
 }
 
 // Pressure on the left, flow on the right, then their smoothed copies, as a loading gives.
-std::vector<Serie> QuatreSeries()
+std::vector<ChartSeries> QuatreSeries()
 {
-    return {Nouvelle(Axe::Gauche, {10, 20}), Nouvelle(Axe::Droite, {1, 2}), Nouvelle(Axe::Gauche, {30}),
-            Nouvelle(Axe::Droite, {5})};
+    return {Nouvelle(PlotAxis::Gauche, {10, 20}), Nouvelle(PlotAxis::Droite, {1, 2}),
+            Nouvelle(PlotAxis::Gauche, {30}), Nouvelle(PlotAxis::Droite, {5})};
 }
 
-TEST(Statistiques, TheCursorEntryChoosesTheCountedSeriesAndTheLinesAxis)
+TEST(Statistics, TheCursorEntryChoosesTheCountedSeriesAndTheLinesAxis)
 {
-    const std::vector<Serie> series = QuatreSeries();
+    const std::vector<ChartSeries> series = QuatreSeries();
     struct Cas {
         int entree;
         std::vector<size_t> comptees;
-        Axe axe;
+        PlotAxis axe;
         double minimum, maximum, moyenne;
     };
     const Cas cas[] = {
-        {0, {0, 1, 2, 3}, Axe::Gauche, 1, 30, 68.0 / 6},
-        {1, {0, 2}, Axe::Gauche, 10, 30, 20},
-        {2, {1, 3}, Axe::Droite, 1, 5, 8.0 / 3},
-        {3, {0, 2}, Axe::Gauche, 10, 30, 20},
-        {4, {1, 3}, Axe::Droite, 1, 5, 8.0 / 3},
+        {0, {0, 1, 2, 3}, PlotAxis::Gauche, 1, 30, 68.0 / 6},
+        {1, {0, 2}, PlotAxis::Gauche, 10, 30, 20},
+        {2, {1, 3}, PlotAxis::Droite, 1, 5, 8.0 / 3},
+        {3, {0, 2}, PlotAxis::Gauche, 10, 30, 20},
+        {4, {1, 3}, PlotAxis::Droite, 1, 5, 8.0 / 3},
         // An entry with no series behind it, or no entry: every series, left axis.
-        {5, {0, 1, 2, 3}, Axe::Gauche, 1, 30, 68.0 / 6},
-        {-1, {0, 1, 2, 3}, Axe::Gauche, 1, 30, 68.0 / 6},
+        {5, {0, 1, 2, 3}, PlotAxis::Gauche, 1, 30, 68.0 / 6},
+        {-1, {0, 1, 2, 3}, PlotAxis::Gauche, 1, 30, 68.0 / 6},
     };
     for (const Cas& c : cas) {
         std::vector<size_t> comptees;
@@ -65,7 +65,7 @@ TEST(Statistiques, TheCursorEntryChoosesTheCountedSeriesAndTheLinesAxis)
             if (SerieComptee(series, i, c.entree))
                 comptees.push_back(i);
         EXPECT_EQ(comptees, c.comptees) << c.entree;
-        const Statistiques s = CalculeStatistiques(series, Toutes(series), c.entree);
+        const Statistics s = CalculeStatistiques(series, Toutes(series), c.entree);
         EXPECT_EQ(s.axeLignes, c.axe) << c.entree;
         ASSERT_TRUE(s.valeurs) << c.entree;
         EXPECT_DOUBLE_EQ(s.valeurs->minimum, c.minimum) << c.entree;
@@ -74,40 +74,40 @@ TEST(Statistiques, TheCursorEntryChoosesTheCountedSeriesAndTheLinesAxis)
     }
 }
 
-TEST(Statistiques, OnlyNegativeValuesShowTheirTrueMaximum)
+TEST(Statistics, OnlyNegativeValuesShowTheirTrueMaximum)
 {
-    const std::vector<Serie> series{Nouvelle(Axe::Gauche, {-3, -1.5, -7})};
-    const Statistiques s = CalculeStatistiques(series, Toutes(series), 0);
+    const std::vector<ChartSeries> series{Nouvelle(PlotAxis::Gauche, {-3, -1.5, -7})};
+    const Statistics s = CalculeStatistiques(series, Toutes(series), 0);
     ASSERT_TRUE(s.valeurs);
     EXPECT_DOUBLE_EQ(s.valeurs->maximum, -1.5);
     EXPECT_DOUBLE_EQ(s.valeurs->minimum, -7);
     EXPECT_DOUBLE_EQ(s.valeurs->moyenne, -11.5 / 3);
 }
 
-TEST(Statistiques, EveryPointOfALongViewCountsAlsoBeyondIndex32767)
+TEST(Statistics, EveryPointOfALongViewCountsAlsoBeyondIndex32767)
 {
     std::vector<double> y(100000);
     std::iota(y.begin(), y.end(), 0.0);
-    const std::vector<Serie> series{Nouvelle(Axe::Gauche, y)};
-    const Statistiques tout = CalculeStatistiques(series, {{0, 99999}}, 0);
+    const std::vector<ChartSeries> series{Nouvelle(PlotAxis::Gauche, y)};
+    const Statistics tout = CalculeStatistiques(series, {{0, 99999}}, 0);
     ASSERT_TRUE(tout.valeurs);
     EXPECT_EQ(tout.valeurs->nombre, 100000);
     EXPECT_DOUBLE_EQ(tout.valeurs->maximum, 99999);
     EXPECT_DOUBLE_EQ(tout.valeurs->moyenne, 49999.5);
 
-    const Statistiques loin = CalculeStatistiques(series, {{40000, 99999}}, 0);
+    const Statistics loin = CalculeStatistiques(series, {{40000, 99999}}, 0);
     ASSERT_TRUE(loin.valeurs);
     EXPECT_EQ(loin.valeurs->nombre, 60000);
     EXPECT_DOUBLE_EQ(loin.valeurs->minimum, 40000);
     EXPECT_DOUBLE_EQ(loin.valeurs->moyenne, 69999.5);
 }
 
-TEST(Statistiques, ASeriesWithNoPointInViewAddsNothing)
+TEST(Statistics, ASeriesWithNoPointInViewAddsNothing)
 {
-    std::vector<Serie> series = QuatreSeries();
-    std::vector<PlageVisible> plages = Toutes(series);
+    std::vector<ChartSeries> series = QuatreSeries();
+    std::vector<VisibleRange> plages = Toutes(series);
     plages[2] = {}; // the 30 of series 2 is out of view
-    const Statistiques s = CalculeStatistiques(series, plages, 1);
+    const Statistics s = CalculeStatistiques(series, plages, 1);
     ASSERT_TRUE(s.valeurs);
     EXPECT_EQ(s.valeurs->nombre, 2);
     EXPECT_DOUBLE_EQ(s.valeurs->maximum, 20);
@@ -124,9 +124,9 @@ TEST(Statistiques, ASeriesWithNoPointInViewAddsNothing)
     EXPECT_EQ(CalculeStatistiques(series, {{1, 9}, {}, {}, {}}, 0).valeurs->nombre, 1);
 }
 
-TEST(Statistiques, MoyenneOfOneSeriesInView)
+TEST(Statistics, MoyenneOfOneSeriesInView)
 {
-    const Serie s = Nouvelle(Axe::Gauche, {2, 4, 9});
+    const ChartSeries s = Nouvelle(PlotAxis::Gauche, {2, 4, 9});
     EXPECT_DOUBLE_EQ(MoyennePlage(s, {0, 2}), 5);
     EXPECT_DOUBLE_EQ(MoyennePlage(s, {2, 2}), 9);
     EXPECT_DOUBLE_EQ(MoyennePlage(s, {}), 0);
@@ -134,9 +134,12 @@ TEST(Statistiques, MoyenneOfOneSeriesInView)
 
 TEST(ChoixCouleur, EntriesNameTheLinesFromTheStartThenTheSeries)
 {
-    using G = CibleCouleur::Genre;
-    const std::pair<int, CibleCouleur> cas[] = {
-        {0, {G::Ligne, 2}}, {1, {G::Ligne, 3}}, {2, {G::Ligne, 4}}, {3, {G::Serie, 0}}, {7, {G::Serie, 4}}};
+    using G = ColourTarget::Kind;
+    const std::pair<int, ColourTarget> cas[] = {{0, {G::Ligne, 2}},
+                                                {1, {G::Ligne, 3}},
+                                                {2, {G::Ligne, 4}},
+                                                {3, {G::ChartSeries, 0}},
+                                                {7, {G::ChartSeries, 4}}};
     for (const auto& [entree, attendue] : cas) {
         const auto c = CibleDeCouleurs(entree);
         ASSERT_TRUE(c) << entree;
@@ -151,14 +154,14 @@ TEST(LectureCurseur, RuleOfEachEntry)
     struct Cas {
         int entree;
         bool depuisCurseur;
-        Axe titre;
+        PlotAxis titre;
         int decimales;
         size_t couleur;
     };
-    const Cas cas[] = {{0, false, Axe::Gauche, 2, 0},
-                       {1, true, Axe::Gauche, 2, 0},
-                       {2, true, Axe::Droite, 4, 1},
-                       {3, true, Axe::Gauche, 4, 2}};
+    const Cas cas[] = {{0, false, PlotAxis::Gauche, 2, 0},
+                       {1, true, PlotAxis::Gauche, 2, 0},
+                       {2, true, PlotAxis::Droite, 4, 1},
+                       {3, true, PlotAxis::Gauche, 4, 2}};
     for (const Cas& c : cas) {
         const auto r = RegleLectureCurseur(c.entree);
         ASSERT_TRUE(r) << c.entree;
@@ -226,7 +229,7 @@ TEST(GraduationsTemps, TheSmallestClockStepWhoseTicksFitAndNeverNone)
         {"no range", 10, 5, 1, 5, 0.001, true},
     };
     for (const Cas& c : cas) {
-        const PasGraduations p = PasGraduation(c.debut, c.fin, c.ecartMini, c.maxi);
+        const TickSteps p = PasGraduation(c.debut, c.fin, c.ecartMini, c.maxi);
         EXPECT_DOUBLE_EQ(p.pas, c.pas) << c.quoi;
         EXPECT_EQ(p.premiereSeule, c.premiereSeule) << c.quoi;
     }
@@ -234,7 +237,7 @@ TEST(GraduationsTemps, TheSmallestClockStepWhoseTicksFitAndNeverNone)
 
 TEST(LectureCurseur, NearestPoint)
 {
-    Serie s = Nouvelle(Axe::Gauche, {0, 0, 0});
+    ChartSeries s = Nouvelle(PlotAxis::Gauche, {0, 0, 0});
     s.points.x = {10, 20, 40};
     EXPECT_EQ(PointLePlusProche(s, -5), 0u);
     EXPECT_EQ(PointLePlusProche(s, 14), 0u);
@@ -244,7 +247,7 @@ TEST(LectureCurseur, NearestPoint)
     s.points.x = {40, 10, 20};
     s.xCroissants = false;
     EXPECT_EQ(PointLePlusProche(s, 12), 1u);
-    EXPECT_FALSE(PointLePlusProche(Serie{}, 3));
+    EXPECT_FALSE(PointLePlusProche(ChartSeries{}, 3));
 }
 
 TEST(Pagination, PagesOfAHundredPointsOfTheLongestShownSeries)
@@ -254,7 +257,7 @@ TEST(Pagination, PagesOfAHundredPointsOfTheLongestShownSeries)
     EXPECT_EQ(NombrePages(0, 100), 0);
     EXPECT_EQ(NombrePages(250, 0), 0);
 
-    const Serie s = Nouvelle(Axe::Gauche, std::vector<double>(250), 1000);
+    const ChartSeries s = Nouvelle(PlotAxis::Gauche, std::vector<double>(250), 1000);
     const auto p1 = PlageDePage(s.points.x, 1, 100);
     ASSERT_TRUE(p1);
     EXPECT_DOUBLE_EQ(p1->mini, 1000);
@@ -266,9 +269,9 @@ TEST(Pagination, PagesOfAHundredPointsOfTheLongestShownSeries)
     EXPECT_FALSE(PlageDePage(s.points.x, 4, 100));
     EXPECT_FALSE(PlageDePage(s.points.x, 0, 100));
 
-    std::vector<Serie> series{Nouvelle(Axe::Gauche, std::vector<double>(10)),
-                              Nouvelle(Axe::Droite, std::vector<double>(30)),
-                              Nouvelle(Axe::Droite, std::vector<double>(20))};
+    std::vector<ChartSeries> series{Nouvelle(PlotAxis::Gauche, std::vector<double>(10)),
+                                    Nouvelle(PlotAxis::Droite, std::vector<double>(30)),
+                                    Nouvelle(PlotAxis::Droite, std::vector<double>(20))};
     EXPECT_EQ(SerieDeReference(series), 1u);
     series[1].visible = false;
     EXPECT_EQ(SerieDeReference(series), 2u);
@@ -326,8 +329,8 @@ TEST(TraitsDeLigne, EachColumnOneStrokeWithTheJoinsToItsNeighboursUpToTheirCross
 {
     struct Cas {
         const char* quoi;
-        std::vector<PixelLigne> points;
-        std::vector<TraitColonne> traits;
+        std::vector<LinePixel> points;
+        std::vector<ColumnStroke> traits;
         std::vector<std::pair<size_t, size_t>> segments;
     };
     const Cas cas[] = {
@@ -344,7 +347,7 @@ TEST(TraitsDeLigne, EachColumnOneStrokeWithTheJoinsToItsNeighboursUpToTheirCross
         {"no points", {}, {}, {}},
     };
     for (const Cas& c : cas) {
-        const TraitsLigne t = TraitsDeLigne(c.points);
+        const LineStrokes t = TraitsDeLigne(c.points);
         EXPECT_EQ(t.traits, c.traits) << c.quoi;
         EXPECT_EQ(t.segments, c.segments) << c.quoi;
     }

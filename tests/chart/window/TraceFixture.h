@@ -71,7 +71,7 @@ protected:
 
     testsupport::TemporaryProgramFolder dossier_;
     ui::ScriptedUi ui_;
-    ContexteTrace contexte_{"Français", 1, "Tavro", false};
+    ChartContext contexte_{"Français", 1, "Tavro", false};
 };
 
 } // namespace chart

@@ -135,19 +135,19 @@ TEST_F(TraceTest, DeleteAsksFirst)
     t.Detruire_Click();
     ASSERT_EQ(ui_.messages.size(), 1u);
     EXPECT_EQ(ui_.messages[0].texte, "Vous devez sélectionner un fichier");
-    EXPECT_EQ(ui_.messages[0].icone, ui::Icone::Exclamation);
+    EXPECT_EQ(ui_.messages[0].icone, ui::IconKind::Exclamation);
 
     const QString chemin = Ecrit("efface.txt", Enregistrement(4));
     t.ouvre("efface.txt");
-    ui_.reponses = {ui::Reponse::Non};
+    ui_.reponses = {ui::BoxAnswer::Non};
     t.Detruire_Click();
     ASSERT_EQ(ui_.messages.size(), 2u);
     EXPECT_EQ(ui_.messages[1].texte, "Voulez-vous détruire le fichier " + chemin + " ?");
-    EXPECT_EQ(ui_.messages[1].boutons, ui::Boutons::OuiNon);
+    EXPECT_EQ(ui_.messages[1].boutons, ui::Buttons::OuiNon);
     EXPECT_TRUE(QFile::exists(chemin));
 
     QFile::setPermissions(chemin, QFileDevice::ReadOwner);
-    ui_.reponses = {ui::Reponse::Oui};
+    ui_.reponses = {ui::BoxAnswer::Oui};
     t.Detruire_Click();
     EXPECT_FALSE(QFile::exists(chemin));
     EXPECT_TRUE(t.FichierCourant.isEmpty());
@@ -164,7 +164,7 @@ TEST_F(TraceTest, DeleteAfterAMultiSelectionNamesAndDeletesEachFile)
     Trace t(contexte_);
     ui_.fichiersAOuvrir.push_back(choisis);
     t.CommandOpen_Click();
-    ui_.reponses = {ui::Reponse::Oui};
+    ui_.reponses = {ui::BoxAnswer::Oui};
     t.Detruire_Click();
     ASSERT_FALSE(ui_.messages.empty());
     EXPECT_EQ(ui_.messages.back().texte, "Voulez-vous détruire le fichier " + choisis.join(", ") + " ?");
@@ -180,7 +180,7 @@ TEST_F(TraceTest, EnterOnTheDeleteQuestionKeepsTheFile)
     t.ouvre("garde.txt");
     t.Detruire_Click(); // no answer scripted: the default button's
     ASSERT_EQ(ui_.messages.size(), 1u);
-    EXPECT_EQ(ui_.messages[0].defaut, ui::BoutonDefaut::Deuxieme);
+    EXPECT_EQ(ui_.messages[0].defaut, ui::DefaultButton::Deuxieme);
     EXPECT_TRUE(QFile::exists(chemin));
     EXPECT_EQ(t.FichierCourant, chemin);
 }
@@ -328,7 +328,7 @@ TEST_F(TraceTest, RenderedChartShowsThePressureAndSmoothedFlowColours)
                     return true;
         return false;
     };
-    const Couleur p = t.Graphe().CouleurSerie(0);
+    const Colour p = t.Graphe().CouleurSerie(0);
     EXPECT_TRUE(present(QColor(p.r, p.g, p.b)));
     EXPECT_TRUE(present(QColor(0, 0, 255)));    // smoothed flow, shown
     EXPECT_FALSE(present(QColor(255, 255, 0))); // smoothed pressure, hidden

@@ -32,9 +32,9 @@ TEST_P(FormSelectionTest, ShowsTheEditionsPairAndSetsTypeAndNameOnly)
 {
     const CasSelection c = GetParam();
     testsupport::TemporaryProgramFolder dossier(kConfig, c.dossier);
-    liaison::EtatAppareil etat;
+    loggerlink::DeviceState etat;
     etat.UsbID = 0x1234;
-    liaison::FormSelection f(etat);
+    loggerlink::FormSelection f(etat);
     EXPECT_EQ(f.windowTitle(), "Product Selection");
     EXPECT_EQ(control<QPushButton>(f, "Selection")->text(), "Please select your product");
     EXPECT_EQ(f.parentWidget(), nullptr);
@@ -63,8 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FormSelection, EachRowKeepsItsOwnEditionAndOtherIndicesDoNothing)
 {
     testsupport::TemporaryProgramFolder dossier(kConfig, "K508-XXXXXX");
-    liaison::EtatAppareil etat;
-    liaison::FormSelection f(etat);
+    loggerlink::DeviceState etat;
+    loggerlink::FormSelection f(etat);
     f.TypeTavro_Click(3);
     EXPECT_EQ(etat.NomTavro, "Tavro 33");
     f.TypeTavro_Click(4);

@@ -69,12 +69,12 @@ protected:
         simulateur.addLogger(Appareil(kLogger2, 20, 21, 12, 0x80000001u));
     }
 
-    std::unique_ptr<liaison::frmConnect> Ouvre()
+    std::unique_ptr<loggerlink::frmConnect> Ouvre()
     {
-        return std::make_unique<liaison::frmConnect>(etat, commandes, "--", "Français");
+        return std::make_unique<loggerlink::frmConnect>(etat, commandes, "--", "Français");
     }
 
-    QStringList Lignes(const liaison::frmConnect& f) const
+    QStringList Lignes(const loggerlink::frmConnect& f) const
     {
         QStringList l;
         for (int i = 0; i < control<QListWidget>(f, "ListeQuenta")->count(); ++i)
@@ -85,9 +85,9 @@ protected:
     testsupport::TemporaryProgramFolder dossier{kConfig, "tavro-XXXXXX"};
     sim::InProcessSimulator simulateur;
     ui::ScriptedUi scripte;
-    liaison::EtatAppareil etat;
-    liaison::Multiusb usb{etat, ui::MessageSimple};
-    liaison::CommandesTavro commandes{usb, etat, [](const QString& cle) { return cle; }, ui::HorlogeUi()};
+    loggerlink::DeviceState etat;
+    loggerlink::Multiusb usb{etat, ui::PlainMessage};
+    loggerlink::TavroCommands commandes{usb, etat, [](const QString& cle) { return cle; }, ui::UiClock()};
 };
 
 const QString kLigne1 = "Tavro = 1 20-98-->111";
@@ -108,7 +108,7 @@ TEST_F(FrmConnectTest, ListsBothLoggersAndSelectsTheOneConnectedBefore)
     EXPECT_EQ(f->parentWidget(), nullptr);
     // The hourglass during the probe, the earlier pointer after it.
     EXPECT_EQ(scripte.changementsPointeur,
-              std::vector<ui::Pointeur>({ui::Pointeur::Sablier, ui::Pointeur::Defaut}));
+              std::vector<ui::PointerShape>({ui::PointerShape::Sablier, ui::PointerShape::Defaut}));
     EXPECT_TRUE(scripte.messages.empty());
 }
 
@@ -180,7 +180,7 @@ TEST_F(FrmConnectTest, EnterOnTheHighlightedLineConnectsToItsDevice)
     AjouteDeuxLoggers();
     for (const auto& c : cas) {
         SCOPED_TRACE(testing::Message() << "before " << c.avant << " key " << c.touche);
-        etat = liaison::EtatAppareil();
+        etat = loggerlink::DeviceState();
         etat.UsbID = c.avant;
         auto f = Ouvre();
         f->show();
@@ -292,7 +292,7 @@ TEST_P(FrmConnectSilentClick, ADeviceThatStopsAnsweringBeforeItsClickConnectsNot
     control<QListWidget>(*f, "ListeQuenta")->setCurrentRow(0);
     ASSERT_EQ(scripte.messages.size(), 1u);
     EXPECT_EQ(scripte.messages[0].texte, "Tavro 33 ne répond pas"); // the product word of the type in force
-    EXPECT_EQ(scripte.messages[0].boutons, ui::Boutons::OK);
+    EXPECT_EQ(scripte.messages[0].boutons, ui::Buttons::OK);
     EXPECT_FALSE(etat.Connected);
     EXPECT_EQ(etat.UsbID, static_cast<int32_t>(kLogger2));
     EXPECT_EQ(etat.TypeTavro, 20);
@@ -349,8 +349,8 @@ TEST_F(FrmConnectTest, ProbeGivesOneRowPerDeviceAndLeavesTheLastDevicesType)
     AjouteDeuxLoggers();
     AjouteAutre();
     AjouteMuet();
-    const std::vector<liaison::AppareilSonde> rangs =
-        liaison::SondeAppareils(commandes, etat, liaison::Ostrel());
+    const std::vector<loggerlink::ProbedDevice> rangs =
+        loggerlink::ProbeDevices(commandes, etat, loggerlink::Ostrel());
     ASSERT_EQ(rangs.size(), 4u);
     EXPECT_EQ(rangs[0].identifiant, static_cast<int32_t>(kLogger1));
     EXPECT_EQ(rangs[0].version, "Tavro = 1 20-98");

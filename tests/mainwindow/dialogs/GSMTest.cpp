@@ -51,7 +51,7 @@ protected:
     GSMTest() { etat.NomTavro = "Tavro"; }
     testsupport::TemporaryProgramFolder dossier{kConfig, "tavro-XXXXXX"};
     ui::ScriptedUi scripte;
-    liaison::EtatAppareil etat;
+    loggerlink::DeviceState etat;
 };
 
 TEST_F(GSMTest, LoadsThePulseSettingsAndTranslatesByControlName)
@@ -125,7 +125,7 @@ TEST_P(GSMRefus, ShowsTheMessageStoresNothingAndStaysOpen)
     control<QPushButton>(f, "Valider")->click();
     ASSERT_EQ(scripte.messages.size(), 1u);
     EXPECT_EQ(scripte.messages[0].texte, "The pulse value is wrong");
-    EXPECT_EQ(scripte.messages[0].icone, ui::Icone::Exclamation);
+    EXPECT_EQ(scripte.messages[0].icone, ui::IconKind::Exclamation);
     EXPECT_EQ(scripte.messages[0].titre, "Tavro");
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(dossier.readConfig(), kConfig.toUtf8());

@@ -67,7 +67,7 @@ TEST_P(FrmAboutSysInfo, StartsTheToolOrSaysItIsUnavailable)
     if (c.message) {
         ASSERT_EQ(scripte.messages.size(), 1u);
         EXPECT_EQ(scripte.messages[0].texte, "System Information Is Unavailable At This Time");
-        EXPECT_EQ(scripte.messages[0].boutons, ui::Boutons::OK);
+        EXPECT_EQ(scripte.messages[0].boutons, ui::Buttons::OK);
         EXPECT_TRUE(scripte.messages[0].titre.isEmpty()); // the program's title
     } else {
         EXPECT_TRUE(scripte.messages.empty());

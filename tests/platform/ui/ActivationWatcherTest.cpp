@@ -81,7 +81,7 @@ TEST_F(ActivationWatcherTest, RealMessageBoxDoesNotCountARealDialogDoes)
     ui::QtUi qt;
     qt.ChangeProprietaire(&principale);
     testing_ui::WhenModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); });
-    qt.MsgBox("?", ui::Boutons::OK, ui::Icone::Aucune, "t");
+    qt.MsgBox("?", ui::Buttons::OK, ui::IconKind::Aucune, "t");
     principale.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&principale, 2000));
     QTest::qWait(20);

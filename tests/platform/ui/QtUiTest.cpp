@@ -17,14 +17,14 @@
 namespace {
 
 using testing_ui::WhenModal;
-using ui::Boutons;
-using ui::Icone;
-using ui::Reponse;
+using ui::BoxAnswer;
+using ui::Buttons;
+using ui::IconKind;
 
 struct CasBouton {
-    Boutons boutons;
+    Buttons boutons;
     QMessageBox::StandardButton clic;
-    Reponse attendue;
+    BoxAnswer attendue;
 };
 
 void PrintTo(const CasBouton& c, std::ostream* os)
@@ -49,7 +49,7 @@ TEST_P(QtUiMessageBox, EachButtonGivesItsAnswer)
         EXPECT_TRUE(ui::isServiceDialog(box));
         box->button(c.clic)->click();
     });
-    EXPECT_EQ(qt.MsgBox("Tavro Absent", c.boutons, Icone::Exclamation, "Titre"), c.attendue);
+    EXPECT_EQ(qt.MsgBox("Tavro Absent", c.boutons, IconKind::Exclamation, "Titre"), c.attendue);
     EXPECT_EQ(texte, "Tavro Absent");
     EXPECT_EQ(titre, "Titre");
     EXPECT_EQ(icone, QMessageBox::Warning);
@@ -58,18 +58,18 @@ TEST_P(QtUiMessageBox, EachButtonGivesItsAnswer)
 using B = QMessageBox;
 INSTANTIATE_TEST_SUITE_P(
     Sets, QtUiMessageBox,
-    ::testing::Values(CasBouton{Boutons::OK, B::Ok, Reponse::OK},
-                      CasBouton{Boutons::OKAnnuler, B::Ok, Reponse::OK},
-                      CasBouton{Boutons::OKAnnuler, B::Cancel, Reponse::Annuler},
-                      CasBouton{Boutons::AbandonReessayerIgnorer, B::Abort, Reponse::Abandon},
-                      CasBouton{Boutons::AbandonReessayerIgnorer, B::Retry, Reponse::Reessayer},
-                      CasBouton{Boutons::AbandonReessayerIgnorer, B::Ignore, Reponse::Ignorer},
-                      CasBouton{Boutons::OuiNonAnnuler, B::Yes, Reponse::Oui},
-                      CasBouton{Boutons::OuiNonAnnuler, B::No, Reponse::Non},
-                      CasBouton{Boutons::OuiNonAnnuler, B::Cancel, Reponse::Annuler},
-                      CasBouton{Boutons::OuiNon, B::No, Reponse::Non},
-                      CasBouton{Boutons::ReessayerAnnuler, B::Retry, Reponse::Reessayer},
-                      CasBouton{Boutons::ReessayerAnnuler, B::Cancel, Reponse::Annuler}));
+    ::testing::Values(CasBouton{Buttons::OK, B::Ok, BoxAnswer::OK},
+                      CasBouton{Buttons::OKAnnuler, B::Ok, BoxAnswer::OK},
+                      CasBouton{Buttons::OKAnnuler, B::Cancel, BoxAnswer::Annuler},
+                      CasBouton{Buttons::AbandonReessayerIgnorer, B::Abort, BoxAnswer::Abandon},
+                      CasBouton{Buttons::AbandonReessayerIgnorer, B::Retry, BoxAnswer::Reessayer},
+                      CasBouton{Buttons::AbandonReessayerIgnorer, B::Ignore, BoxAnswer::Ignorer},
+                      CasBouton{Buttons::OuiNonAnnuler, B::Yes, BoxAnswer::Oui},
+                      CasBouton{Buttons::OuiNonAnnuler, B::No, BoxAnswer::Non},
+                      CasBouton{Buttons::OuiNonAnnuler, B::Cancel, BoxAnswer::Annuler},
+                      CasBouton{Buttons::OuiNon, B::No, BoxAnswer::Non},
+                      CasBouton{Buttons::ReessayerAnnuler, B::Retry, BoxAnswer::Reessayer},
+                      CasBouton{Buttons::ReessayerAnnuler, B::Cancel, BoxAnswer::Annuler}));
 
 TEST(QtUi, EmptyTitleStandsForTheProgramsTitleAndEnterPressesTheFirstButton)
 {
@@ -80,7 +80,7 @@ TEST(QtUi, EmptyTitleStandsForTheProgramsTitleAndEnterPressesTheFirstButton)
         titre = w->windowTitle();
         QTest::keyClick(w, Qt::Key_Return);
     });
-    EXPECT_EQ(qt.MsgBox("?", Boutons::OuiNon, Icone::Question, QString()), Reponse::Oui);
+    EXPECT_EQ(qt.MsgBox("?", Buttons::OuiNon, IconKind::Question, QString()), BoxAnswer::Oui);
     EXPECT_EQ(titre, "Tavro");
 }
 
@@ -88,25 +88,25 @@ TEST(QtUi, EmptyTitleStandsForTheProgramsTitleAndEnterPressesTheFirstButton)
 // alike; a place the set lacks stands for its first button.
 TEST(QtUi, EnterPressesTheNamedDefaultButton)
 {
-    using ui::BoutonDefaut;
+    using ui::DefaultButton;
     const struct {
-        Boutons boutons;
-        BoutonDefaut defaut;
-        Reponse attendue;
-    } cas[] = {{Boutons::OuiNon, BoutonDefaut::Deuxieme, Reponse::Non},
-               {Boutons::OuiNonAnnuler, BoutonDefaut::Deuxieme, Reponse::Non},
-               {Boutons::OuiNonAnnuler, BoutonDefaut::Troisieme, Reponse::Annuler},
-               {Boutons::OKAnnuler, BoutonDefaut::Deuxieme, Reponse::Annuler},
-               {Boutons::OuiNon, BoutonDefaut::Troisieme, Reponse::Oui},
-               {Boutons::OK, BoutonDefaut::Deuxieme, Reponse::OK}};
+        Buttons boutons;
+        DefaultButton defaut;
+        BoxAnswer attendue;
+    } cas[] = {{Buttons::OuiNon, DefaultButton::Deuxieme, BoxAnswer::Non},
+               {Buttons::OuiNonAnnuler, DefaultButton::Deuxieme, BoxAnswer::Non},
+               {Buttons::OuiNonAnnuler, DefaultButton::Troisieme, BoxAnswer::Annuler},
+               {Buttons::OKAnnuler, DefaultButton::Deuxieme, BoxAnswer::Annuler},
+               {Buttons::OuiNon, DefaultButton::Troisieme, BoxAnswer::Oui},
+               {Buttons::OK, DefaultButton::Deuxieme, BoxAnswer::OK}};
     ui::QtUi qt;
     for (const auto& c : cas) {
         SCOPED_TRACE(testing::Message()
                      << "set " << static_cast<int>(c.boutons) << " default " << static_cast<int>(c.defaut));
         WhenModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); });
-        EXPECT_EQ(qt.MsgBox("?", c.boutons, Icone::Question, "t", c.defaut), c.attendue);
+        EXPECT_EQ(qt.MsgBox("?", c.boutons, IconKind::Question, "t", c.defaut), c.attendue);
         ui::ScriptedUi scripte;
-        EXPECT_EQ(scripte.MsgBox("?", c.boutons, Icone::Question, "t", c.defaut), c.attendue);
+        EXPECT_EQ(scripte.MsgBox("?", c.boutons, IconKind::Question, "t", c.defaut), c.attendue);
         ASSERT_EQ(scripte.messages.size(), 1u);
         EXPECT_EQ(scripte.messages[0].defaut, c.defaut);
     }
@@ -117,11 +117,11 @@ TEST(QtUi, EscapeCancelsOrAnswersNo)
     ui::QtUi qt;
     const auto echap = [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); };
     WhenModal(echap);
-    EXPECT_EQ(qt.MsgBox("?", Boutons::OuiNon, Icone::Aucune, "t"), Reponse::Non);
+    EXPECT_EQ(qt.MsgBox("?", Buttons::OuiNon, IconKind::Aucune, "t"), BoxAnswer::Non);
     WhenModal(echap);
-    EXPECT_EQ(qt.MsgBox("?", Boutons::OKAnnuler, Icone::Aucune, "t"), Reponse::Annuler);
+    EXPECT_EQ(qt.MsgBox("?", Buttons::OKAnnuler, IconKind::Aucune, "t"), BoxAnswer::Annuler);
     WhenModal(echap);
-    EXPECT_EQ(qt.MsgBox("?", Boutons::OK, Icone::Aucune, "t"), Reponse::OK);
+    EXPECT_EQ(qt.MsgBox("?", Buttons::OK, IconKind::Aucune, "t"), BoxAnswer::OK);
 }
 
 class QtUiFiles : public ::testing::Test {
@@ -163,13 +163,13 @@ TEST_F(QtUiFiles, OpenCancelledGivesNothing)
 TEST_F(QtUiFiles, SaveAsksBeforeReplacingAnExistingFileAndAddsTheDefaultExtension)
 {
     struct Cas {
-        ui::FiltreFichiers filtre;
+        ui::FileFilter filtre;
         QMessageBox::StandardButton reponse; // to the replace question, if one comes
         bool question;
         QString choisi;
     };
-    const ui::FiltreFichiers existant{"", dir.path(), "a.txt", "txt (*.txt)"};
-    ui::FiltreFichiers ajout = existant;
+    const ui::FileFilter existant{"", dir.path(), "a.txt", "txt (*.txt)"};
+    ui::FileFilter ajout = existant;
     ajout.ajout = true;
     const Cas cas[] = {{existant, QMessageBox::Yes, true, dir.filePath("a.txt")},
                        {existant, QMessageBox::No, true, QString()},
@@ -209,22 +209,22 @@ TEST(QtUi, ColourChosenOrCancelled)
         d->setCurrentColor(Qt::green);
         static_cast<QDialog*>(d)->accept();
     });
-    EXPECT_EQ(qt.Couleur(Qt::red), QColor(Qt::green));
+    EXPECT_EQ(qt.Colour(Qt::red), QColor(Qt::green));
     WhenModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
-    EXPECT_FALSE(qt.Couleur(Qt::red).has_value());
+    EXPECT_FALSE(qt.Colour(Qt::red).has_value());
 }
 
 TEST(QtUi, HourglassIsAStateNotAStack)
 {
     ui::QtUi qt;
-    qt.ChangePointeur(ui::Pointeur::Sablier);
-    qt.ChangePointeur(ui::Pointeur::Sablier);
+    qt.ChangePointeur(ui::PointerShape::Sablier);
+    qt.ChangePointeur(ui::PointerShape::Sablier);
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
-    qt.ChangePointeur(ui::Pointeur::Defaut);
+    qt.ChangePointeur(ui::PointerShape::Defaut);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    qt.ChangePointeur(ui::Pointeur::Defaut); // must not pop a cursor someone else set
-    EXPECT_EQ(qt.PointeurActuel(), ui::Pointeur::Defaut);
+    qt.ChangePointeur(ui::PointerShape::Defaut); // must not pop a cursor someone else set
+    EXPECT_EQ(qt.PointeurActuel(), ui::PointerShape::Defaut);
 }
 
 } // namespace

@@ -6,9 +6,9 @@
 
 namespace {
 
-using ui::Boutons;
-using ui::Icone;
-using ui::Reponse;
+using ui::BoxAnswer;
+using ui::Buttons;
+using ui::IconKind;
 
 TEST(ScriptedUi, InstallsItselfAndPutsBackWhatWasInstalled)
 {
@@ -28,14 +28,14 @@ TEST(ScriptedUi, InstallsItselfAndPutsBackWhatWasInstalled)
 TEST(ScriptedUi, EmptyQueueAnswersTheFirstButtonOfEachSet)
 {
     const struct {
-        Boutons boutons;
-        Reponse attendue;
-    } cas[] = {{Boutons::OK, Reponse::OK},
-               {Boutons::OKAnnuler, Reponse::OK},
-               {Boutons::AbandonReessayerIgnorer, Reponse::Abandon},
-               {Boutons::OuiNonAnnuler, Reponse::Oui},
-               {Boutons::OuiNon, Reponse::Oui},
-               {Boutons::ReessayerAnnuler, Reponse::Reessayer}};
+        Buttons boutons;
+        BoxAnswer attendue;
+    } cas[] = {{Buttons::OK, BoxAnswer::OK},
+               {Buttons::OKAnnuler, BoxAnswer::OK},
+               {Buttons::AbandonReessayerIgnorer, BoxAnswer::Abandon},
+               {Buttons::OuiNonAnnuler, BoxAnswer::Oui},
+               {Buttons::OuiNon, BoxAnswer::Oui},
+               {Buttons::ReessayerAnnuler, BoxAnswer::Reessayer}};
     ui::ScriptedUi s;
     for (const auto& c : cas)
         EXPECT_EQ(ui::Ui().MsgBox("?", c.boutons), c.attendue) << static_cast<int>(c.boutons);
@@ -44,35 +44,35 @@ TEST(ScriptedUi, EmptyQueueAnswersTheFirstButtonOfEachSet)
 TEST(ScriptedUi, RecordsEveryMessageAndAnswersFromTheQueueInOrder)
 {
     ui::ScriptedUi s;
-    s.reponses = {Reponse::Non, Reponse::Annuler};
-    EXPECT_EQ(ui::Ui().MsgBox("un", Boutons::OuiNon, Icone::Question, "Tavro"), Reponse::Non);
-    EXPECT_EQ(ui::Ui().MsgBox("deux", Boutons::OKAnnuler), Reponse::Annuler);
-    EXPECT_EQ(ui::Ui().MsgBox("trois"), Reponse::OK);
+    s.reponses = {BoxAnswer::Non, BoxAnswer::Annuler};
+    EXPECT_EQ(ui::Ui().MsgBox("un", Buttons::OuiNon, IconKind::Question, "Tavro"), BoxAnswer::Non);
+    EXPECT_EQ(ui::Ui().MsgBox("deux", Buttons::OKAnnuler), BoxAnswer::Annuler);
+    EXPECT_EQ(ui::Ui().MsgBox("trois"), BoxAnswer::OK);
     ASSERT_EQ(s.messages.size(), 3u);
     EXPECT_EQ(s.messages[0].texte, "un");
-    EXPECT_EQ(s.messages[0].boutons, Boutons::OuiNon);
-    EXPECT_EQ(s.messages[0].icone, Icone::Question);
+    EXPECT_EQ(s.messages[0].boutons, Buttons::OuiNon);
+    EXPECT_EQ(s.messages[0].icone, IconKind::Question);
     EXPECT_EQ(s.messages[0].titre, "Tavro");
-    EXPECT_EQ(s.messages[2].icone, Icone::Aucune);
+    EXPECT_EQ(s.messages[2].icone, IconKind::Aucune);
     EXPECT_TRUE(s.messages[2].titre.isEmpty());
 }
 
 TEST(ScriptedUi, FileAndColourDialogsCancelUnlessAnswered)
 {
     ui::ScriptedUi s;
-    const ui::FiltreFichiers f{"Ouvrir", "/tmp", "a.txt", "txt (*.txt)"};
+    const ui::FileFilter f{"Ouvrir", "/tmp", "a.txt", "txt (*.txt)"};
     EXPECT_TRUE(ui::Ui().FichiersAOuvrir(f, true).isEmpty());
     EXPECT_TRUE(ui::Ui().FichierAEnregistrer(f).isEmpty());
-    EXPECT_FALSE(ui::Ui().Couleur(Qt::red).has_value());
+    EXPECT_FALSE(ui::Ui().Colour(Qt::red).has_value());
 
     s.fichiersAOuvrir.push_back({"/tmp/a.txt", "/tmp/b.txt"});
     s.fichiersAEnregistrer.push_back("/tmp/c.csv");
     s.couleurs.push_back(QColor(Qt::blue));
     EXPECT_EQ(ui::Ui().FichiersAOuvrir(f, false), QStringList({"/tmp/a.txt", "/tmp/b.txt"}));
     EXPECT_EQ(ui::Ui().FichierAEnregistrer(f), "/tmp/c.csv");
-    EXPECT_EQ(ui::Ui().Couleur(Qt::red), QColor(Qt::blue));
+    EXPECT_EQ(ui::Ui().Colour(Qt::red), QColor(Qt::blue));
 
-    using G = ui::DemandeFichier::Genre;
+    using G = ui::FileRequest::Kind;
     ASSERT_EQ(s.demandesFichier.size(), 4u);
     EXPECT_EQ(s.demandesFichier[0].genre, G::Ouvrir);
     EXPECT_TRUE(s.demandesFichier[0].plusieurs);
@@ -91,7 +91,7 @@ TEST(ScriptedUi, SaveOverAnExistingFileAsksWhetherToReplaceIt)
     const QString neuf = dir.filePath("b.txt");
     ASSERT_TRUE(QFile(existant).open(QIODevice::WriteOnly));
     ui::ScriptedUi s;
-    ui::FiltreFichiers f{"", dir.path(), "", "txt (*.txt)"};
+    ui::FileFilter f{"", dir.path(), "", "txt (*.txt)"};
 
     s.fichiersAEnregistrer = {existant, neuf, existant};
     s.remplacer = {false};
@@ -126,11 +126,11 @@ TEST(ScriptedUi, SleepsAddUpWithoutSleepingAndMoveASetClock)
 TEST(ScriptedUi, PointerIsAStateAndEveryChangeIsRecorded)
 {
     ui::ScriptedUi s;
-    ui::Ui().ChangePointeur(ui::Pointeur::Sablier);
-    ui::Ui().ChangePointeur(ui::Pointeur::Sablier);
-    EXPECT_EQ(ui::Ui().PointeurActuel(), ui::Pointeur::Sablier);
-    ui::Ui().ChangePointeur(ui::Pointeur::Defaut);
-    EXPECT_EQ(ui::Ui().PointeurActuel(), ui::Pointeur::Defaut);
+    ui::Ui().ChangePointeur(ui::PointerShape::Sablier);
+    ui::Ui().ChangePointeur(ui::PointerShape::Sablier);
+    EXPECT_EQ(ui::Ui().PointeurActuel(), ui::PointerShape::Sablier);
+    ui::Ui().ChangePointeur(ui::PointerShape::Defaut);
+    EXPECT_EQ(ui::Ui().PointeurActuel(), ui::PointerShape::Defaut);
     EXPECT_EQ(s.changementsPointeur.size(), 3u);
 }
 

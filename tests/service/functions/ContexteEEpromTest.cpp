@@ -8,15 +8,15 @@
 
 namespace {
 
-using service::ImageContexte;
+using service::ContextImage;
 
 TEST(ContexteEEprom, TheCellsCoverEveryByteOnceInOffsetOrder)
 {
     int suivant = 0;
-    for (const service::CelluleContexte& c : service::CellulesContexte()) {
+    for (const service::ContextCell& c : service::CellulesContexte()) {
         EXPECT_EQ(c.offset, suivant);
         EXPECT_EQ(c.libelle == nullptr,
-                  c.genre == service::GenreCellule::NonDecode || c.genre == service::GenreCellule::Reel)
+                  c.genre == service::CellKind::NonDecode || c.genre == service::CellKind::Reel)
             << c.offset;
         suivant = c.offset + c.largeur;
     }
@@ -36,7 +36,7 @@ protected:
     }
     testsupport::ScopedEnv date{"TAVRO_SHORT_DATE", QByteArray("dd/MM/yyyy")};
     testsupport::ScopedEnv separateur{"TAVRO_DECIMAL_SEPARATOR", QByteArray(",")};
-    ImageContexte image{};
+    ContextImage image{};
     const QStringList echelles{QStringLiteral("0-10 bar"), QStringLiteral("0-20 bar"),
                                QStringLiteral("0-40 bar")};
 };
@@ -100,7 +100,7 @@ TEST_F(Dump, BatteryAndScaleEdgeValues)
 TEST(ResetCounter, DecodesCountAndDateAndKnowsWhereTheyLie)
 {
     const std::array<uint8_t, 8> octets{0x80, 0x3F, 0x5E, 0x65, 0x03, 0x01, 0xAA, 0xBB};
-    const service::CompteurResets c = service::DecodeResets(octets);
+    const service::ResetCounter c = service::DecodeResets(octets);
     EXPECT_EQ(c.nombre, 259);
     EXPECT_EQ(c.dernier, 0x655E3F80u);
     EXPECT_EQ(service::DecodeResets(std::array<uint8_t, 8>{0xFF, 0xFF, 0xFF, 0xFF}).dernier, 0xFFFFFFFFu);

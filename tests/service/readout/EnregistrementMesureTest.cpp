@@ -10,7 +10,7 @@ namespace {
 // A present-day pressure record with parity present and correct, sample 528.
 constexpr EnregistrementMesure kPression = {0x00, 0x00, 0x65, 0x5E, 0x3F, 0x80, 0xAA, 0x10};
 
-std::array<uint8_t, 10> Reponse(const EnregistrementMesure& e)
+std::array<uint8_t, 10> BoxAnswer(const EnregistrementMesure& e)
 {
     std::array<uint8_t, 10> r{10, 0};
     std::copy(e.begin(), e.end(), r.begin() + 2);
@@ -35,7 +35,7 @@ TEST(EnregistrementMesure, RecordDecodes)
     EXPECT_EQ(m.temps, 0x655E3F80u);
     EXPECT_EQ(m.echantillon, 528);
     EXPECT_TRUE(m.valide);
-    EXPECT_TRUE(VerifieParite(0, Reponse(kPression)));
+    EXPECT_TRUE(VerifieParite(0, BoxAnswer(kPression)));
 
     EnregistrementMesure impulsion = kPression;
     impulsion[0] = 3;
@@ -55,7 +55,7 @@ TEST(EnregistrementMesure, EveryCoveredBitIsChecked)
             e[octet] ^= static_cast<uint8_t>(1 << bit);
             const bool couvert = (octet >= 2 && octet <= 5) || (octet == 6 && bit < 7);
             const bool attendu = !couvert; // bit 7 of byte 6 cleared: unchecked, passes
-            EXPECT_EQ(VerifieParite(0, Reponse(e)), attendu) << "byte " << octet << " bit " << bit;
+            EXPECT_EQ(VerifieParite(0, BoxAnswer(e)), attendu) << "byte " << octet << " bit " << bit;
             // From bit 3 on, byte 0 names no eighth of a second: the pulse record is invalid.
             const bool huitieme = octet != 0 || bit < 3;
             EXPECT_EQ(DecodeMesure(e).valide, attendu && huitieme) << "byte " << octet << " bit " << bit;
@@ -86,18 +86,18 @@ TEST(EnregistrementMesure, WithoutParityFlagAnyRecordPasses)
 {
     EnregistrementMesure e = kPression;
     e[6] = 0x2A;
-    EXPECT_TRUE(VerifieParite(0, Reponse(e)));
+    EXPECT_TRUE(VerifieParite(0, BoxAnswer(e)));
     for (uint8_t flags = 0; flags < 0x80; flags = static_cast<uint8_t>(flags + 4)) {
         e[6] = flags;
         e[3] ^= 0x10;
-        EXPECT_TRUE(VerifieParite(0, Reponse(e))) << int(flags);
+        EXPECT_TRUE(VerifieParite(0, BoxAnswer(e))) << int(flags);
     }
 }
 
 TEST(EnregistrementMesure, VerifieParitePassesItsStart)
 {
     std::array<uint8_t, 13> octets{};
-    const auto r = Reponse(kPression);
+    const auto r = BoxAnswer(kPression);
     std::copy(r.begin(), r.end(), octets.begin() + 3);
     octets[3 + 2 + 6] ^= 0x40; // spoil the flag byte at start 3
     EXPECT_FALSE(VerifieParite(3, octets));
