@@ -30,6 +30,16 @@ bool EstChiffre(char c)
     return c >= '0' && c <= '9';
 }
 
+// A field of chiffres digits, decimales of them after the separator, as the display
+// format shows it: one of at most five decimals and fifteen digits reads back exactly as
+// it is, any other is rounded to five decimals.
+double ArrondiSelonChiffres(double valeur, size_t chiffres, size_t decimales)
+{
+    if (decimales <= 5 && chiffres <= 15)
+        return valeur;
+    return rounding::halfAwayFromZero(valeur, 5);
+}
+
 // Eight bytes with the first in the low bits, whatever the byte order of the machine (a
 // single load where it is the machine's own).
 uint64_t Mot(const char* o)
@@ -179,8 +189,8 @@ bool LitNombreLigne(std::string_view champ, const char* finLigne, double& valeur
     size_t decimales = 0;
     if (NombreDecimal(t, finLigne, valeur, chiffres, decimales)) {
         // The digits ArrondiCinqDecimales counts, already counted.
-        if (cinqDecimales && (decimales > 5 || chiffres > 15))
-            valeur = rounding::halfAwayFromZero(valeur, 5);
+        if (cinqDecimales)
+            valeur = ArrondiSelonChiffres(valeur, chiffres, decimales);
         return true;
     }
     if (!LitNombre(t, valeur))
@@ -221,8 +231,6 @@ std::string TraiteSeparateur(std::string_view valeur, std::string_view separateu
 
 double ArrondiCinqDecimales(double valeur, std::string_view texte)
 {
-    // Fast path: a field of at most five decimals and fifteen digits reads back exactly
-    // as the format shows it.
     size_t decimales = 0;
     size_t chiffres = 0;
     bool apres = false;
@@ -237,9 +245,7 @@ double ArrondiCinqDecimales(double valeur, std::string_view texte)
             return rounding::halfAwayFromZero(valeur, 5);
         }
     }
-    if (decimales <= 5 && chiffres <= 15)
-        return valeur;
-    return rounding::halfAwayFromZero(valeur, 5);
+    return ArrondiSelonChiffres(valeur, chiffres, decimales);
 }
 
 } // namespace chart
