@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 
 namespace chart {
 
@@ -58,19 +57,18 @@ bool EstEnTete(std::string_view ligne)
     return false;
 }
 
-// A block read before, emptied for the next one with the room it has.
+// A block read before, emptied for the next one: a new block that keeps the room of its
+// points and labels.
 void Recommence(ReadBlock& b)
 {
-    FileData& d = b.donnees;
-    d.pression.Vide();
-    d.debit.Vide();
-    d.etiquettes.Vide();
-    d.aDesDebits = d.debitRetire = d.interrompue = false;
-    d.mini = std::numeric_limits<double>::infinity();
-    d.maxi = -std::numeric_limits<double>::infinity();
-    b.debut = b.fin = b.reprise = 0;
-    b.erreur = false;
-    b.echec = nullptr;
+    ReadBlock neuf;
+    neuf.donnees.pression = std::move(b.donnees.pression);
+    neuf.donnees.debit = std::move(b.donnees.debit);
+    neuf.donnees.etiquettes = std::move(b.donnees.etiquettes);
+    neuf.donnees.pression.Vide();
+    neuf.donnees.debit.Vide();
+    neuf.donnees.etiquettes.Vide();
+    b = std::move(neuf);
 }
 
 } // namespace
