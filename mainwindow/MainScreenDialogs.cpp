@@ -7,7 +7,6 @@
 #include "mainwindow/dialogs/frmAbout.h"
 #include "mainwindow/dialogs/frmSplash.h"
 
-#include <QPlainTextEdit>
 #include <QPointer>
 
 namespace mainwindow {
